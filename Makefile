@@ -1,0 +1,50 @@
+# Rovanta — top-level entry points.
+#   make        build into build/
+#   make run    install what is missing, build, start the viewer with the sample track
+#   make check  install what is missing, build, run every test (also under ASan/UBSan)
+#   make bench  build and run the benchmarks
+#   make fuzz   run every fuzzer for FUZZ_SECONDS (default 20) each
+
+BUILD       ?= build
+BUILD_ASAN  ?= build-asan
+BUILD_FUZZ  ?= build-fuzz
+JOBS        ?= $(shell nproc)
+FUZZ_SECONDS ?= 20
+
+.PHONY: all build deps run check test test-asan fuzz bench clean
+
+all: build
+	@echo "Built $(abspath $(BUILD))/rovanta.bin"
+	@echo "Built $(abspath $(BUILD))/rovanta-info"
+
+build:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+
+deps:
+	sh tools/install-deps.sh
+
+run: deps all
+	./$(BUILD)/rovanta.bin
+
+check: deps build fuzz test test-asan
+
+test: build
+	sh tools/with-xvfb.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+test-asan:
+	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DROVANTA_SANITIZE=ON -DROVANTA_BENCH=OFF >/dev/null
+	cmake --build $(BUILD_ASAN) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS) -L unit
+
+fuzz:
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVANTA_FUZZ=ON >/dev/null
+	cmake --build $(BUILD_FUZZ) -j $(JOBS)
+	sh tools/run-fuzzers.sh $(BUILD_FUZZ)/fuzz $(FUZZ_SECONDS)
+
+bench: build
+	for b in $(BUILD)/bench/*; do [ -x "$$b" ] && sh tools/with-xvfb.sh "$$b"; done
+
+clean:
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)

@@ -1,0 +1,37 @@
+#!/bin/sh
+# Installs the Debian packages Rovanta needs to build, run and test.
+# Skips what is installed; runs apt-get update only when something is missing.
+set -eu
+
+PACKAGES="
+g++ cmake make pkg-config git
+libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfreetype-dev libcairo2-dev
+libcurl4-openssl-dev libtidy-dev libmxml-dev gettext
+ttf-bitstream-vera fonts-dejavu-core
+libgtest-dev libgmock-dev libbenchmark-dev
+clang libclang-rt-14-dev
+xvfb xauth xdotool libgl1-mesa-dri
+python3
+"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+if [ -z "$missing" ]; then
+    exit 0
+fi
+
+echo "Installing:$missing"
+if [ "$(id -u)" -eq 0 ]; then
+    SUDO=""
+else
+    SUDO="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+# shellcheck disable=SC2086
+$SUDO apt-get install -y --no-install-recommends $missing

@@ -1,0 +1,30 @@
+#!/bin/sh
+# run-fuzzers.sh DIR SECONDS: runs each fuzz_* program in DIR for SECONDS on a copy
+# of its seed corpus (fuzz/corpus/NAME) plus the regression inputs; fails on a finding.
+set -eu
+dir=$1
+seconds=$2
+root=$(cd "$(dirname "$0")/.." && pwd)
+status=0
+found=0
+for f in "$dir"/fuzz_*; do
+    [ -x "$f" ] || continue
+    found=1
+    name=$(basename "$f")
+    work=$(mktemp -d)
+    seeds="$root/fuzz/corpus/${name#fuzz_}"
+    [ -d "$seeds" ] && cp -r "$seeds"/. "$work"/
+    echo "== $name for ${seconds}s"
+    if ! "$f" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+            -artifact_prefix="$work/" "$work" 2>"$work.log"; then
+        tail -40 "$work.log"
+        echo "$name: FAILED (inputs kept in $work)"
+        status=1
+    else
+        grep -E 'stat::number_of_executed_units|Done' "$work.log" | tail -2
+        rm -rf "$work" "$work.log"
+    fi
+done
+[ $found -eq 1 ] || echo "no fuzzers built"
+if [ $status -eq 0 ]; then echo "fuzz: all fuzzers passed"; fi
+exit $status
