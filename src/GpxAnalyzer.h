@@ -1,0 +1,35 @@
+// The GPX reader: libtidy clean-up, Mini-XML tree, then a walk that fills a Gpx
+// with tracks, then routes, then one single-point track per way point.
+// It reports through the debug log; callers see a Gpx or null.
+#pragma once
+
+#include <mxml.h>
+#include <tidy/tidy.h>
+
+class Gpx;
+class Track;
+
+// The document read from a file or from NUL-terminated text, or null; the
+// caller owns the result.
+Gpx* AnalyzeXmlFile(const char* filename);
+Gpx* AnalyzeXmlBuf(const char* text);
+
+// The cleaned, well-formed UTF-8 XML form of a file or text, NUL-terminated,
+// allocated with new[] (the caller delete[]s it); null when nothing came back.
+char* TidyFile(const char* filename);
+char* TidyBuf(const char* text);
+// Applies the clean-up settings to a libtidy document; always true.
+bool SetTidyDefaults(TidyDoc doc);
+
+// A number from the start of text (fixed or scientific notation, no leading
+// blank or plus); 0.0 for null, no number, out of range or not finite.
+double ParseXmlDouble(const char* text);
+
+// One walk step per GPX level; each takes the object to fill and the node to
+// search below, and returns true.
+bool AnalyzeTracks(Gpx* gpx, mxml_node_t* node);
+bool AnalyzeTrackSegments(Track* track, mxml_node_t* node);
+bool AnalyzeTrackPoints(Track* track, mxml_node_t* node);
+bool AnalyzeRoutes(Gpx* gpx, mxml_node_t* node);
+bool AnalyzeRoutePoints(Track* track, mxml_node_t* node);
+bool AnalyzeWaypoints(Gpx* gpx, mxml_node_t* node);
