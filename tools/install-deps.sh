@@ -12,6 +12,7 @@ libgtest-dev libgmock-dev libbenchmark-dev
 clang libclang-rt-14-dev
 xvfb xauth xdotool libgl1-mesa-dri
 python3
+locales
 "
 
 missing=""
