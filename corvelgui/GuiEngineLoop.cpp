@@ -1,0 +1,216 @@
+// The main loop: one event per pass, merged mouse motion, per-window frames,
+// the 16 ms budget; event routing to the application and the fullscreen key.
+#include "GuiEngine.h"
+
+#include "GuiWindow.h"
+
+#include <algorithm>
+
+namespace {
+// The window id an SDL event carries, or 0 for window-less event types.
+Uint32 eventWindowId(const SDL_Event& ev)
+{
+    switch (ev.type) {
+    case SDL_WINDOWEVENT:
+        return ev.window.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return ev.key.windowID;
+    case SDL_TEXTEDITING:
+        return ev.edit.windowID;
+    case SDL_TEXTINPUT:
+        return ev.text.windowID;
+    case SDL_MOUSEMOTION:
+        return ev.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return ev.button.windowID;
+    case SDL_MOUSEWHEEL:
+        return ev.wheel.windowID;
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPBEGIN:
+    case SDL_DROPCOMPLETE:
+        return ev.drop.windowID;
+    default:
+        return 0;
+    }
+}
+
+bool isListed(const AppWindow* aw)
+{
+    return std::find(GuiGlobalWindowList.begin(), GuiGlobalWindowList.end(), aw) != GuiGlobalWindowList.end();
+}
+} // namespace
+
+void GuiEngine::run()
+{
+    SDL_Event ev;
+    SDL_PollEvent(&ev);
+    const Uint32 budget = mTargetFps > 0 ? static_cast<Uint32>(1000 / mTargetFps) : 0;
+    applyStartWindowSize();
+    GuiGlobalStartTime = SDL_GetTicks();
+
+    while (!mStopping) {
+        const Uint32 passStart = SDL_GetTicks();
+        if (pollEvent(ev)) {
+            sFrameRequested = true;
+            sFrameRequestedNext = true;
+            routeEvent(ev);
+            processDestroyRequests();
+            // SDL hands the dropped name over to us; nobody keeps it past the event.
+            if (ev.type == SDL_DROPFILE || ev.type == SDL_DROPTEXT)
+                SDL_free(ev.drop.file);
+        }
+        if (mInputHook)
+            mInputHook->advance(*this, SDL_GetTicks());
+        if (mQuitRequested) {
+            sendCloseNotifications();
+            mStopping = true;
+        }
+        drawFrames();
+        finishFrame();
+        const Uint32 elapsed = SDL_GetTicks() - passStart;
+        if (elapsed < budget)
+            SDL_Delay(budget - elapsed);
+    }
+
+    GuiDestroyAllRetired();
+    SDL_StopTextInput();
+}
+
+void GuiEngine::sendCloseNotifications()
+{
+    const std::vector<AppWindow*> windows = GuiGlobalWindowList;
+    for (AppWindow* aw : windows) {
+        if (!isListed(aw))
+            continue;
+        // A fresh window event: the last polled event must not be acted on again.
+        SDL_Event close{};
+        close.type = SDL_WINDOWEVENT;
+        close.window.timestamp = SDL_GetTicks();
+        close.window.windowID = aw->id;
+        close.window.event = SDL_WINDOWEVENT_CLOSE;
+        GuiEvent e;
+        e.type = GE_RawSDL;
+        e.window_id = 0;
+        e.raw = &close;
+        onEvent(aw, e);
+    }
+}
+
+void GuiEngine::drawFrames()
+{
+    const std::vector<AppWindow*> windows = GuiGlobalWindowList;
+    for (AppWindow* aw : windows) {
+        // onFrame of an earlier window may have destroyed this one.
+        if (!isListed(aw))
+            continue;
+        int w = 0;
+        int h = 0;
+        if (aw->window)
+            SDL_GetWindowSize(aw->window, &w, &h);
+        if (w > 0 && h > 0 && (w != aw->w || h != aw->h)) {
+            resizeAppWindow(aw, w, h);
+            if (aw->main_window)
+                aw->main_window->resize(aw->renderer, w, h);
+        }
+        onFrame(aw);
+        if (isListed(aw) && aw->renderer)
+            GuiRetireFrameEnd(aw->renderer);
+    }
+}
+
+bool GuiEngine::pollEvent(SDL_Event& ev)
+{
+    if (!mInjectedEvents.empty()) {
+        ev = mInjectedEvents.front();
+        mInjectedEvents.pop_front();
+        return true;
+    }
+    do {
+        if (!SDL_PollEvent(&ev))
+            return false;
+    } while (mInputHook && !mInputHook->acceptRealEvent(ev));
+
+    if (ev.type == SDL_MOUSEMOTION) {
+        SDL_Event later;
+        while (SDL_PeepEvents(&later, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) == 1)
+            ev = later;
+    }
+    return true;
+}
+
+void GuiEngine::routeEvent(SDL_Event& ev)
+{
+    if (ev.type == SDL_WINDOWEVENT) {
+        const Uint32 id = ev.window.windowID;
+        switch (ev.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            ev.window.event = SDL_WINDOWEVENT_NONE;
+            mQuitRequested = true;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            auto it = mWindows.find(id);
+            if (it != mWindows.end()) {
+                AppWindow* aw = it->second;
+                resizeAppWindow(aw, ev.window.data1, ev.window.data2);
+                if (aw->main_window)
+                    aw->main_window->resize(aw->renderer, ev.window.data1, ev.window.data2);
+            }
+            break;
+        }
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            mActiveWindowId = id;
+            break;
+        default:
+            break;
+        }
+    }
+    if (ev.type == SDL_MOUSEBUTTONDOWN)
+        mActiveWindowId = ev.button.windowID;
+    if (mActiveWindowId == 0) {
+        if (SDL_Window* focus = SDL_GetKeyboardFocus())
+            mActiveWindowId = SDL_GetWindowID(focus);
+    }
+
+    Uint32 windowId = eventWindowId(ev);
+    const Uint32 targetId = windowId != 0 ? windowId : mActiveWindowId;
+
+    if (handleFullscreenKey(ev))
+        return;
+
+    auto it = mWindows.find(targetId);
+    if (it != mWindows.end()) {
+        GuiEvent e;
+        e.type = GE_RawSDL;
+        e.window_id = windowId;
+        e.raw = &ev;
+        onEvent(it->second, e);
+    } else if (ev.type == SDL_QUIT) {
+        mQuitRequested = true;
+    }
+}
+
+bool GuiEngine::handleFullscreenKey(const SDL_Event& ev)
+{
+    if (ev.type != SDL_KEYDOWN || mFullscreenKey == 0 || ev.key.keysym.sym != mFullscreenKey)
+        return false;
+    if (ev.key.keysym.mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT | KMOD_GUI))
+        return false;
+    if (!MainAppWindow || MainAppWindow->id != ev.key.windowID || mModalWindow || mInputHook)
+        return false;
+    if (!ev.key.repeat)
+        toggleFullscreen();
+    return true;
+}
+
+void GuiEngine::toggleFullscreen()
+{
+    if (!MainAppWindow || !MainAppWindow->window)
+        return;
+    const Uint32 flags = SDL_GetWindowFlags(MainAppWindow->window);
+    const bool full = (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    if (SDL_SetWindowFullscreen(MainAppWindow->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        SDL_Log("Fenstermodus konnte nicht gewechselt werden: %s", SDL_GetError());
+}

@@ -1,0 +1,208 @@
+// Window creation, resizing, registration and deferred destruction.
+#include "GuiEngine.h"
+
+#include "GuiWindow.h"
+#include "IEditable.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+const char* const kWindowDataKey = "AppWindow";
+
+void makeDrawingSurface(AppWindow* aw, int w, int h)
+{
+    size_t bytes = static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)) * 4;
+    aw->pixels = static_cast<unsigned char*>(std::calloc(bytes > 0 ? bytes : 1, 1));
+    aw->csurface = cairo_image_surface_create_for_data(aw->pixels, CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    aw->cr = cairo_create(aw->csurface);
+}
+
+void freeDrawingSurface(AppWindow* aw)
+{
+    if (aw->cr)
+        cairo_destroy(aw->cr);
+    if (aw->csurface)
+        cairo_surface_destroy(aw->csurface);
+    std::free(aw->pixels);
+    aw->cr = nullptr;
+    aw->csurface = nullptr;
+    aw->pixels = nullptr;
+}
+
+// The accelerated renderer is missing under SDL's dummy driver and on machines
+// without GL; the software renderer still gives a working window there.
+SDL_Renderer* createRenderer(SDL_Window* window)
+{
+    Uint32 flags = isRunningUnderWine() ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    if (!renderer && flags != SDL_RENDERER_SOFTWARE)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer;
+}
+
+bool belongsTo(IEditable* editable, const AppWindow* aw)
+{
+    auto* obj = dynamic_cast<GuiObject*>(editable);
+    return obj && obj->mWindow && obj->mWindow->mAppWindow == aw;
+}
+} // namespace
+
+AppWindow* GuiEngine::createBareAppWindow(GuiEngine* owner, const std::string& title, int x, int y, int w, int h,
+                                          Uint32 flags)
+{
+    requestFrame();
+    auto* aw = new AppWindow();
+    aw->window = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
+    if (!aw->window) {
+        delete aw;
+        throw std::runtime_error(SDL_GetError());
+    }
+    aw->renderer = createRenderer(aw->window);
+    if (!aw->renderer) {
+        std::string error = SDL_GetError();
+        SDL_DestroyWindow(aw->window);
+        delete aw;
+        throw std::runtime_error(error);
+    }
+    SDL_SetWindowData(aw->window, kWindowDataKey, aw);
+    SDL_RenderSetLogicalSize(aw->renderer, w, h);
+    aw->w = w;
+    aw->h = h;
+    aw->gui_engine = owner;
+    return aw;
+}
+
+bool GuiEngine::finishAppWindow(AppWindow* aw, const std::string& title, int w, int h)
+{
+    makeDrawingSurface(aw, w, h);
+    aw->id = SDL_GetWindowID(aw->window);
+    if (aw->id == 0) {
+        freeDrawingSurface(aw);
+        SDL_DestroyRenderer(aw->renderer);
+        SDL_DestroyWindow(aw->window);
+        aw->renderer = nullptr;
+        aw->window = nullptr;
+        return false;
+    }
+    mWindows.emplace(aw->id, aw);
+    aw->title = title;
+
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_RenderSetIntegerScale(aw->renderer, SDL_TRUE);
+    SDL_SetRenderDrawBlendMode(aw->renderer, SDL_BLENDMODE_BLEND);
+    SDL_RaiseWindow(aw->window);
+
+    cairo_set_operator(aw->cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(aw->cr);
+    cairo_set_operator(aw->cr, CAIRO_OPERATOR_OVER);
+
+    GuiGlobalWindowList.push_back(aw);
+    if (mActiveWindowId == 0)
+        mActiveWindowId = aw->id;
+    return true;
+}
+
+AppWindow* GuiEngine::createAppWindow(GuiEngine* owner, const std::string& title, int x, int y, int w, int h,
+                                      Uint32 sdlWindowFlags, SDL_Color background)
+{
+    AppWindow* aw = createBareAppWindow(owner, title, x, y, w, h, sdlWindowFlags);
+    aw->main_window = new GuiWindow(aw, -1, 0, 0, w, h, background);
+    if (!finishAppWindow(aw, title, w, h)) {
+        delete aw->main_window;
+        delete aw;
+        return nullptr;
+    }
+    return aw;
+}
+
+void GuiEngine::resizeAppWindow(AppWindow* aw, int w, int h)
+{
+    requestFrame();
+    if (!aw || w <= 0 || h <= 0 || (w == aw->w && h == aw->h))
+        return;
+    freeDrawingSurface(aw);
+    makeDrawingSurface(aw, w, h);
+    aw->w = w;
+    aw->h = h;
+    SDL_RenderSetLogicalSize(aw->renderer, w, h);
+}
+
+void GuiEngine::attachDialog(AppWindow* aw) const
+{
+    if (MainAppWindow && MainAppWindow->window && MainAppWindow != aw)
+        SDL_SetWindowModalFor(aw->window, MainAppWindow->window);
+}
+
+void GuiEngine::requestDestroy(Uint32 id)
+{
+    mDestroyRequests.push_back(id);
+}
+
+void GuiEngine::processDestroyRequests()
+{
+    std::vector<Uint32> ids;
+    ids.swap(mDestroyRequests);
+    for (Uint32 id : ids)
+        destroyWindow(id);
+}
+
+bool GuiEngine::destroyWindow(Uint32 id)
+{
+    requestFrame();
+    auto it = mWindows.find(id);
+    if (it == mWindows.end())
+        return false;
+    AppWindow* aw = it->second;
+
+    if (id == mActiveWindowId) {
+        mActiveWindowId = 0;
+        for (auto& entry : mWindows) {
+            if (entry.first != id) {
+                mActiveWindowId = entry.first;
+                break;
+            }
+        }
+        if (mActiveWindowId == 0) {
+            SDL_Window* focus = SDL_GetKeyboardFocus();
+            if (focus && SDL_GetWindowID(focus) != id)
+                mActiveWindowId = SDL_GetWindowID(focus);
+        }
+    }
+
+    GuiGlobalWindowList.erase(std::remove(GuiGlobalWindowList.begin(), GuiGlobalWindowList.end(), aw),
+                              GuiGlobalWindowList.end());
+    if (aw == MainAppWindow)
+        MainAppWindow = nullptr;
+
+    if (aw->main_window && aw->main_window == mModalWindow) {
+        mModalWindow = nullptr;
+        mTextFocus = mSavedTextFocus;
+    }
+    if (belongsTo(mTextFocus, aw))
+        mTextFocus = nullptr;
+    if (belongsTo(mSavedTextFocus, aw))
+        mSavedTextFocus = nullptr;
+
+    delete aw->main_window;
+    aw->main_window = nullptr;
+
+    if (aw->renderer)
+        OnRendererDestroyed(aw->renderer);
+
+    if (aw->texture)
+        SDL_DestroyTexture(aw->texture);
+    aw->texture = nullptr;
+    freeDrawingSurface(aw);
+    if (aw->window)
+        SDL_SetWindowData(aw->window, kWindowDataKey, nullptr);
+    if (aw->renderer)
+        SDL_DestroyRenderer(aw->renderer);
+    if (aw->window)
+        SDL_DestroyWindow(aw->window);
+
+    mWindows.erase(id);
+    delete aw;
+    return true;
+}

@@ -1,0 +1,32 @@
+#include "GuiPlatform.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace {
+bool g_windowsDpiAware = false;
+}
+
+bool isRunningUnderWine()
+{
+    return std::getenv("WINEUSERNAME") != nullptr;
+}
+
+void GuiSetWindowsDpiAware(bool on)
+{
+    g_windowsDpiAware = on;
+}
+
+bool GuiWindowsDpiAware()
+{
+    return g_windowsDpiAware;
+}
+
+void GuiApplyWindowsDpiHint()
+{
+    if (g_windowsDpiAware)
+        SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    else
+        SDL_ResetHint(SDL_HINT_WINDOWS_DPI_AWARENESS);
+}
