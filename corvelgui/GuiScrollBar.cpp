@@ -1,5 +1,7 @@
 #include "GuiScrollBar.h"
 
+#include "GuiDrawColor.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -47,9 +49,9 @@ void GuiScrollBar::layout(int x, int y, int w, int h, int content, int view, int
 
 void GuiScrollBar::render(SDL_Renderer* renderer, SDL_Color trackColor, SDL_Color thumbColor) const
 {
-    SDL_SetRenderDrawColor(renderer, trackColor.r, trackColor.g, trackColor.b, trackColor.a);
+    GuiSetDrawColor(renderer, trackColor);
     SDL_RenderFillRect(renderer, &track);
-    SDL_SetRenderDrawColor(renderer, thumbColor.r, thumbColor.g, thumbColor.b, thumbColor.a);
+    GuiSetDrawColor(renderer, thumbColor);
     SDL_RenderFillRect(renderer, &thumb);
 }
 

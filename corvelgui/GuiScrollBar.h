@@ -5,7 +5,8 @@
 // what the returned positions mean.
 #include <SDL.h>
 
-class GuiScrollBar {
+class GuiScrollBar
+{
 public:
     enum Orientation { Vertical = 0, Horizontal = 1 };
 

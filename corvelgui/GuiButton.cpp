@@ -1,0 +1,167 @@
+#include "GuiButton.h"
+
+#include "GuiBevel.h"
+#include "GuiTextTexture.h"
+#include "GuiWindow.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+const SDL_Color kOutline{0, 0, 0, 255};
+const SDL_Color kLabelColor{0, 0, 0, 255};
+
+} // namespace
+
+GuiButton::GuiButton(GuiObject* parent, int id, int x, int y, int w, int h, SDL_Color color, std::string label,
+                     TTF_Font* font, int flags)
+    : GuiObject(parent, id, x, y, w, h, color), mLabel(std::move(label)), mFlags(flags), mFont(font),
+      mFaceColor(color)
+{
+    mColor.a = 0;
+}
+
+void GuiButton::setBackgroundColor(SDL_Color c)
+{
+    mColor = c;
+    invalidate();
+}
+
+void GuiButton::setRepeatTiming(Uint32 delayMs, Uint32 intervalMs)
+{
+    mRepeatDelay = delayMs;
+    mRepeatInterval = intervalMs;
+}
+
+bool GuiButton::getPressedValue(std::string& out) const
+{
+    out = mPressed ? "1" : "0";
+    return true;
+}
+
+bool GuiButton::setPressedValue(const std::string& text)
+{
+    bool value = false;
+    if (!parseValue(text, value))
+        return false;
+    if (value != mPressed) {
+        mPressed = value;
+        invalidate();
+        notifyCallbacks();
+    }
+    return true;
+}
+
+bool GuiButton::getValueText(std::string& out) const
+{
+    return isToggle() && getPressedValue(out);
+}
+
+bool GuiButton::setValueText(const std::string& text)
+{
+    return isToggle() && setPressedValue(text);
+}
+
+bool GuiButton::wantsRenderCache() const
+{
+    return true;
+}
+
+const char* GuiButton::className() const
+{
+    return "GuiButton";
+}
+
+void GuiButton::logPress()
+{
+    std::fputs("BUTTON DOWN\n", stdout);
+    std::fflush(stdout);
+}
+
+void GuiButton::press(Uint32 now)
+{
+    if (isToggle()) {
+        mPressed = !mPressed;
+    } else {
+        mPressed = true;
+        mRepeated = false;
+        mPressTime = mLastRepeat = now;
+    }
+    invalidate();
+    notifyCallbacks();
+}
+
+void GuiButton::notifyCallbacks()
+{
+    // A callback may append to the list (a group joining); index, do not iterate.
+    for (size_t i = 0; i < mCallbacks.size(); ++i)
+        mCallbacks[i](this, mPressed);
+}
+
+void GuiButton::sendButtonCommand()
+{
+    if (mWindow)
+        mWindow->dispatchCommand(button, mId, 0, this);
+}
+
+void GuiButton::handleEvent(GuiEvent& ev)
+{
+    if (!ev.raw)
+        return;
+    switch (ev.raw->type) {
+    case SDL_MOUSEBUTTONDOWN:
+        logPress();
+        press(SDL_GetTicks());
+        break;
+    case SDL_MOUSEBUTTONUP: {
+        if (isToggle())
+            break;
+        mPressed = false;
+        invalidate();
+        const int x = ev.raw->button.x;
+        const int y = ev.raw->button.y;
+        const bool inside = mX < x && x < mX + mW && mY < y && y < mY + mH;
+        if (!mRepeated && inside)
+            sendButtonCommand();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void GuiButton::update(unsigned int nowMs)
+{
+    if (!(mFlags & GUI_BUTTON_AUTOREPEAT) || isToggle() || !mPressed)
+        return;
+    const Uint32 now = nowMs;
+    if (now - mPressTime >= mRepeatDelay && now - mLastRepeat >= mRepeatInterval) {
+        mRepeated = true;
+        mLastRepeat = now;
+        sendButtonCommand();
+    }
+}
+
+void GuiButton::renderFrame(SDL_Renderer* renderer)
+{
+    const SDL_Rect r{mX, mY, mW, mH};
+    GuiDrawRoundedOutline(renderer, r, kOutline);
+    if (mColor.a != 0) {
+        const SDL_Rect face{mX + 2, mY + 2, mW - 3, mH - 3};
+        GuiSetDrawColor(renderer, mColor);
+        SDL_RenderFillRect(renderer, &face);
+        return;
+    }
+    GuiDrawBevel(renderer, r, mPressed);
+}
+
+void GuiButton::render(SDL_Renderer* renderer)
+{
+    if (!renderer)
+        return;
+    renderFrame(renderer);
+    GuiTextTexture text(renderer, mFont, mLabel, kLabelColor);
+    if (text)
+        text.copyTo(mX + (mW - text.width()) / 2, mY + (mH - text.height()) / 2 + (mPressed ? 1 : 0));
+}

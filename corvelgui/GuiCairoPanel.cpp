@@ -1,0 +1,99 @@
+#include "GuiCairoPanel.h"
+
+#include "GuiEngine.h"
+
+#include <algorithm>
+
+GuiCairoPanel::GuiCairoPanel(GuiObject* parent, int id, int x, int y, int w, int h, SDL_Color color,
+                             SDL_Renderer* renderer)
+    : GuiObject(parent, id, x, y, w, h, color)
+{
+    resize(renderer, w, h);
+}
+
+GuiCairoPanel::~GuiCairoPanel()
+{
+    releaseBuffers();
+}
+
+void GuiCairoPanel::releaseBuffers()
+{
+    if (mTexture)
+        SDL_DestroyTexture(mTexture);
+    mTexture = nullptr;
+    if (mCairo)
+        cairo_destroy(mCairo);
+    mCairo = nullptr;
+    if (mSurface)
+        cairo_surface_destroy(mSurface);
+    mSurface = nullptr;
+    delete[] mPixels;
+    mPixels = nullptr;
+}
+
+void GuiCairoPanel::resize(SDL_Renderer* renderer, int w, int h)
+{
+    w = std::max(w, 0);
+    h = std::max(h, 0);
+    mW = w;
+    mH = h;
+    releaseBuffers();
+    mStride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+    // Zeroed: pixels the owner does not paint show as transparent black rather
+    // than whatever the heap held before.
+    mPixels = new unsigned char[static_cast<size_t>(mStride) * static_cast<size_t>(h)]();
+    mSurface = cairo_image_surface_create_for_data(mPixels, CAIRO_FORMAT_ARGB32, w, h, mStride);
+    mCairo = cairo_create(mSurface);
+    if (renderer) {
+        mTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (mTexture)
+            SDL_SetTextureBlendMode(mTexture, SDL_BLENDMODE_NONE);
+    }
+    mContentChanged = true;
+}
+
+bool GuiCairoPanel::uploadDue(Uint32 now) const
+{
+    return mFrameInterval == 0 || now - mLastUpload >= mFrameInterval;
+}
+
+void GuiCairoPanel::render(SDL_Renderer* renderer)
+{
+    if (!renderer || !mTexture)
+        return;
+    const Uint32 now = SDL_GetTicks();
+    if (uploadDue(now) && (mContentChanged || !mUploadOnChangeOnly)) {
+        cairo_surface_flush(mSurface);
+        SDL_UpdateTexture(mTexture, nullptr, mPixels, mStride);
+        mContentChanged = false;
+        mLastUpload = now;
+    }
+    const SDL_Rect dst{mX, mY, mW, mH};
+    SDL_RenderCopy(renderer, mTexture, nullptr, &dst);
+}
+
+bool GuiCairoPanel::wantsRenderCache() const
+{
+    return false;
+}
+
+const char* GuiCairoPanel::className() const
+{
+    return "GuiCairoPanel";
+}
+
+void GuiCairoPanel::setTargetFPS(int fps)
+{
+    mFrameInterval = fps > 0 ? static_cast<Uint32>(1000 / fps) : 0;
+}
+
+bool GuiCairoPanel::needsRedraw() const
+{
+    return uploadDue(SDL_GetTicks());
+}
+
+void GuiCairoPanel::contentChanged()
+{
+    mContentChanged = true;
+    GuiEngine::requestFrame();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// GuiCairoPanel: a drawing panel. Its owner draws with cairo (mCairo) into a pixel
+// buffer of the panel's size; render() uploads the buffer into a streaming texture
+// and shows it. Uploads can be limited to a frame rate or to changed content.
+#include "GuiObject.h"
+
+#include <cairo.h>
+
+class GuiCairoPanel : public GuiObject
+{
+public:
+    GuiCairoPanel(GuiObject* parent, int id, int x, int y, int w, int h, SDL_Color color, SDL_Renderer* renderer);
+    ~GuiCairoPanel() override;
+
+    // Re-creates buffer, surface, context and texture; owners must fetch mCairo
+    // again afterwards. The new buffer is transparent black.
+    void resize(SDL_Renderer* renderer, int w, int h) override;
+    void render(SDL_Renderer* renderer) override;
+    // Owners read the raw events themselves.
+    void handleEvent(GuiEvent&) override {}
+    bool wantsRenderCache() const override;
+    const char* className() const override;
+
+    // Uploads at most `fps` times per second; 0 or less uploads on every draw.
+    void setTargetFPS(int fps);
+    bool needsRedraw() const;
+    // Marks the buffer as changed (for mUploadOnChangeOnly) and asks for a frame.
+    void contentChanged();
+
+    unsigned char* mPixels = nullptr;
+    cairo_surface_t* mSurface = nullptr;
+    cairo_t* mCairo = nullptr;
+    SDL_Texture* mTexture = nullptr;
+    int mStride = 0;
+    Uint32 mFrameInterval = 0;
+    Uint32 mLastUpload = 0;
+    bool mUploadOnChangeOnly = false;
+    bool mContentChanged = true;
+    bool mStretchWidth = true;
+    bool mStretchHeight = true;
+
+private:
+    void releaseBuffers();
+    bool uploadDue(Uint32 now) const;
+};
