@@ -1,0 +1,96 @@
+// Index:
+//   redirectLog            --log: standard streams and SDL's log into one file
+//   startViewer            data root to main loop, inside the exception guard
+//   rovantaMain            the order of it all and the exit status
+#include "StartupSequence.h"
+
+#include "DeploymentRuntime.h"
+#include "InitialContent.h"
+#include "Locale.h"
+#include "RovantaEngine.h"
+#include "res.h"
+
+#include "GuiEngine.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <stdexcept>
+
+const char* const kVersionText = "Rovanta 0.0.0-2-g372c6b9 [DEBUG]";
+
+namespace {
+
+// Empties the file, then appends both streams to it, so the debug log on
+// standard output and everything on standard error share the one file.
+bool redirectLog(const std::string& path)
+{
+    if (!DeploymentOptions::reopen(path, "w", stdout) || !DeploymentOptions::reopen(path, "a", stdout) ||
+        !DeploymentOptions::reopen(path, "a", stderr))
+        return false;
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
+    SDL_LogSetOutputFunction(DeploymentOptions::log, nullptr);
+    return true;
+}
+
+int startViewer(int argc, char** argv, StartupOptions& options)
+{
+    // Before the working directory moves to the data root.
+    for (std::string& file : options.files)
+        file = absoluteUtf8Path(file);
+    std::filesystem::current_path(std::filesystem::u8path(dataRootFor(executableDirectory())));
+    initializeLocale(argc > 0 ? argv[0] : nullptr);
+    CurlGlobal curl;
+    GuiSetDefaultFontMemory(VeraFontData(), VeraFontSize());
+
+    RovantaEngine engine;
+    engine.mTestmode = options.testmode;
+    engine.mTestSpeed = options.speed;
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    MainAppWindow = engine.createAppWindow(&engine, kVersionText, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           options.windowWidth, options.windowHeight, flags,
+                                           SDL_Color{200, 200, 200, 255});
+    if (MainAppWindow == nullptr)
+        throw std::runtime_error(_("Could not create main window"));
+    engine.attach(MainAppWindow, options.fullscreen);
+
+    const InitialContent content = chooseInitialContent(options);
+    if (content.sample)
+        engine.loadInitialSample();
+    else
+        engine.loadInitialFile(content.track);
+
+    engine.run();
+    if (engine.mTestmode && !engine.mTestPassed) {
+        SDL_Log("Test mode: failed or interrupted");
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int rovantaMain(int argc, char** argv)
+{
+    StartupOptions options;
+    if (!parseStartupOptions(argc, argv, options)) {
+        std::fprintf(stderr, "%s\n", kUsageText);
+        return 2;
+    }
+    if (!options.log.empty() && !redirectLog(options.log))
+        return 2;
+    SDL_Log("Rovanta %s", kVersionText);
+    try {
+        return startViewer(argc, argv, options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s%s\n", _("Rovanta initialization failed: "), e.what());
+        if (options.testmode)
+            SDL_Log("Test mode: failed - %s", e.what());
+        return 1;
+    }
+}

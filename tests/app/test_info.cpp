@@ -1,0 +1,141 @@
+// rovanta-info run as a process on small GPX fixtures.
+#include "test_startup_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kHeader = "file\ttrack\tname\tnumber\tpoints\tstart\tstop\tbad_times";
+
+std::string fixture(const std::string& name)
+{
+    return std::string(ROVANTA_TEST_DATA) + "/info/" + name;
+}
+
+ProgramRun info(const std::vector<std::string>& args)
+{
+    ProgramSpec spec;
+    spec.program = buildPath("rovanta-info");
+    spec.args = args;
+    return runProgram(spec);
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+TEST(RovantaInfo, OneLinePerTrackAfterTheHeader)
+{
+    const std::string file = fixture("three-tracks.gpx");
+    const ProgramRun run = info({file});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> expected{
+        kHeader,
+        file + "\t0\tMorning loop\t3\t3\t2009-03-06T16:26:23Z\t2009-03-06T16:27:00Z\t1",
+        file + "\t1\tEvening walk\t0\t3\tnever\tnot a time\t2",
+        file + "\t2\tNo points\t0\t0\t\t\t0",
+    };
+    EXPECT_EQ(lines(run.out), expected);
+}
+
+TEST(RovantaInfo, BuiltInSampleTrack)
+{
+    const std::string file = buildPath("data/test-track.gpx");
+    const ProgramRun run = info({file});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(lines(run.out),
+              (std::vector<std::string>{
+                  kHeader, file + "\t0\tACTIVE LOG\t9\t730\t2009-03-06T16:26:23Z\t2009-03-06T17:41:38Z\t0"}));
+}
+
+TEST(RovantaInfo, TabsAndLineBreaksInTheFileNameBecomeBlanks)
+{
+    TempDir dir;
+    const std::string odd = dir.file("two\twords\nand a line.gpx");
+    fs::copy_file(fixture("three-tracks.gpx"), odd);
+    const ProgramRun run = info({odd});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> out = lines(run.out);
+    ASSERT_EQ(out.size(), 4u) << run.out;
+    const std::string flat = dir.file("two words and a line.gpx");
+    EXPECT_EQ(out[1].substr(0, flat.size() + 1), flat + "\t");
+}
+
+TEST(RovantaInfo, BadFilesAreNamedAndTheOthersStillPrint)
+{
+    const std::string good = fixture("three-tracks.gpx");
+    const std::vector<std::string> bad{fixture("missing.gpx"), fixture("not-gpx.txt"), fixture("no-tracks.gpx"),
+                                       fixture("")};
+    const ProgramRun run = info({bad[0], good, bad[1], bad[2], bad[3]});
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> out = lines(run.out);
+    ASSERT_EQ(out.size(), 4u) << run.out;
+    EXPECT_EQ(out[0], kHeader);
+    EXPECT_EQ(out[1].substr(0, good.size() + 3), good + "\t0\t");
+    for (const std::string& file : bad) {
+        std::size_t mentions = 0;
+        for (const std::string& line : lines(run.err))
+            mentions += line.find("rovanta-info: " + file + ":") == 0;
+        EXPECT_EQ(mentions, 1u) << file << "\n" << run.err;
+    }
+}
+
+TEST(RovantaInfo, ReaderInfoLinesOnlyWhenVerbose)
+{
+    const std::string file = fixture("three-tracks.gpx");
+    const ProgramRun quiet = info({file});
+    const ProgramRun verbose = info({"--verbose", file});
+    EXPECT_EQ(quiet.err.find("info: "), std::string::npos) << quiet.err;
+    EXPECT_NE(verbose.err.find("info: Got 3 track(s) from the XML-data"), std::string::npos) << verbose.err;
+    // The log never mixes into the table.
+    EXPECT_EQ(verbose.out, quiet.out);
+}
+
+TEST(RovantaInfo, ReaderErrorsGoToStandardError)
+{
+    const ProgramRun run = info({fixture("not-gpx.txt")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("error: No <gpx> tag found!"), std::string::npos) << run.err;
+    EXPECT_EQ(lines(run.out), std::vector<std::string>{kHeader});
+}
+
+struct UsageCase {
+    std::vector<std::string> args;
+    int status;
+    bool onStdout;
+};
+
+class RovantaInfoUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(RovantaInfoUsage, ShowsUsage)
+{
+    const UsageCase& c = GetParam();
+    const ProgramRun run = info(c.args);
+    EXPECT_EQ(run.status, c.status);
+    const std::string& shown = c.onStdout ? run.out : run.err;
+    EXPECT_EQ(shown.rfind("Usage: rovanta-info [--verbose] FILE...\n", 0), 0u) << shown;
+    if (!c.onStdout) {
+        EXPECT_EQ(run.out, "") << "no table without files";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RovantaInfoUsage,
+                         ::testing::Values(UsageCase{{"--help"}, 0, true},
+                                           UsageCase{{"--help", fixture("three-tracks.gpx")}, 0, true},
+                                           UsageCase{{}, 2, false},
+                                           UsageCase{{"--verbose"}, 2, false},
+                                           UsageCase{{"--columns", fixture("three-tracks.gpx")}, 2, false}));
+
+} // namespace

@@ -1,0 +1,133 @@
+// gettext start-up: where catalogues are looked for, which one is bound, and
+// that a German catalogue translates while stream numbers keep the full stop.
+#include "Locale.h"
+
+#include "test_startup_run.h"
+
+#include <gtest/gtest.h>
+
+#include <libintl.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kGermanCatalogue =
+    "msgid \"\"\n"
+    "msgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+    "\n"
+    "msgid \"Max: \"\n"
+    "msgstr \"Höchstwert: \"\n";
+
+// Each test runs in a fresh temporary directory with the process's locale,
+// environment and working directory put back afterwards, so no other test of
+// the suite sees German texts or a German decimal comma.
+class LocaleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mOldCwd = fs::current_path();
+        fs::current_path(mDir.path());
+    }
+
+    void TearDown() override
+    {
+        fs::current_path(mOldCwd);
+        unsetenv("LANGUAGE");
+        unsetenv("LC_ALL");
+        unsetenv("LOCPATH");
+        std::setlocale(LC_ALL, "C");
+    }
+
+    std::string boundDirectory() const { return bindtextdomain(kTextDomain, nullptr); }
+
+    void installGermanCatalogue(const std::string& localeDir) const
+    {
+        const std::string messages = mDir.file(localeDir + "/de/LC_MESSAGES");
+        fs::create_directories(messages);
+        mDir.write("rovanta.po", kGermanCatalogue);
+        const std::string cmd = "msgfmt -o '" + messages + "/rovanta.mo' '" + mDir.file("rovanta.po") + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+
+    // A German locale of our own, so the test does not depend on what the
+    // machine has generated; false when localedef is not available.
+    bool makeGermanLocale() const
+    {
+        const std::string cmd =
+            "localedef -i de_DE -f UTF-8 '" + mDir.file("de_DE.UTF-8") + "' >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0)
+            return false;
+        setenv("LOCPATH", mDir.path().c_str(), 1);
+        return true;
+    }
+
+    TempDir mDir;
+    fs::path mOldCwd;
+};
+
+TEST_F(LocaleTest, CandidatesWithoutProgramPathAreRelativeOnly)
+{
+    const std::vector<std::string> expected{"data/locale", "locale", "../share/locale"};
+    EXPECT_EQ(localeCandidates(nullptr), expected);
+    EXPECT_EQ(localeCandidates(""), expected);
+}
+
+TEST_F(LocaleTest, CandidatesAroundTheProgramComeFirstAndLast)
+{
+    const std::string exeDir = mDir.path() + "/bin";
+    const std::vector<std::string> expected{exeDir + "/data/locale", exeDir + "/locale", "data/locale", "locale",
+                                            "../share/locale", exeDir + "/../share/locale"};
+    EXPECT_EQ(localeCandidates("/opt/none/../x/rovanta.bin").front(), "/opt/none/../x/data/locale");
+    // A relative program path is taken against the current directory.
+    EXPECT_EQ(localeCandidates("bin/rovanta.bin"), expected);
+}
+
+TEST_F(LocaleTest, BindsTheFirstExistingCandidate)
+{
+    fs::create_directories(mDir.file("bin/locale"));
+    fs::create_directories(mDir.file("data/locale"));
+    initializeLocale(mDir.file("bin/rovanta.bin").c_str());
+    EXPECT_EQ(boundDirectory(), mDir.file("bin/locale"));
+
+    fs::create_directories(mDir.file("other"));
+    initializeLocale(mDir.file("other/rovanta.bin").c_str());
+    EXPECT_EQ(boundDirectory(), "data/locale");
+    EXPECT_STREQ(textdomain(nullptr), "rovanta");
+}
+
+TEST_F(LocaleTest, GermanCatalogueTranslatesAndStreamsKeepTheFullStop)
+{
+    installGermanCatalogue("data/locale");
+    setenv("LANGUAGE", "de", 1);
+    const bool german = makeGermanLocale();
+    // Without a German locale, C.UTF-8 still lets LANGUAGE choose the catalogue.
+    setenv("LC_ALL", german ? "de_DE.UTF-8" : "C.UTF-8", 1);
+    initializeLocale(nullptr);
+
+    EXPECT_STREQ(_("Max: "), "Höchstwert: ");
+    EXPECT_STREQ(_("No such text"), "No such text");
+    if (german) {
+        EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+    }
+    std::ostringstream number;
+    number << 1.5;
+    EXPECT_EQ(number.str(), "1.5");
+}
+
+TEST_F(LocaleTest, WithoutCatalogueTextsStayEnglish)
+{
+    fs::create_directories(mDir.file("data/locale"));
+    setenv("LANGUAGE", "de", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    initializeLocale(nullptr);
+    EXPECT_EQ(boundDirectory(), "data/locale");
+    EXPECT_STREQ(_("Max: "), "Max: ");
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+// rovanta-info [--verbose] FILE...
+// Reads each GPX file with the viewer's own reader and prints, after one
+// header line, a tab-separated line per track: file, track index, name,
+// number, point count, first and last time as stored, and the number of
+// points whose time did not convert. The reader's log goes to standard error.
+#include "Gpx.h"
+#include "GpxAnalyzer.h"
+#include "Track.h"
+#include "WayPoint.h"
+
+#include "cvDebug.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kUsage = "Usage: rovanta-info [--verbose] FILE...";
+const char* const kHeader = "file\ttrack\tname\tnumber\tpoints\tstart\tstop\tbad_times";
+
+// A tab or line break inside a text would break the columns.
+std::string flat(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out) {
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return out;
+}
+
+bool readable(const std::string& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    return in.good();
+}
+
+void printTrack(const std::string& file, int index, const Track& track)
+{
+    const int count = track.getWayPointCount();
+    std::string start;
+    std::string stop;
+    int badTimes = 0;
+    for (int i = 0; i < count; ++i) {
+        if (track.getWayPoint(i)->getSecond() == -1)
+            ++badTimes;
+    }
+    if (count > 0) {
+        start = track.getWayPoint(0)->getTime();
+        stop = track.getWayPoint(count - 1)->getTime();
+    }
+    std::printf("%s\t%d\t%s\t%ld\t%d\t%s\t%s\t%d\n", flat(file).c_str(), index, flat(track.getTrackName()).c_str(),
+                track.getTrackNumber(), count, flat(start).c_str(), flat(stop).c_str(), badTimes);
+}
+
+// Prints the file's tracks; false (with a message) when it yields none.
+bool printFile(const std::string& file)
+{
+    if (!readable(file)) {
+        std::fprintf(stderr, "rovanta-info: %s: cannot be read\n", flat(file).c_str());
+        return false;
+    }
+    const std::unique_ptr<Gpx> gpx(AnalyzeXmlFile(file.c_str()));
+    if (!gpx || gpx->getTrackCount() == 0) {
+        std::fprintf(stderr, "rovanta-info: %s: no tracks found\n", flat(file).c_str());
+        return false;
+    }
+    for (int i = 0; i < gpx->getTrackCount(); ++i)
+        printTrack(file, i, *gpx->getTrack(i));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool verbose = false;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help") {
+            std::printf("%s\n"
+                        "Prints one tab-separated line per track of each GPX file:\n"
+                        "%s\n"
+                        "  --verbose  also show the reader's info lines on standard error\n",
+                        kUsage, kHeader);
+            return 0;
+        }
+        if (arg == "--verbose") {
+            verbose = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "%s\n", kUsage);
+            return 2;
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (files.empty()) {
+        std::fprintf(stderr, "%s\n", kUsage);
+        return 2;
+    }
+
+    cvSetDebugOut(stderr);
+    if (!verbose)
+        cvSetDebugFilter(corvel_debug_filter & ~CV_DEBUG_LEVEL_INFO);
+
+    std::printf("%s\n", kHeader);
+    int status = 0;
+    for (const std::string& file : files) {
+        if (!printFile(file))
+            status = 1;
+        std::fflush(stdout);
+    }
+    return status;
+}

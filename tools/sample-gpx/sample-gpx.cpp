@@ -1,0 +1,124 @@
+// rovanta-sample-gpx OUTPUT.gpx
+// Writes the built-in sample document: a GPX 1.0 file with one track
+// "ACTIVE LOG" (number 9) of 730 timed, elevated points, a walk of about
+// 75 minutes on the afternoon of 6 March 2009 that loops back near its start.
+// The output depends on nothing but this file, so every build gets the same bytes.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kPointCount = 730;
+const int kStartSecond = 16 * 3600 + 26 * 60 + 23; // 16:26:23
+const int kDuration = 75 * 60 + 15;                // last point at 17:41:38
+const double kStartLatitude = 47.812400;
+const double kStartLongitude = 11.093200;
+const double kMetresPerDegree = 111320.0;
+const double kPi = 3.14159265358979323846;
+
+struct Point {
+    double latitude;
+    double longitude;
+    double elevation;
+    int second; // of the day
+};
+
+// Seconds after the start for point i: steps of 6 and 7 seconds spread
+// evenly, so the last point lands exactly on the end of the walk.
+int offsetOf(int i)
+{
+    const int steps = kPointCount - 1;
+    const int longSteps = kDuration - 6 * steps;
+    return 6 * i + (i * longSteps) / steps;
+}
+
+double rounded(double value, double scale)
+{
+    return std::round(value * scale) / scale;
+}
+
+std::vector<Point> walk()
+{
+    std::vector<Point> points;
+    double north = 0.0;
+    double east = 0.0;
+    int previous = 0;
+    for (int i = 0; i < kPointCount; ++i) {
+        const int offset = offsetOf(i);
+        const double phase = static_cast<double>(offset) / kDuration;
+        const double dt = offset - previous;
+        // Walking pace between 1.0 and 1.5 m/s; the heading turns once round
+        // with a few bends, so the walk ends close to where it began.
+        const double speed = 1.25 + 0.25 * std::sin(2.0 * kPi * phase * 5.0);
+        const double heading = 2.0 * kPi * phase + 0.4 * std::sin(2.0 * kPi * phase * 3.0);
+        north += speed * dt * std::cos(heading);
+        east += speed * dt * std::sin(heading);
+        previous = offset;
+        const double latitude = kStartLatitude + north / kMetresPerDegree;
+        const double longitude =
+            kStartLongitude + east / (kMetresPerDegree * std::cos(kStartLatitude * kPi / 180.0));
+        const double elevation =
+            612.0 + 21.0 * std::sin(2.0 * kPi * phase * 1.5) + 5.5 * std::sin(2.0 * kPi * phase * 4.0 + 1.0);
+        points.push_back({rounded(latitude, 1e6), rounded(longitude, 1e6), rounded(elevation, 10.0),
+                          kStartSecond + offset});
+    }
+    return points;
+}
+
+std::string timeText(int second)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "2009-03-06T%02d:%02d:%02dZ", second / 3600, second / 60 % 60, second % 60);
+    return text;
+}
+
+void writeDocument(FILE* out, const std::vector<Point>& points)
+{
+    double minLat = points.front().latitude, maxLat = minLat;
+    double minLon = points.front().longitude, maxLon = minLon;
+    for (const Point& p : points) {
+        minLat = std::min(minLat, p.latitude);
+        maxLat = std::max(maxLat, p.latitude);
+        minLon = std::min(minLon, p.longitude);
+        maxLon = std::max(maxLon, p.longitude);
+    }
+    std::fprintf(out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    std::fprintf(out,
+                 "<gpx version=\"1.0\" creator=\"rovanta-sample-gpx\" "
+                 "xmlns=\"http://www.topografix.com/GPX/1/0\">\n");
+    std::fprintf(out, "<time>%s</time>\n", timeText(points.back().second).c_str());
+    std::fprintf(out, "<bounds minlat=\"%.6f\" minlon=\"%.6f\" maxlat=\"%.6f\" maxlon=\"%.6f\"/>\n", minLat, minLon,
+                 maxLat, maxLon);
+    std::fprintf(out, "<trk>\n<name>ACTIVE LOG</name>\n<number>9</number>\n<trkseg>\n");
+    for (const Point& p : points) {
+        std::fprintf(out, "<trkpt lat=\"%.6f\" lon=\"%.6f\">\n<ele>%.1f</ele>\n<time>%s</time>\n</trkpt>\n",
+                     p.latitude, p.longitude, p.elevation, timeText(p.second).c_str());
+    }
+    std::fprintf(out, "</trkseg>\n</trk>\n</gpx>\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: rovanta-sample-gpx OUTPUT.gpx\n");
+        return 2;
+    }
+    const std::string tmp = std::string(argv[1]) + ".tmp";
+    FILE* out = std::fopen(tmp.c_str(), "w");
+    if (!out) {
+        std::fprintf(stderr, "rovanta-sample-gpx: cannot write %s\n", tmp.c_str());
+        return 1;
+    }
+    writeDocument(out, walk());
+    if (std::ferror(out) != 0 || std::fclose(out) != 0 || std::rename(tmp.c_str(), argv[1]) != 0) {
+        std::fprintf(stderr, "rovanta-sample-gpx: cannot write %s\n", argv[1]);
+        std::remove(tmp.c_str());
+        return 1;
+    }
+    return 0;
+}
