@@ -10,6 +10,7 @@
 // [SECTION] Locating an object
 #include "GuiWindow.h"
 
+#include "GuiCairoPanel.h"
 #include "GuiEngine.h"
 #include "IEditable.h"
 
@@ -316,10 +317,25 @@ void GuiWindow::update(unsigned int nowMs)
     updateTooltip(nowMs);
 }
 
-void GuiWindow::resize(SDL_Renderer*, int w, int h)
+void GuiWindow::resize(SDL_Renderer* renderer, int w, int h)
 {
+    const int oldW = mW;
+    const int oldH = mH;
     mW = w;
     mH = h;
+    for (size_t i = 0; i < mChildren.size(); ++i) {
+        auto* panel = dynamic_cast<GuiCairoPanel*>(mChildren[i]);
+        if (!panel)
+            continue;
+        int pw = panel->mW;
+        int ph = panel->mH;
+        if (panel->mStretchWidth)
+            pw = std::max(1, pw + (w - oldW));
+        if (panel->mStretchHeight)
+            ph = std::max(1, ph + (h - oldH));
+        if (pw != panel->mW || ph != panel->mH)
+            panel->resize(renderer, pw, ph);
+    }
     mCacheSuspend = kResizeCacheSuspendFrames;
 }
 
