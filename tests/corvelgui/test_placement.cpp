@@ -1,0 +1,192 @@
+// Dialog placement and the start window size: GuiCenterOver, resolveDialogPosition,
+// parseWindowSize, takeCommandLineOptions, applyStartWindowSize.
+#include "GuiEngine.h"
+#include "GuiWindow.h"
+#include "gui_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace guitest;
+
+TEST(CenterOver, CentresAndClampsToTheUsableBounds)
+{
+    struct Case
+    {
+        SDL_Rect parent, bounds;
+        int w, h;
+        int x, y;
+    } cases[] = {
+        {{100, 50, 1000, 800}, {0, 0, 0, 0}, 400, 300, 400, 300},
+        {{100, 50, 1000, 800}, {0, 0, 1280, 720}, 1400, 300, 0, 300},       // wider than the bounds
+        {{100, 50, 1000, 800}, {0, 0, 1280, 720}, 400, 300, 400, 300},
+        {{900, 500, 400, 300}, {0, 0, 1280, 720}, 400, 300, 880, 420},      // pushed back inside
+        {{-300, -200, 400, 300}, {0, 0, 1280, 720}, 400, 300, 0, 0},
+        {{0, 0, 101, 101}, {0, 0, 0, 0}, 50, 50, 25, 25},                   // truncating division
+        {{0, 0, 100, 100}, {0, 0, 0, 0}, 301, 301, -100, -100},             // toward zero
+        {{100, 50, 1000, 800}, {1280, 0, 1920, 1080}, 400, 300, 1280, 300}, // second display
+        {{100, 50, 1000, 800}, {0, 0, 1280, 0}, 400, 300, 400, 300},        // empty bounds: no clamp
+    };
+    for (const Case& c : cases) {
+        int x = 0;
+        int y = 0;
+        GuiCenterOver(c.parent, c.bounds, c.w, c.h, x, y);
+        EXPECT_EQ(x, c.x) << c.parent.x << "," << c.parent.y << " " << c.w;
+        EXPECT_EQ(y, c.y) << c.parent.x << "," << c.parent.y << " " << c.h;
+    }
+}
+
+TEST(CenterOver, ResultLiesInsideBoundsThatCanHoldTheDialog)
+{
+    const SDL_Rect bounds{0, 0, 1280, 720};
+    for (int px = -2000; px <= 2000; px += 333) {
+        for (int w : {10, 400, 1280}) {
+            int x = 0;
+            int y = 0;
+            GuiCenterOver(SDL_Rect{px, px / 2, 500, 400}, bounds, w, 200, x, y);
+            EXPECT_GE(x, 0);
+            EXPECT_LE(x + w, 1280);
+            EXPECT_GE(y, 0);
+            EXPECT_LE(y + 200, 720);
+        }
+    }
+}
+
+TEST(WindowSize, ParsesWidthTimesHeightOrFullscreen)
+{
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        int w, h;
+        bool full;
+    } cases[] = {
+        {"800x600", true, 800, 600, false}, {"1x1", true, 1, 1, false},      {"8192x8192", true, 8192, 8192, false},
+        {"fullscreen", true, 0, 0, true},   {"0800x0600", true, 800, 600, false},
+        {"800x600x", false, 0, 0, false},   {"0x600", false, 0, 0, false},   {"8193x100", false, 0, 0, false},
+        {"800 x 600", false, 0, 0, false},  {"x600", false, 0, 0, false},    {"800x", false, 0, 0, false},
+        {"", false, 0, 0, false},           {"800", false, 0, 0, false},     {"-800x600", false, 0, 0, false},
+        {"800X600", false, 0, 0, false},    {"Fullscreen", false, 0, 0, false},
+        {"99999999999999999999x1", false, 0, 0, false}, {"800xx600", false, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        int w = -5;
+        int h = -5;
+        bool full = false;
+        EXPECT_EQ(GuiEngine::parseWindowSize(c.text, w, h, full), c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(w, c.ok ? c.w : -5) << '"' << c.text << '"';
+        EXPECT_EQ(h, c.ok ? c.h : -5) << '"' << c.text << '"';
+        EXPECT_EQ(full, c.full) << '"' << c.text << '"';
+    }
+}
+
+namespace {
+class OptionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        prepareEngine("dummy");
+        engine = std::make_unique<RecordingEngine>();
+    }
+    void TearDown() override { engine.reset(); }
+
+    // Runs takeCommandLineOptions on a copy of args; returns the remaining arguments.
+    bool take(std::vector<std::string> args, std::vector<std::string>& rest)
+    {
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int argc = static_cast<int>(args.size());
+        const bool ok = engine->takeCommandLineOptions(argc, argv.data());
+        rest.clear();
+        for (int i = 0; i < argc; ++i)
+            rest.push_back(argv[i]);
+        EXPECT_EQ(argv[argc], nullptr);
+        return ok;
+    }
+
+    std::unique_ptr<RecordingEngine> engine;
+};
+} // namespace
+
+TEST_F(OptionsTest, WindowSizeOptionIsTakenOutOfTheArguments)
+{
+    std::vector<std::string> rest;
+    ASSERT_TRUE(take({"rovanta", "a.gpx", "--window-size", "1024x768", "b.osm"}, rest));
+    EXPECT_EQ(rest, (std::vector<std::string>{"rovanta", "a.gpx", "b.osm"}));
+    EXPECT_EQ(engine->mStartWidth, 1024);
+    EXPECT_EQ(engine->mStartHeight, 768);
+    EXPECT_FALSE(engine->mStartFullscreen);
+
+    ASSERT_TRUE(take({"rovanta", "--window-size", "fullscreen"}, rest));
+    EXPECT_EQ(rest, (std::vector<std::string>{"rovanta"}));
+    EXPECT_TRUE(engine->mStartFullscreen);
+
+    ASSERT_TRUE(take({"rovanta"}, rest));
+    EXPECT_EQ(rest, (std::vector<std::string>{"rovanta"}));
+}
+
+TEST_F(OptionsTest, SecondOrBadWindowSizeIsRejected)
+{
+    std::vector<std::string> rest;
+    EXPECT_FALSE(take({"rovanta", "--window-size", "800x600", "--window-size", "640x480"}, rest));
+    EXPECT_FALSE(take({"rovanta", "--window-size"}, rest));
+    EXPECT_FALSE(take({"rovanta", "--window-size", "800 x 600"}, rest));
+}
+
+TEST_F(OptionsTest, StartSizeIsAppliedOnceToTheMainWindow)
+{
+    AppWindow* aw = engine->createAppWindow(engine.get(), "main", 0, 0, 320, 240, SDL_WINDOW_HIDDEN,
+                                            SDL_Color{0, 0, 0, 255});
+    engine->mStartWidth = 640;
+    engine->mStartHeight = 480;
+    engine->applyStartWindowSize();
+    EXPECT_FALSE(engine->mStartSizeApplied) << "no main window yet";
+    MainAppWindow = aw;
+    engine->applyStartWindowSize();
+    EXPECT_TRUE(engine->mStartSizeApplied);
+    EXPECT_EQ(aw->w, 640);
+    EXPECT_EQ(aw->h, 480);
+    EXPECT_EQ(aw->main_window->mW, 640);
+    engine->mStartWidth = 100;
+    engine->applyStartWindowSize();
+    EXPECT_EQ(aw->w, 640) << "applied once only";
+}
+
+TEST_F(OptionsTest, DialogIsCentredOverTheMainWindowOnlyForCentredCoordinates)
+{
+    AppWindow* aw = engine->createAppWindow(engine.get(), "main", 100, 50, 1000, 800, SDL_WINDOW_HIDDEN,
+                                            SDL_Color{0, 0, 0, 255});
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    engine->resolveDialogPosition(x, y, 400, 300);
+    EXPECT_EQ(x, static_cast<int>(SDL_WINDOWPOS_CENTERED)) << "no main window: unchanged";
+
+    MainAppWindow = aw;
+    int px = 0;
+    int py = 0;
+    SDL_GetWindowPosition(aw->window, &px, &py);
+    SDL_Rect bounds{0, 0, 0, 0};
+    const int display = SDL_GetWindowDisplayIndex(aw->window);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &bounds) != 0)
+        bounds = SDL_Rect{0, 0, 0, 0};
+    int ex = 0;
+    int ey = 0;
+    GuiCenterOver(SDL_Rect{px, py, 1000, 800}, bounds, 400, 300, ex, ey);
+
+    x = SDL_WINDOWPOS_CENTERED_DISPLAY(1);
+    y = 77;
+    engine->resolveDialogPosition(x, y, 400, 300);
+    EXPECT_EQ(x, ex) << "centred on any display counts";
+    EXPECT_EQ(y, 77) << "explicit positions stay";
+    x = SDL_WINDOWPOS_UNDEFINED;
+    y = SDL_WINDOWPOS_CENTERED;
+    engine->resolveDialogPosition(x, y, 400, 300);
+    EXPECT_EQ(x, static_cast<int>(SDL_WINDOWPOS_UNDEFINED));
+    EXPECT_EQ(y, ey);
+}
