@@ -37,17 +37,19 @@ std::string cvDebugEscape(const char* text);
 inline std::string cvDebugEscape(const std::string& text) { return cvDebugEscape(text.c_str()); }
 
 // One complete log line: filter check, time stamp, location, level and message.
-#define CV_DEBUG_LINE(level, ...)                                                    \
+// The _FROM form names the function to show, for helpers that log for a caller.
+#define CV_DEBUG_LINE_FROM(func, level, ...)                                         \
     do                                                                               \
     {                                                                                \
         if (corvel_debug_filter & (level))                                           \
         {                                                                            \
             _cvDebugTS();                                                            \
-            _cvDebug(-1, " %s:%d: %s ", __FILE__, __LINE__, __func__);               \
+            _cvDebug(-1, " %s:%d: %s ", __FILE__, __LINE__, (func));                 \
             _cvDebug((level), __VA_ARGS__);                                          \
             _cvDebug(-1, "\n");                                                      \
         }                                                                            \
     } while (0)
+#define CV_DEBUG_LINE(level, ...) CV_DEBUG_LINE_FROM(__func__, level, __VA_ARGS__)
 
 #define CV_DEBUG_ERROR(...) CV_DEBUG_LINE(CV_DEBUG_LEVEL_ERROR, __VA_ARGS__)
 #define CV_DEBUG_WARN(...) CV_DEBUG_LINE(CV_DEBUG_LEVEL_WARN, __VA_ARGS__)

@@ -1,0 +1,437 @@
+// Index: clean-up (SetTidyDefaults, TidyFile, TidyBuf), numbers (ParseXmlDouble),
+// field search, walk (AnalyzeTracks ... AnalyzeWaypoints), reading (AnalyzeXmlFile,
+// AnalyzeXmlBuf).
+#include "GpxAnalyzer.h"
+
+#include "Gpx.h"
+#include "GpxLimits.h"
+#include "GpxTime.h"
+#include "Track.h"
+#include "WayPoint.h"
+#include "cvDebug.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <string>
+
+// ---- clean-up ------------------------------------------------------------
+
+bool SetTidyDefaults(TidyDoc doc)
+{
+    tidyOptSetBool(doc, TidyXmlTags, yes);
+    tidyOptSetBool(doc, TidyMakeClean, yes);
+    tidyOptSetInt(doc, TidyIndentContent, TidyAutoState);
+    tidyOptSetInt(doc, TidyWrapLen, 0);
+    tidyOptSetInt(doc, TidyVertSpace, no);
+    tidyOptSetBool(doc, TidyLiteralAttribs, yes);
+    tidyOptSetBool(doc, TidyQuiet, yes);
+    tidyOptSetBool(doc, TidyShowWarnings, no);
+    tidyOptSetInt(doc, TidyShowErrors, 0);
+    // Without it libtidy writes nothing at all once it counted an error, and
+    // repairing malformed markup is the point of this stage.
+    tidyOptSetBool(doc, TidyForceOutput, yes);
+    tidySetCharEncoding(doc, "utf8");
+    tidySetReportFilter(doc, nullptr);
+    return true;
+}
+
+namespace
+{
+// The clean-up of TidyFile and TidyBuf (filename or text), after the pre-scan.
+// inputSize sizes the budget for the tree check; *refused tells a tree beyond
+// the limits (already logged) from an allocation failure.
+char* tidyInput(const char* filename, const char* text, size_t inputSize, bool* refused, const char* caller)
+{
+    *refused = false;
+    CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidyme");
+    TidyDoc doc = tidyCreate();
+    SetTidyDefaults(doc);
+    const int parsed = filename ? tidyParseFile(doc, filename) : tidyParseString(doc, text);
+    CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidyParseFile: %d", parsed);
+
+    const std::string problem = GpxCheckTidyTree(doc, inputSize);
+    if (!problem.empty())
+    {
+        CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "%s, not reading the GPX data", problem.c_str());
+        tidyRelease(doc);
+        *refused = true;
+        return nullptr;
+    }
+
+    const int repaired = tidyCleanAndRepair(doc);
+    CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidyCleanAndRepair: %d", repaired);
+
+    // Probe for the size: too small a buffer makes libtidy answer -ENOMEM and
+    // store the size it needs, so the output is copied only once.
+    char* scratch = new (std::nothrow) char[2];
+    if (!scratch)
+    {
+        CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "Out of memory");
+        tidyRelease(doc);
+        return nullptr;
+    }
+    uint needed = 1;
+    const int probe = tidySaveString(doc, scratch, &needed);
+    CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidySaveString: %d (-12 = ok)", probe);
+    delete[] scratch;
+
+    const size_t allocation = static_cast<size_t>(needed) + 1;
+    CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "Allocating %zu bytes of memory", allocation);
+    char* buffer = new (std::nothrow) char[allocation];
+    if (!buffer)
+    {
+        CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "Out of memory");
+        tidyRelease(doc);
+        return nullptr;
+    }
+    uint written = needed;
+    const int saved = tidySaveString(doc, buffer, &written);
+    CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidySaveString: %d", saved);
+    CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidySaveString (buflen): %u", written);
+    buffer[written < needed ? written : needed] = '\0';
+
+    tidyRelease(doc);
+    CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidyme - end");
+    return buffer;
+}
+
+bool prescanText(const char* text, const char* caller)
+{
+    const std::string problem = GpxPrescanText(text);
+    if (problem.empty())
+        return true;
+    CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "%s, not reading the GPX data", problem.c_str());
+    return false;
+}
+
+bool prescanFile(const char* filename, size_t* fileSize, const char* caller)
+{
+    const std::string problem = GpxPrescanFile(filename, fileSize);
+    if (problem.empty())
+        return true;
+    CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "%s, not reading the GPX data", problem.c_str());
+    return false;
+}
+} // namespace
+
+char* TidyFile(const char* filename)
+{
+    size_t fileSize = 0;
+    if (!prescanFile(filename, &fileSize, __func__))
+        return nullptr;
+    bool refused = false;
+    return tidyInput(filename, nullptr, fileSize, &refused, __func__);
+}
+
+char* TidyBuf(const char* text)
+{
+    if (!prescanText(text, __func__))
+        return nullptr;
+    bool refused = false;
+    return tidyInput(nullptr, text, std::strlen(text), &refused, __func__);
+}
+
+// ---- numbers -------------------------------------------------------------
+
+double ParseXmlDouble(const char* text)
+{
+    if (!text)
+        return 0.0;
+    double value = 0.0;
+    const auto result = std::from_chars(text, text + std::strlen(text), value, std::chars_format::general);
+    // "nan" and "inf" read as numbers, but would poison every figure and view.
+    if (result.ec != std::errc() || !std::isfinite(value))
+        return 0.0;
+    return value;
+}
+
+// ---- field search --------------------------------------------------------
+
+namespace
+{
+bool isWhiteSpace(const char* text)
+{
+    for (; *text; ++text)
+        if (!std::isspace(static_cast<unsigned char>(*text)))
+            return false;
+    return true;
+}
+
+// Whether the first element called name anywhere below element (the first
+// child included) exists and has a child node; *text receives its text.
+// A CDATA section is what it stands for: the clean-up puts it on a line of
+// its own, and the blanks around it are then indentation, not text.
+bool fieldText(mxml_node_t* element, const char* name, std::string* text)
+{
+    mxml_node_t* field = mxmlFindElement(element, element, name, nullptr, nullptr, MXML_DESCEND);
+    if (!field || !mxmlGetFirstChild(field))
+        return false;
+    bool hasCdata = false;
+    for (mxml_node_t* child = mxmlGetFirstChild(field); child; child = mxmlGetNextSibling(child))
+        if (mxmlGetCDATA(child))
+            hasCdata = true;
+    text->clear();
+    if (!hasCdata)
+    {
+        mxml_node_t* child = mxmlGetFirstChild(field);
+        const char* first = mxmlGetType(child) == MXML_OPAQUE ? mxmlGetOpaque(child) : nullptr;
+        if (first)
+            *text = first;
+        return true;
+    }
+    for (mxml_node_t* child = mxmlGetFirstChild(field); child; child = mxmlGetNextSibling(child))
+    {
+        if (const char* cdata = mxmlGetCDATA(child))
+            *text += cdata;
+        else if (mxmlGetType(child) == MXML_OPAQUE && !isWhiteSpace(mxmlGetOpaque(child)))
+            *text += mxmlGetOpaque(child);
+    }
+    return true;
+}
+
+mxml_node_t* nextBelow(mxml_node_t* previous, mxml_node_t* top, const char* name)
+{
+    return mxmlFindElement(previous, top, name, nullptr, nullptr, MXML_DESCEND);
+}
+
+// lat and lon are stored only as a pair; either missing leaves both 0.0.
+void readPosition(WayPoint* point, mxml_node_t* element)
+{
+    const char* latitude = mxmlElementGetAttr(element, "lat");
+    const char* longitude = mxmlElementGetAttr(element, "lon");
+    if (latitude && longitude)
+    {
+        point->setLatitude(ParseXmlDouble(latitude));
+        point->setLongitude(ParseXmlDouble(longitude));
+    }
+}
+
+void readNameAndNumber(Track* track, mxml_node_t* element)
+{
+    std::string text;
+    if (fieldText(element, "name", &text))
+        track->setTrackName(text);
+    if (fieldText(element, "number", &text))
+        track->setTrackNumber(text);
+}
+
+void readElevation(WayPoint* point, mxml_node_t* element)
+{
+    std::string text;
+    if (fieldText(element, "ele", &text))
+        point->setElevation(ParseXmlDouble(text.c_str()));
+}
+} // namespace
+
+// ---- walk ----------------------------------------------------------------
+
+bool AnalyzeTrackPoints(Track* track, mxml_node_t* node)
+{
+    int count = 0;
+    for (mxml_node_t* trkpt = nextBelow(node, node, "trkpt"); trkpt; trkpt = nextBelow(trkpt, node, "trkpt"))
+    {
+        WayPoint* point = new WayPoint();
+        readPosition(point, trkpt);
+        readElevation(point, trkpt);
+        std::string time;
+        if (fieldText(trkpt, "time", &time))
+        {
+            point->setTime(time);
+            point->setSecond(ParseGpxTime(time));
+        }
+        track->addWayPoint(point);
+        ++count;
+    }
+    CV_DEBUG_INFO("Found %d trackpoint(s) in the current track-segment", count);
+    return true;
+}
+
+bool AnalyzeTrackSegments(Track* track, mxml_node_t* node)
+{
+    const std::string name = cvDebugEscape(track->getTrackName());
+    int count = 0;
+    for (mxml_node_t* trkseg = nextBelow(node, node, "trkseg"); trkseg; trkseg = nextBelow(trkseg, node, "trkseg"))
+    {
+        CV_DEBUG_INFO("Found track-segment for track \"%s\"", name.c_str());
+        AnalyzeTrackPoints(track, trkseg);
+        ++count;
+    }
+    CV_DEBUG_INFO("%d track-segment(s) for track \"%s\"", count, name.c_str());
+    return true;
+}
+
+bool AnalyzeTracks(Gpx* gpx, mxml_node_t* node)
+{
+    int count = 0;
+    for (mxml_node_t* trk = nextBelow(node, node, "trk"); trk; trk = nextBelow(trk, node, "trk"))
+    {
+        Track* track = new Track();
+        readNameAndNumber(track, trk);
+        CV_DEBUG_INFO("Found track: \"%s\" (%ld)", cvDebugEscape(track->getTrackName()).c_str(),
+                      track->getTrackNumber());
+        AnalyzeTrackSegments(track, trk);
+        gpx->addTrack(track);
+        ++count;
+    }
+    CV_DEBUG_INFO("Got %d track(s) from the XML-data", count);
+    return true;
+}
+
+bool AnalyzeRoutePoints(Track* track, mxml_node_t* node)
+{
+    int count = 0;
+    for (mxml_node_t* rtept = nextBelow(node, node, "rtept"); rtept; rtept = nextBelow(rtept, node, "rtept"))
+    {
+        WayPoint* point = new WayPoint();
+        readPosition(point, rtept);
+        readElevation(point, rtept);
+        track->addWayPoint(point);
+        ++count;
+    }
+    CV_DEBUG_INFO("Found %d routepoint(s) in the current route", count);
+    return true;
+}
+
+bool AnalyzeRoutes(Gpx* gpx, mxml_node_t* node)
+{
+    int count = 0;
+    for (mxml_node_t* rte = nextBelow(node, node, "rte"); rte; rte = nextBelow(rte, node, "rte"))
+    {
+        Track* track = new Track();
+        readNameAndNumber(track, rte);
+        CV_DEBUG_INFO("Found route: \"%s\" (%ld)", cvDebugEscape(track->getTrackName()).c_str(),
+                      track->getTrackNumber());
+        AnalyzeRoutePoints(track, rte);
+        gpx->addTrack(track);
+        ++count;
+    }
+    CV_DEBUG_INFO("Got %d route(s) from the XML-data", count);
+    return true;
+}
+
+bool AnalyzeWaypoints(Gpx* gpx, mxml_node_t* node)
+{
+    for (mxml_node_t* wpt = nextBelow(node, node, "wpt"); wpt; wpt = nextBelow(wpt, node, "wpt"))
+    {
+        WayPoint* point = new WayPoint();
+        readPosition(point, wpt);
+        std::string text;
+        if (fieldText(wpt, "name", &text))
+        {
+            CV_DEBUG_INFO("Name: %s", cvDebugEscape(text).c_str());
+            point->setName(text);
+        }
+        if (fieldText(wpt, "cmt", &text))
+        {
+            CV_DEBUG_INFO("Cmt: %s", cvDebugEscape(text).c_str());
+            point->setComment(text);
+        }
+        if (fieldText(wpt, "desc", &text))
+        {
+            CV_DEBUG_INFO("Desc: %s", cvDebugEscape(text).c_str());
+            point->setDescription(text);
+        }
+        Track* track = new Track();
+        track->setTrackName("WP: " + point->getName());
+        track->addWayPoint(point);
+        gpx->addTrack(track);
+    }
+    return true;
+}
+
+// ---- reading -------------------------------------------------------------
+
+namespace
+{
+// Bytes FE and FF never occur in UTF-8, and Mini-XML takes the pair for a
+// UTF-16 byte-order mark wherever it stands and then reads past the end of
+// the text (a lone one ends its input early). Stand-ins keep the rest readable.
+void replaceUtf16Marks(char* text)
+{
+    for (char* p = text; *p; ++p)
+        if (static_cast<unsigned char>(*p) == 0xfe || static_cast<unsigned char>(*p) == 0xff)
+            *p = '?';
+}
+
+// Stages 2 and 3 on the cleaned text, which it frees; logs as caller.
+Gpx* readCleaned(char* cleaned, bool logMissingGpx, const char* caller)
+{
+    replaceUtf16Marks(cleaned);
+    // A synthetic top node takes every top-level node, so comments before or
+    // after <gpx> in a file without declaration do not make the load fail.
+    mxml_node_t* top = mxmlNewElement(MXML_NO_PARENT, "document");
+    mxmlLoadString(top, cleaned, MXML_OPAQUE_CALLBACK);
+    mxml_node_t* gpxNode = mxmlFindElement(top, top, "gpx", nullptr, nullptr, MXML_DESCEND);
+    if (!gpxNode)
+    {
+        if (logMissingGpx)
+            CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "No <gpx> tag found!");
+        mxmlDelete(top);
+        delete[] cleaned;
+        return nullptr;
+    }
+
+    Gpx* gpx = new Gpx();
+    if (const char* creator = mxmlElementGetAttr(gpxNode, "creator"))
+        gpx->setCreator(creator);
+    if (const char* version = mxmlElementGetAttr(gpxNode, "version"))
+        gpx->setVersion(version);
+
+    if (mxml_node_t* bounds = mxmlFindElement(gpxNode, gpxNode, "bounds", nullptr, nullptr, MXML_DESCEND))
+    {
+        CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "Found boundaries in GPX-header");
+        if (const char* value = mxmlElementGetAttr(bounds, "minlat"))
+            gpx->setMinLatitude(ParseXmlDouble(value));
+        if (const char* value = mxmlElementGetAttr(bounds, "minlon"))
+            gpx->setMinLongitude(ParseXmlDouble(value));
+        if (const char* value = mxmlElementGetAttr(bounds, "maxlat"))
+            gpx->setMaxLatitude(ParseXmlDouble(value));
+        if (const char* value = mxmlElementGetAttr(bounds, "maxlon"))
+            gpx->setMaxLongitude(ParseXmlDouble(value));
+    }
+
+    AnalyzeTracks(gpx, gpxNode);
+    AnalyzeRoutes(gpx, gpxNode);
+    AnalyzeWaypoints(gpx, gpxNode);
+
+    mxmlDelete(top);
+    delete[] cleaned;
+    return gpx;
+}
+} // namespace
+
+Gpx* AnalyzeXmlFile(const char* filename)
+{
+    CV_DEBUG_INFO("Loading XML/GPX file \"%s\"", cvDebugEscape(filename).c_str());
+    size_t fileSize = 0;
+    if (!prescanFile(filename, &fileSize, __func__))
+        return nullptr;
+    bool refused = false;
+    char* cleaned = tidyInput(filename, nullptr, fileSize, &refused, "TidyFile");
+    if (!cleaned)
+    {
+        if (!refused)
+            CV_DEBUG_ERROR("Out of memory");
+        return nullptr;
+    }
+    return readCleaned(cleaned, true, __func__);
+}
+
+Gpx* AnalyzeXmlBuf(const char* text)
+{
+    CV_DEBUG_INFO("Loading XML/GPX buffer");
+    if (!text || !prescanText(text, __func__))
+        return nullptr;
+    bool refused = false;
+    char* cleaned = tidyInput(nullptr, text, std::strlen(text), &refused, "TidyBuf");
+    if (!cleaned)
+    {
+        if (!refused)
+            CV_DEBUG_ERROR("Out of memory");
+        return nullptr;
+    }
+    return readCleaned(cleaned, false, __func__);
+}
