@@ -51,9 +51,10 @@ std::vector<Point> walk()
         const double phase = static_cast<double>(offset) / kDuration;
         const double dt = offset - previous;
         // Walking pace between 1.0 and 1.5 m/s; the heading turns once round
-        // with a few bends, so the walk ends close to where it began.
+        // with bends large and small, so the walk ends close to where it began.
         const double speed = 1.25 + 0.25 * std::sin(2.0 * kPi * phase * 5.0);
-        const double heading = 2.0 * kPi * phase + 0.4 * std::sin(2.0 * kPi * phase * 3.0);
+        const double heading = 2.0 * kPi * phase + 0.4 * std::sin(2.0 * kPi * phase * 3.0) +
+                               0.15 * std::sin(2.0 * kPi * phase * 13.0 + 0.5);
         north += speed * dt * std::cos(heading);
         east += speed * dt * std::sin(heading);
         previous = offset;

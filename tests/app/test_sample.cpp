@@ -1,0 +1,102 @@
+// The built-in resources: the sample walk as the reader sees it, and that the
+// embedded sample and font are the files the data directory carries.
+#include "Gpx.h"
+#include "GpxAnalyzer.h"
+#include "Track.h"
+#include "WayPoint.h"
+#include "res.h"
+
+#include "test_startup_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+double metresBetween(const WayPoint& a, const WayPoint& b)
+{
+    const double kMetresPerDegree = 111320.0;
+    const double kPi = 3.14159265358979323846;
+    const double north = (b.getLatitude() - a.getLatitude()) * kMetresPerDegree;
+    const double east =
+        (b.getLongitude() - a.getLongitude()) * kMetresPerDegree * std::cos(a.getLatitude() * kPi / 180.0);
+    return std::hypot(north, east);
+}
+
+TEST(BuiltInSample, IsOneTimedElevatedWalkOfSeventyFiveMinutes)
+{
+    const std::unique_ptr<Gpx> gpx(AnalyzeXmlBuf(SampleGpxText()));
+    ASSERT_TRUE(gpx);
+    EXPECT_EQ(gpx->getVersion(), "1.0");
+    ASSERT_EQ(gpx->getTrackCount(), 1);
+    const Track& track = *gpx->getTrack(0);
+    EXPECT_EQ(track.getTrackName(), "ACTIVE LOG");
+    EXPECT_EQ(track.getTrackNumber(), 9);
+    ASSERT_EQ(track.getWayPointCount(), 730);
+    const WayPoint& first = *track.getWayPoint(0);
+    const WayPoint& last = *track.getWayPoint(729);
+    EXPECT_EQ(first.getTime(), "2009-03-06T16:26:23Z");
+    EXPECT_EQ(last.getTime(), "2009-03-06T17:41:38Z");
+    EXPECT_EQ(last.getSecond() - first.getSecond(), 75 * 60 + 15);
+    // A round walk: it ends near where it began.
+    EXPECT_LT(metresBetween(first, last), 100.0);
+
+    for (int i = 0; i < 730; ++i) {
+        const WayPoint& p = *track.getWayPoint(i);
+        EXPECT_GT(p.getSecond(), 0) << i;
+        EXPECT_GE(p.getLatitude(), gpx->getMinLatitude()) << i;
+        EXPECT_LE(p.getLatitude(), gpx->getMaxLatitude()) << i;
+        EXPECT_GE(p.getLongitude(), gpx->getMinLongitude()) << i;
+        EXPECT_LE(p.getLongitude(), gpx->getMaxLongitude()) << i;
+        EXPECT_GT(p.getElevation(), 500.0) << i;
+        if (i == 0)
+            continue;
+        const WayPoint& before = *track.getWayPoint(i - 1);
+        const auto step = p.getSecond() - before.getSecond();
+        EXPECT_TRUE(step == 6 || step == 7) << i << ": " << step;
+        // Walking pace and a smooth profile: no jumps between neighbours.
+        const double pace = metresBetween(before, p) / step;
+        EXPECT_GT(pace, 0.5) << i;
+        EXPECT_LT(pace, 2.0) << i;
+        EXPECT_LT(std::fabs(p.getElevation() - before.getElevation()), 1.5) << i;
+    }
+    EXPECT_LT(gpx->getMinLatitude(), gpx->getMaxLatitude());
+    EXPECT_LT(gpx->getMinLongitude(), gpx->getMaxLongitude());
+}
+
+TEST(BuiltInSample, IsTheTestTrackOfTheDataDirectory)
+{
+    EXPECT_EQ(std::string(SampleGpxText()), readWholeFile(buildPath("data/test-track.gpx")));
+}
+
+TEST(BuiltInSample, GeneratorWritesTheSameBytesEveryTime)
+{
+    TempDir dir;
+    for (const char* name : {"one.gpx", "two.gpx"}) {
+        ProgramSpec spec;
+        spec.program = buildPath("host/rovanta-sample-gpx");
+        spec.args = {dir.file(name)};
+        ASSERT_EQ(runProgram(spec).status, 0);
+        EXPECT_EQ(readWholeFile(dir.file(name)), SampleGpxText()) << name;
+    }
+    ProgramSpec noOutput;
+    noOutput.program = buildPath("host/rovanta-sample-gpx");
+    const ProgramRun run = runProgram(noOutput);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("usage: rovanta-sample-gpx OUTPUT.gpx"), std::string::npos);
+}
+
+TEST(BuiltInFont, IsVeraAsInTheDataDirectory)
+{
+    ASSERT_EQ(VeraFontSize(), 65932u);
+    const std::string file = readWholeFile(buildPath("data/fonts/Vera.ttf"));
+    EXPECT_EQ(file, std::string(reinterpret_cast<const char*>(VeraFontData()), VeraFontSize()));
+    // A TrueType file starts with the version 1.0 tag.
+    EXPECT_EQ(file.substr(0, 4), std::string("\0\1\0\0", 4));
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+// The engine's first content: the sample, a file, or a status line telling
+// why not. Runs headless on SDL's dummy video driver, without a window.
+#include "RovantaEngine.h"
+
+#include "Track.h"
+#include "res.h"
+
+#include "test_startup_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string fixture(const std::string& name)
+{
+    return std::string(ROVANTA_TEST_DATA) + "/" + name;
+}
+
+class StartupEngine : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        GuiSetDefaultFontMemory(VeraFontData(), VeraFontSize());
+    }
+
+    void SetUp() override { mEngine = std::make_unique<RovantaEngine>(); }
+
+    std::unique_ptr<RovantaEngine> mEngine;
+};
+
+TEST_F(StartupEngine, SampleBecomesTheOpenDocument)
+{
+    mEngine->loadInitialSample();
+    ASSERT_TRUE(mEngine->mGpx);
+    EXPECT_EQ(mEngine->mPath, "sample.gpx");
+    EXPECT_EQ(mEngine->mSelectedTrack, 0);
+    ASSERT_NE(mEngine->currentTrack(), nullptr);
+    EXPECT_EQ(mEngine->currentTrack()->getTrackName(), "ACTIVE LOG");
+    EXPECT_EQ(mEngine->statusText(), "sample.gpx  |  ACTIVE LOG  |  730 points");
+}
+
+TEST_F(StartupEngine, FailedLoadsKeepTheOpenDocument)
+{
+    mEngine->loadInitialSample();
+    const Gpx* sample = mEngine->mGpx.get();
+
+    const std::string missing = fixture("startup/missing.gpx");
+    mEngine->loadInitialFile(missing);
+    EXPECT_EQ(mEngine->statusText(), "File not found: " + missing);
+    EXPECT_EQ(mEngine->mGpx.get(), sample);
+
+    const std::string notGpx = fixture("info/not-gpx.txt");
+    mEngine->loadInitialFile(notGpx);
+    EXPECT_EQ(mEngine->statusText(), "No tracks found in " + notGpx);
+    EXPECT_EQ(mEngine->mGpx.get(), sample);
+    EXPECT_EQ(mEngine->mPath, "sample.gpx");
+
+    // A directory is not a regular file either.
+    mEngine->loadInitialFile(fixture("startup"));
+    EXPECT_EQ(mEngine->statusText(), "File not found: " + fixture("startup"));
+}
+
+TEST_F(StartupEngine, MissingTestTrackIsReportedAndTheProgramGoesOn)
+{
+    TempDir dir;
+    const std::string cwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir.path());
+    mEngine->loadInitialFile("data/test-track.gpx");
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(mEngine->statusText(), "File not found: data/test-track.gpx");
+    EXPECT_FALSE(mEngine->mGpx);
+    EXPECT_EQ(mEngine->currentTrack(), nullptr);
+}
+
+TEST_F(StartupEngine, FileSelectsTheFirstTrackAndSelectionStopsAtTheEnds)
+{
+    mEngine->loadInitialFile(fixture("info/three-tracks.gpx"));
+    EXPECT_EQ(mEngine->statusText(), "three-tracks.gpx  |  Morning loop  |  3 points");
+    mEngine->selectTrack(2);
+    EXPECT_EQ(mEngine->mSelectedTrack, 2);
+    EXPECT_EQ(mEngine->statusText(), "Selected track contains no waypoints");
+    mEngine->selectTrack(3);
+    mEngine->selectTrack(-1);
+    EXPECT_EQ(mEngine->mSelectedTrack, 2);
+}
+
+TEST_F(StartupEngine, UnnamedTrackIsCalledSo)
+{
+    mEngine->loadInitialFile(fixture("startup/unnamed-track.gpx"));
+    EXPECT_EQ(mEngine->statusText(), "unnamed-track.gpx  |  Unnamed track  |  2 points");
+}
+
+} // namespace

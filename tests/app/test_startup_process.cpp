@@ -1,0 +1,168 @@
+// rovanta.bin run as a process: usage and exit statuses, the log file, what
+// it loads first, and start-up failures. Runs that must start the viewer use
+// SDL's dummy video driver and end with SIGTERM once the reader reported.
+#include "StartupOptions.h"
+
+#include "test_startup_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kUsageLine = std::string(kUsageText) + "\n";
+const char* const kSampleRead = "Got 1 track(s) from the XML-data";
+
+ProgramSpec viewer(const std::vector<std::string>& args)
+{
+    ProgramSpec spec;
+    spec.program = buildPath("rovanta.bin");
+    spec.args = args;
+    spec.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+    return spec;
+}
+
+std::string firstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+struct UsageCase {
+    const char* why;
+    std::vector<std::string> args;
+};
+
+class ViewerUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(ViewerUsage, PrintsUsageAndExitsWithTwo)
+{
+    const ProgramRun run = runProgram(viewer(GetParam().args));
+    EXPECT_EQ(run.status, 2) << GetParam().why;
+    EXPECT_EQ(run.err, kUsageLine) << GetParam().why;
+    EXPECT_EQ(run.out, "") << GetParam().why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ViewerUsage,
+                         ::testing::Values(UsageCase{"three files", {"a.gpx", "b.gpx", "c.osm"}},
+                                           UsageCase{"unknown option", {"--help"}},
+                                           UsageCase{"--log last", {"--log"}},
+                                           UsageCase{"two --log", {"--log", "a", "--log", "b"}},
+                                           UsageCase{"width 849", {"--window-size", "849x650"}},
+                                           UsageCase{"speed 101", {"--demo-speed", "101"}},
+                                           UsageCase{"bad size before a good log",
+                                                     {"--window-size", "900X700", "--log", "x.log"}}));
+
+TEST(ViewerProcess, UnopenableLogFileExitsWithTwoSilently)
+{
+    const ProgramRun run = runProgram(viewer({"--log", "/nonexistent-dir/rovanta.log"}));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(ViewerProcess, LogFileStartsWithTheProductLineAndTakesEverything)
+{
+    TempDir dir;
+    const std::string log = dir.file("run.log");
+    dir.write("run.log", "left over from an earlier run\n");
+    ProgramSpec spec = viewer({"--log", log});
+    spec.stopWhen = kSampleRead;
+    spec.stopFile = log;
+    const ProgramRun run = runProgram(spec);
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    const std::string content = readWholeFile(log);
+    EXPECT_TRUE(std::regex_match(firstLine(content), std::regex(R"(\[[0-9]+\] Rovanta Rovanta 0\.0\.0-2-g372c6b9 \[DEBUG\])")))
+        << content;
+    // The reader's debug log on standard output lands in the same file.
+    EXPECT_NE(content.find("info: Loading XML/GPX buffer"), std::string::npos) << content;
+    EXPECT_EQ(content.find("left over"), std::string::npos);
+}
+
+TEST(ViewerProcess, WithoutFilesTheSampleIsRead)
+{
+    ProgramSpec spec = viewer({});
+    spec.stopWhen = kSampleRead;
+    const ProgramRun run = runProgram(spec);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Loading XML/GPX buffer"), std::string::npos);
+    EXPECT_EQ(run.out.find("Loading XML/GPX file"), std::string::npos);
+}
+
+TEST(ViewerProcess, RelativeTrackOpensAfterTheDirectoryChange)
+{
+    TempDir dir;
+    fs::copy_file(std::string(ROVANTA_TEST_DATA) + "/info/three-tracks.gpx", dir.file("walk.gpx"));
+    ProgramSpec spec = viewer({"walk.gpx"});
+    spec.workDir = dir.path();
+    spec.stopWhen = "Got 3 track(s) from the XML-data";
+    const ProgramRun run = runProgram(spec);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Loading XML/GPX file \"" + dir.file("walk.gpx") + "\""), std::string::npos) << run.out;
+}
+
+TEST(ViewerProcess, MapFirstShowsTheSampleButCapitalExtensionIsATrack)
+{
+    TempDir dir;
+    const std::string gpx = std::string(ROVANTA_TEST_DATA) + "/info/three-tracks.gpx";
+    fs::copy_file(gpx, dir.file("town.osm"));
+    fs::copy_file(gpx, dir.file("town.OSM"));
+
+    ProgramSpec map = viewer({dir.file("town.osm")});
+    map.stopWhen = kSampleRead;
+    const ProgramRun mapRun = runProgram(map);
+    EXPECT_EQ(mapRun.status, 0) << mapRun.err;
+    EXPECT_NE(mapRun.out.find("Loading XML/GPX buffer"), std::string::npos);
+    EXPECT_EQ(mapRun.out.find("Loading XML/GPX file"), std::string::npos);
+
+    ProgramSpec track = viewer({dir.file("town.OSM")});
+    track.stopWhen = "Got 3 track(s) from the XML-data";
+    const ProgramRun trackRun = runProgram(track);
+    EXPECT_EQ(trackRun.status, 0) << trackRun.err;
+    EXPECT_NE(trackRun.out.find("Loading XML/GPX file \"" + dir.file("town.OSM") + "\""), std::string::npos);
+}
+
+TEST(ViewerProcess, TestModeWithoutPassingTourExitsWithOne)
+{
+    TempDir dir;
+    const std::string log = dir.file("test.log");
+    ProgramSpec spec = viewer({"--testmode", "--log", log, "ignored.gpx"});
+    spec.stopWhen = kSampleRead;
+    spec.stopFile = log;
+    const ProgramRun run = runProgram(spec);
+    EXPECT_EQ(run.status, 1);
+    const std::string content = readWholeFile(log);
+    // The test track from the data directory, not the file on the command line.
+    EXPECT_NE(content.find("Loading XML/GPX file \"data/test-track.gpx\""), std::string::npos) << content;
+    EXPECT_NE(content.find("] Test mode: failed or interrupted\n"), std::string::npos) << content;
+}
+
+TEST(ViewerProcess, StartupFailureIsReportedWithStatusOne)
+{
+    TempDir dir;
+    const std::string log = dir.file("fail.log");
+    ProgramSpec spec = viewer({"--testmode", "--log", log});
+    spec.env = {{"SDL_VIDEODRIVER", "no-such-video-driver"}};
+    const ProgramRun run = runProgram(spec);
+    EXPECT_EQ(run.status, 1);
+    const std::string content = readWholeFile(log);
+    EXPECT_NE(content.find("\nRovanta initialization failed: "), std::string::npos) << content;
+    EXPECT_NE(content.find("] Test mode: failed - "), std::string::npos) << content;
+
+    ProgramSpec plain = viewer({});
+    plain.env = spec.env;
+    const ProgramRun plainRun = runProgram(plain);
+    EXPECT_EQ(plainRun.status, 1);
+    EXPECT_EQ(plainRun.err.find("Test mode"), std::string::npos);
+    EXPECT_NE(plainRun.err.find("Rovanta initialization failed: "), std::string::npos) << plainRun.err;
+}
+
+} // namespace
