@@ -49,6 +49,8 @@ TEST(DeploymentReopen, FailsWithoutTouchingAnything)
     FILE* other = std::fopen(dir.file("other").c_str(), "w");
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(DeploymentOptions::reopen(dir.file("no/such/dir/run.log"), "a", other), nullptr);
+    // glibc keeps the closed FILE allocated after a failed freopen; fclose frees it.
+    std::fclose(other);
 }
 
 TEST(DeploymentLog, WritesTickCountAndMessage)
