@@ -13,11 +13,17 @@ if [ -z "$display" ]; then
     echo "with-xvfb: no free display" >&2
     exit 1
 fi
-Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp +extension GLX >/tmp/rovanta-xvfb-$$.log 2>&1 &
+log=$(mktemp /tmp/rovanta-xvfb.XXXXXX)
+Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp +extension GLX >"$log" 2>&1 &
 xpid=$!
-trap 'kill $xpid 2>/dev/null; wait $xpid 2>/dev/null' EXIT INT TERM
+trap 'kill $xpid 2>/dev/null; wait $xpid 2>/dev/null; rm -f "$log"' EXIT INT TERM
 for _ in $(seq 1 100); do
     [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+    if ! kill -0 $xpid 2>/dev/null; then
+        echo "with-xvfb: Xvfb did not start:" >&2
+        cat "$log" >&2
+        exit 1
+    fi
     sleep 0.05
 done
 DISPLAY="$display" "$@"
