@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 namespace {
 class Cell : public GuiObject
 {
@@ -34,9 +36,16 @@ SDL_Event motion(Uint32 windowId, int x, int y)
     return e;
 }
 
+// Starts SDL headless with the run-time data directory (its font) at hand.
 class BenchEngine : public GuiEngine
 {
 public:
+    static bool prepare()
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        return chdir(ROVANTA_BUILD_DIR) == 0;
+    }
+
     void onFrame(AppWindow*) override {}
     void onEvent(AppWindow* aw, GuiEvent& ev) override
     {
@@ -64,7 +73,7 @@ BENCHMARK(BM_WindowRoutesMotion);
 
 void BM_EngineRoutesEventToWindow(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    BenchEngine::prepare();
     BenchEngine engine;
     AppWindow* aw = engine.createAppWindow(&engine, "bench", 0, 0, 450, 420, SDL_WINDOW_HIDDEN,
                                            SDL_Color{0, 0, 0, 255});
@@ -82,7 +91,7 @@ BENCHMARK(BM_EngineRoutesEventToWindow);
 
 void BM_PollMergesFiftyMotions(benchmark::State& state)
 {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    BenchEngine::prepare();
     BenchEngine engine;
     AppWindow* aw = engine.createAppWindow(&engine, "bench", 0, 0, 450, 420, SDL_WINDOW_HIDDEN,
                                            SDL_Color{0, 0, 0, 255});

@@ -88,7 +88,6 @@ GuiEngine::~GuiEngine()
     mDestroyRequests.clear();
     while (!mWindows.empty())
         destroyWindow(mWindows.begin()->first);
-    GuiDestroyAllRetired();
     // A later engine in the same process opens its own font and face.
     if (GuiDefaultFace) {
         FT_Done_Face(GuiDefaultFace);
