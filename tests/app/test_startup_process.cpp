@@ -87,6 +87,34 @@ TEST(ViewerProcess, LogFileStartsWithTheProductLineAndTakesEverything)
     EXPECT_EQ(content.find("left over"), std::string::npos);
 }
 
+TEST(ViewerProcess, RelativeLogFileStaysWhereTheProgramWasStarted)
+{
+    TempDir dir;
+    ProgramSpec spec = viewer({"--log", "relative.log"});
+    spec.workDir = dir.path();
+    spec.stopWhen = kSampleRead;
+    spec.stopFile = dir.file("relative.log");
+    const ProgramRun run = runProgram(spec);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(readWholeFile(dir.file("relative.log")).find("] Rovanta Rovanta "), std::string::npos);
+}
+
+class ViewerStarts : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(ViewerStarts, ShowsTheSampleAndEndsWithZero)
+{
+    ProgramSpec spec = viewer(GetParam());
+    spec.stopWhen = kSampleRead;
+    const ProgramRun run = runProgram(spec);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("Rovanta initialization failed"), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ViewerStarts,
+                         ::testing::Values(std::vector<std::string>{"--window-size", "fullscreen"},
+                                           std::vector<std::string>{"--window-size", "850x650"},
+                                           std::vector<std::string>{"--demo-speed", "0.1"}));
+
 TEST(ViewerProcess, WithoutFilesTheSampleIsRead)
 {
     ProgramSpec spec = viewer({});
