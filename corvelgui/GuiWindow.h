@@ -112,9 +112,10 @@ public:
     bool mTooltipShown = false;
     int mMouseX = 0;
     int mMouseY = 0;
-    bool mCacheEnabled = true;
 
 private:
+    bool mCacheEnabled = true;
+
     void deliver(GuiObject* o, GuiEvent& ev);
     void setLocal(GuiObject* o, GuiEvent& ev, int mouseX, int mouseY);
     void routeMotion(GuiEvent& ev);
