@@ -1,0 +1,239 @@
+// corvelgui-demo: the toolkit's simple controls in one window. Buttons add,
+// grow, shrink and clear dots in a cairo drawing panel; two toggle buttons in a
+// group pick the colour; a check box shows a grid; a click into the drawing puts
+// a dot there; labels show what happened and where the program runs from.
+#include "GuiButton.h"
+#include "GuiButtonGroup.h"
+#include "GuiCairoPanel.h"
+#include "GuiCheckBox.h"
+#include "GuiEngine.h"
+#include "GuiImageButton.h"
+#include "GuiLabel.h"
+#include "GuiWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <random>
+#include <string>
+#include <vector>
+
+extern const unsigned char CorvelguiDemoFont[];
+extern const unsigned CorvelguiDemoFont_size;
+
+namespace {
+
+enum DemoId
+{
+    ID_ADD = 1,
+    ID_GROW,
+    ID_SHRINK,
+    ID_CLEAR,
+    ID_RED,
+    ID_BLUE,
+    ID_GRID,
+    ID_SCATTER,
+    ID_DRAWING
+};
+
+const SDL_Color kFace{214, 214, 206, 255};
+const int kWindowW = 660;
+const int kWindowH = 440;
+
+struct Dot
+{
+    double x, y, r;
+    bool red;
+};
+
+class DemoEngine : public GuiEngine
+{
+public:
+    void build(AppWindow* aw)
+    {
+        mApp = aw;
+        GuiWindow* w = aw->main_window;
+        TTF_Font* font = GuiDefaultFont;
+        w->addChild(new GuiLabel(w, -1, 10, 8, 640, 26, kFace, "Click the buttons, or click into the drawing.", font,
+                                 GUI_LABEL_LEFT));
+
+        w->addChild(new GuiButton(w, ID_ADD, 10, 44, 150, 30, kFace, "Add dot", font, 0));
+        auto* grow = w->addChild(new GuiButton(w, ID_GROW, 10, 82, 72, 30, kFace, "Grow", font, GUI_BUTTON_AUTOREPEAT));
+        auto* shrink =
+            w->addChild(new GuiButton(w, ID_SHRINK, 88, 82, 72, 30, kFace, "Shrink", font, GUI_BUTTON_AUTOREPEAT));
+        grow->setTooltip("Hold to keep growing");
+        shrink->setTooltip("Hold to keep shrinking");
+        shrink->setRepeatTiming(300, 40);
+        w->addChild(new GuiButton(w, ID_CLEAR, 10, 120, 150, 30, kFace, "Clear", font, 0));
+
+        mRed = w->addChild(new GuiButton(w, ID_RED, 10, 166, 72, 30, kFace, "Red", font, GUI_BUTTON_TOGGLE));
+        mBlue = w->addChild(new GuiButton(w, ID_BLUE, 88, 166, 72, 30, kFace, "Blue", font, GUI_BUTTON_TOGGLE));
+        mColours.add(mRed);
+        mColours.add(mBlue);
+        mRed->setPressedValue("1");
+        for (GuiButton* b : {mRed, mBlue})
+            b->mCallbacks.push_back([this](GuiButton* who, bool on) {
+                setStatus(std::string(on ? "Colour " : "No colour, was ") + who->mLabel);
+            });
+
+        mGrid = w->addChild(new GuiCheckBox(w, ID_GRID, 10, 212, 150, 20, kFace, "Show grid", font, 0));
+        mGrid->mCallbacks.push_back(
+            [this](GuiButton*, bool on) { setStatus(on ? "Grid shown" : "Grid hidden"); });
+
+        auto* scatter = w->addChild(new GuiImageButton(w, ID_SCATTER, 10, 248, 56, 56, kFace, aw->renderer, 0));
+        scatter->setTooltip("Scatter ten dots");
+        w->addChild(new GuiLabel(w, -1, 72, 248, 88, 56, kFace, "Scatter", font, GUI_LABEL_LEFT));
+
+        mDrawing = w->addChild(new GuiCairoPanel(w, ID_DRAWING, 176, 44, 474, 340, kFace, aw->renderer));
+
+        mStatus = w->addChild(new GuiLabel(w, -1, 10, 396, 400, 30, kFace, "", font, GUI_LABEL_LEFT));
+        char* base = SDL_GetBasePath();
+        const std::string where = std::string("Running from ") + (base ? base : "?");
+        SDL_free(base);
+        w->addChild(new GuiLabel(w, -1, 420, 396, 230, 30, kFace, where, font, GUI_LABEL_ELIDE_PATH));
+        setStatus("Ready");
+    }
+
+    void onFrame(AppWindow* aw) override
+    {
+        if (aw != mApp)
+            return;
+        drawDots();
+        aw->main_window->update(SDL_GetTicks());
+        aw->main_window->render(aw->renderer);
+        SDL_RenderPresent(aw->renderer);
+    }
+
+    void onEvent(AppWindow* aw, GuiEvent& ev) override
+    {
+        if (ev.type == GE_Command) {
+            if (ev.cmd.cmd_id == button)
+                onButton(ev.cmd.source_id);
+            return;
+        }
+        // With a window open the engine hands SDL_QUIT (Ctrl+C, SIGTERM) on to us.
+        if (ev.raw && ev.raw->type == SDL_QUIT) {
+            shutdown();
+            return;
+        }
+        // The drawing panel leaves its input to its owner: a press puts a dot there.
+        if (ev.raw && ev.raw->type == SDL_MOUSEBUTTONDOWN && insideDrawing(ev.raw->button.x, ev.raw->button.y)) {
+            addDot(ev.raw->button.x - mDrawing->mX, ev.raw->button.y - mDrawing->mY);
+            setStatus("Dot placed by a click");
+        }
+        if (ev.raw && aw && aw->main_window)
+            aw->main_window->handleEvent(ev);
+    }
+
+private:
+    bool insideDrawing(int x, int y) const
+    {
+        return x >= mDrawing->mX && x < mDrawing->mX + mDrawing->mW && y >= mDrawing->mY &&
+               y < mDrawing->mY + mDrawing->mH;
+    }
+
+    void onButton(int id)
+    {
+        switch (id) {
+        case ID_ADD:
+            addDot(mRandom() % mDrawing->mW, mRandom() % mDrawing->mH);
+            setStatus("Dot added");
+            break;
+        case ID_GROW:
+        case ID_SHRINK:
+            for (Dot& d : mDots)
+                d.r = std::clamp(d.r + (id == ID_GROW ? 1.0 : -1.0), 2.0, 120.0);
+            setStatus(id == ID_GROW ? "Growing" : "Shrinking");
+            break;
+        case ID_CLEAR:
+            mDots.clear();
+            setStatus("Cleared");
+            break;
+        case ID_SCATTER:
+            for (int i = 0; i < 10; ++i)
+                addDot(mRandom() % mDrawing->mW, mRandom() % mDrawing->mH);
+            setStatus("Scattered ten dots");
+            break;
+        default:
+            break;
+        }
+    }
+
+    void addDot(double x, double y) { mDots.push_back(Dot{x, y, 10, mColours.getSelected() != mBlue}); }
+
+    void setStatus(const std::string& what)
+    {
+        mStatus->setValueText(std::to_string(mDots.size()) + (mDots.size() == 1 ? " dot" : " dots") + "  |  " + what);
+    }
+
+    void drawDots()
+    {
+        cairo_t* cr = mDrawing->mCairo;
+        const int w = mDrawing->mW, h = mDrawing->mH;
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        if (mGrid->mPressed) {
+            cairo_set_source_rgb(cr, 0.85, 0.87, 0.9);
+            cairo_set_line_width(cr, 1);
+            for (int x = 20; x < w; x += 20) {
+                cairo_move_to(cr, x + 0.5, 0);
+                cairo_line_to(cr, x + 0.5, h);
+            }
+            for (int y = 20; y < h; y += 20) {
+                cairo_move_to(cr, 0, y + 0.5);
+                cairo_line_to(cr, w, y + 0.5);
+            }
+            cairo_stroke(cr);
+        }
+        for (const Dot& d : mDots) {
+            if (d.red)
+                cairo_set_source_rgba(cr, 0.85, 0.15, 0.12, 0.8);
+            else
+                cairo_set_source_rgba(cr, 0.12, 0.35, 0.85, 0.8);
+            cairo_arc(cr, d.x, d.y, d.r, 0, 6.283185307179586);
+            cairo_fill(cr);
+        }
+        cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+        cairo_set_line_width(cr, 1);
+        cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
+        cairo_stroke(cr);
+    }
+
+    AppWindow* mApp = nullptr;
+    GuiButtonGroup mColours;
+    GuiButton* mRed = nullptr;
+    GuiButton* mBlue = nullptr;
+    GuiCheckBox* mGrid = nullptr;
+    GuiCairoPanel* mDrawing = nullptr;
+    GuiLabel* mStatus = nullptr;
+    std::vector<Dot> mDots;
+    std::mt19937 mRandom{20260};
+};
+
+} // namespace
+
+int main(int, char**)
+{
+    try {
+        GuiSetDefaultFontMemory(CorvelguiDemoFont, CorvelguiDemoFont_size);
+        DemoEngine engine;
+        AppWindow* aw = engine.createAppWindow(&engine, "corvelgui demo", SDL_WINDOWPOS_CENTERED,
+                                               SDL_WINDOWPOS_CENTERED, kWindowW, kWindowH, SDL_WINDOW_SHOWN, kFace);
+        if (!aw) {
+            std::fprintf(stderr, "corvelgui-demo: cannot open the window\n");
+            return 1;
+        }
+        MainAppWindow = aw;
+        engine.build(aw);
+        engine.run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "corvelgui-demo: %s\n", e.what());
+        return 1;
+    } catch (const GuiEngine::Error& e) {
+        std::fprintf(stderr, "corvelgui-demo: the font library did not start (%u)\n", e.code);
+        return 1;
+    }
+    return 0;
+}
