@@ -94,9 +94,12 @@ void GuiButton::press(Uint32 now)
 
 void GuiButton::notifyCallbacks()
 {
-    // A callback may append to the list (a group joining); index, do not iterate.
-    for (size_t i = 0; i < mCallbacks.size(); ++i)
-        mCallbacks[i](this, mPressed);
+    // A callback may append to the list (a group joining) and so move the others:
+    // index instead of iterating, and call a copy of the one running.
+    for (size_t i = 0; i < mCallbacks.size(); ++i) {
+        const Callback callback = mCallbacks[i];
+        callback(this, mPressed);
+    }
 }
 
 void GuiButton::sendButtonCommand()

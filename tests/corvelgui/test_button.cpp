@@ -292,6 +292,30 @@ TEST_F(ButtonTest, GroupClearsOthersWhenAMemberIsSetByValue)
     EXPECT_EQ(group.getSelected(), b);
 }
 
+TEST_F(ButtonTest, CallbackMayJoinAGroupWhileCallbacksRun)
+{
+    GuiButtonGroup group;
+    GuiButton* a = addButton(1, GUI_BUTTON_TOGGLE, {10, 10, 60, 24});
+    GuiButton* b = addButton(2, GUI_BUTTON_TOGGLE, {80, 10, 60, 24});
+    group.add(b);
+    b->mPressed = true;
+    // Joining appends to the list being called (and regrows it); it must neither
+    // crash nor skip the new callback.
+    bool joined = false;
+    a->mCallbacks.push_back([&](GuiButton* self, bool) {
+        if (!joined)
+            group.add(self);
+        joined = true;
+    });
+    for (int i = 0; i < 7; ++i)
+        a->mCallbacks.push_back([](GuiButton*, bool) {});
+    a->mCallbacks.shrink_to_fit();
+    send(*window, mouseDown(aw->id, 20, 20));
+    EXPECT_TRUE(a->mPressed);
+    EXPECT_FALSE(b->mPressed) << "the group's callback ran in the same press";
+    EXPECT_EQ(group.getSelected(), a);
+}
+
 TEST_F(ButtonTest, CheckBoxTogglesOnThePressOnly)
 {
     auto* box = window->addChild(new GuiCheckBox(window, 9, 20, 20, 120, 20, kGrey, "Show", GuiDefaultFont, 0));
