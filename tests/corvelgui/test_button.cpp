@@ -55,6 +55,11 @@ struct ReleaseCase
     int commands;
 };
 
+void PrintTo(const ReleaseCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class ButtonRelease : public ButtonTest, public ::testing::WithParamInterface<ReleaseCase>
 {
 };
@@ -210,6 +215,11 @@ struct SetPressedCase
     bool after;
     int callbacks;
 };
+
+void PrintTo(const SetPressedCase& c, std::ostream* os)
+{
+    *os << (c.initially ? "pressed, set " : "released, set ") << (*c.text ? c.text : "(empty)");
+}
 
 class SetPressedValue : public ButtonTest, public ::testing::WithParamInterface<SetPressedCase>
 {

@@ -10,16 +10,20 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
 
 const SDL_Color kBackdrop{50, 100, 150, 255};
 const SDL_Color kRed{220, 30, 30, 255};
 const SDL_Color kWhite{255, 255, 255, 255};
 
-// A solid red PNG of the given size in the test's temporary directory.
+// A solid red PNG of the given size in the temporary directory, named for this
+// process: ctest runs the cases of a table side by side.
 std::string writeSolidPng(int w, int h)
 {
-    const std::string path = ::testing::TempDir() + "solid-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+    const std::string path = ::testing::TempDir() + "solid-" + std::to_string(w) + "x" + std::to_string(h) + "-" +
+                             std::to_string(getpid()) + ".png";
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, kRed.r, kRed.g, kRed.b, 255));
     IMG_SavePNG(s, path.c_str());
@@ -63,6 +67,11 @@ struct FitCase
     bool pressed;
     SDL_Rect expected; // relative to the button's corner
 };
+
+void PrintTo(const FitCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class ImageButtonFit : public ImageCanvas, public ::testing::WithParamInterface<FitCase>
 {
@@ -117,7 +126,7 @@ TEST_F(ImageCanvas, FailedLoadLeavesTheButtonWithoutPicture)
 
 TEST_F(ImageCanvas, NotAPngIsRejected)
 {
-    const std::string path = ::testing::TempDir() + "not-a-png.png";
+    const std::string path = ::testing::TempDir() + "not-a-png-" + std::to_string(getpid()) + ".png";
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs("\x89PNG\r\n\x1a\n truncated", f);

@@ -27,9 +27,15 @@ protected:
 
 struct PathCase
 {
+    const char* what;
     std::string path;
     int width;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os)
+{
+    *os << c.what << " in " << c.width;
+}
 
 class LabelElision : public LabelTest, public ::testing::WithParamInterface<PathCase>
 {
@@ -59,11 +65,11 @@ TEST_P(LabelElision, ShowsEllipsisAndTheLongestTailFromASeparator)
 }
 
 INSTANTIATE_TEST_SUITE_P(Vera, LabelElision, ::testing::Values(
-    PathCase{"/home/wanderer/tracks/2024/alpine-crossing/day-03.gpx", 200},
-    PathCase{"/home/wanderer/tracks/2024/alpine-crossing/day-03.gpx", 120},
-    PathCase{"/home/wanderer/tracks/2024/alpine-crossing/day-03.gpx", 300},
-    PathCase{"C:\\Users\\Wanderer\\Documents\\Tracks\\Rundweg am See.gpx", 180},
-    PathCase{"/srv/data/\xC3\x9C" "berg\xC3\xA4nge/H\xC3\xB6henweg/\xC3\xA4\xC3\xB6\xC3\xBC.gpx", 150}));
+    PathCase{"slashes", "/home/wanderer/tracks/2024/alpine-crossing/day-03.gpx", 200},
+    PathCase{"slashes", "/home/wanderer/tracks/2024/alpine-crossing/day-03.gpx", 120},
+    PathCase{"slashes", "/home/wanderer/tracks/2024/alpine-crossing/day-03.gpx", 300},
+    PathCase{"backslashes", "C:\\Users\\Wanderer\\Documents\\Tracks\\Rundweg am See.gpx", 180},
+    PathCase{"umlauts", "/srv/data/\xC3\x9C" "berg\xC3\xA4nge/H\xC3\xB6henweg/\xC3\xA4\xC3\xB6\xC3\xBC.gpx", 150}));
 
 TEST_F(LabelTest, ElisionTableForShortAndHopelessCases)
 {

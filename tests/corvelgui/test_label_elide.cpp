@@ -18,12 +18,18 @@ bool tenPerCharacter(const std::string& text, int& width)
     return true;
 }
 
-struct ElideCase {
+struct ElideCase
+{
     const char* what;
     std::string text;
     int width;
     std::string expected;
 };
+
+void PrintTo(const ElideCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class PathElide : public ::testing::TestWithParam<ElideCase> {};
 

@@ -5,13 +5,19 @@
 
 namespace {
 
-struct LayoutCase {
+struct LayoutCase
+{
     const char* what;
     int orientation;
     SDL_Rect track;
     int content, view, pos, maxPos;
     SDL_Rect thumb;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class ScrollBarLayout : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -57,11 +63,17 @@ TEST(ScrollBar, HitTestsIncludeLeftTopAndExcludeRightBottom)
     EXPECT_FALSE(bar.hitTestThumb(15, 70));
 }
 
-struct DragCase {
+struct DragCase
+{
     const char* what;
     int mouseFrom, mouseTo;
     int expected;
 };
+
+void PrintTo(const DragCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class ScrollBarDrag : public ::testing::TestWithParam<DragCase> {};
 
