@@ -120,12 +120,15 @@ void GuiButton::handleEvent(GuiEvent& ev)
     case SDL_MOUSEBUTTONUP: {
         if (isToggle())
             break;
+        // A release reaches the focused button also after a press elsewhere;
+        // only a release that ends this button's own press is a click.
+        const bool wasPressed = mPressed;
         mPressed = false;
         invalidate();
         const int x = ev.raw->button.x;
         const int y = ev.raw->button.y;
         const bool inside = mX < x && x < mX + mW && mY < y && y < mY + mH;
-        if (!mRepeated && inside)
+        if (wasPressed && !mRepeated && inside)
             sendButtonCommand();
         break;
     }

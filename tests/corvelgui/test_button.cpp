@@ -87,6 +87,20 @@ INSTANTIATE_TEST_SUITE_P(Table, ButtonRelease, ::testing::Values(
     ReleaseCase{"below the button", 60, 54, 0},
     ReleaseCase{"far outside the window", 900, 700, 0}));
 
+TEST_F(ButtonTest, ReleaseAfterAPressElsewhereIsNoClick)
+{
+    GuiButton* b = addButton(7, 0);
+    send(*window, mouseDown(aw->id, 60, 40));
+    send(*window, mouseUp(aw->id, 60, 40));
+    ASSERT_EQ(window->mFocus, b);
+    ASSERT_EQ(buttonCommands(), 1);
+    // A press on the empty area keeps the focus; its release goes to the button.
+    send(*window, mouseDown(aw->id, 250, 150));
+    send(*window, mouseUp(aw->id, 60, 40));
+    EXPECT_EQ(buttonCommands(), 1);
+    EXPECT_FALSE(b->mPressed);
+}
+
 TEST_F(ButtonTest, CommandCarriesIdZeroParamAndTheButtonAsSource)
 {
     GuiButton* b = addButton(42, 0);
