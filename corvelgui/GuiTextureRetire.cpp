@@ -14,10 +14,12 @@ struct RetireBins
     int cursor = 0;
 };
 
+// Never destroyed: an engine that outlives static destruction (a static or
+// leaked one) still retires textures from its destructor.
 std::unordered_map<SDL_Renderer*, RetireBins>& _retireMap()
 {
-    static std::unordered_map<SDL_Renderer*, RetireBins> map;
-    return map;
+    static auto* map = new std::unordered_map<SDL_Renderer*, RetireBins>();
+    return *map;
 }
 
 void destroyBin(std::vector<SDL_Texture*>& bin)
