@@ -117,6 +117,14 @@ struct UsageCase {
     bool onStdout;
 };
 
+void PrintTo(const UsageCase& c, std::ostream* os)
+{
+    *os << "args:";
+    for (const std::string& arg : c.args)
+        *os << ' ' << arg;
+}
+
+
 class RovantaInfoUsage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(RovantaInfoUsage, ShowsUsage)

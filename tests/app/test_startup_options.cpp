@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ struct RejectedCase {
     const char* why;
     std::vector<std::string> args;
 };
+
+void PrintTo(const RejectedCase& c, std::ostream* os) { *os << c.why; }
+
 
 class RejectedArguments : public ::testing::TestWithParam<RejectedCase> {};
 
@@ -70,6 +75,9 @@ struct AcceptedCase {
     bool fullscreen;
     double speed;
 };
+
+void PrintTo(const AcceptedCase& c, std::ostream* os) { *os << c.why; }
+
 
 class AcceptedWindowAndSpeed : public ::testing::TestWithParam<AcceptedCase> {};
 
@@ -122,6 +130,9 @@ struct ContentCase {
     std::string map;
     bool defaultMap;
 };
+
+void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.why; }
+
 
 class InitialContentChoice : public ::testing::TestWithParam<ContentCase> {};
 

@@ -38,6 +38,9 @@ struct UsageCase {
     std::vector<std::string> args;
 };
 
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.why; }
+
+
 class ViewerUsage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(ViewerUsage, PrintsUsageAndExitsWithTwo)
