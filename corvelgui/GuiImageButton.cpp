@@ -23,13 +23,8 @@ GuiImageButton::~GuiImageButton()
 
 bool GuiImageButton::loadPNG(SDL_Renderer* renderer, const std::string& path)
 {
-    releaseImage();
     invalidate();
-    mImage = GuiLoadImageTexture(renderer, path, mImageW, mImageH);
-    if (!mImage)
-        return false;
-    mImagePath = path;
-    return true;
+    return GuiReplaceImage(renderer, path, mImage, mImageW, mImageH, mImagePath);
 }
 
 void GuiImageButton::clearImage()
@@ -40,11 +35,7 @@ void GuiImageButton::clearImage()
 
 void GuiImageButton::releaseImage()
 {
-    if (mImage)
-        SDL_DestroyTexture(mImage);
-    mImage = nullptr;
-    mImageW = mImageH = 0;
-    mImagePath.clear();
+    GuiReleaseImage(mImage, mImageW, mImageH, mImagePath);
 }
 
 bool GuiImageButton::wantsRenderCache() const

@@ -17,13 +17,8 @@ GuiImagePanel::~GuiImagePanel()
 
 bool GuiImagePanel::loadPNG(SDL_Renderer* renderer, const std::string& path)
 {
-    releaseImage();
     invalidate();
-    mImage = GuiLoadImageTexture(renderer, path, mImageW, mImageH);
-    if (!mImage)
-        return false;
-    mImagePath = path;
-    return true;
+    return GuiReplaceImage(renderer, path, mImage, mImageW, mImageH, mImagePath);
 }
 
 void GuiImagePanel::clearImage()
@@ -34,11 +29,7 @@ void GuiImagePanel::clearImage()
 
 void GuiImagePanel::releaseImage()
 {
-    if (mImage)
-        SDL_DestroyTexture(mImage);
-    mImage = nullptr;
-    mImageW = mImageH = 0;
-    mImagePath.clear();
+    GuiReleaseImage(mImage, mImageW, mImageH, mImagePath);
 }
 
 void GuiImagePanel::render(SDL_Renderer* renderer)

@@ -27,6 +27,26 @@ SDL_Texture* GuiLoadImageTexture(SDL_Renderer* renderer, const std::string& path
     return GuiLoadImageTexture(renderer, SDL_RWFromFile(path.c_str(), "rb"), nullptr, w, h);
 }
 
+void GuiReleaseImage(SDL_Texture*& image, int& w, int& h, std::string& storedPath)
+{
+    if (image)
+        SDL_DestroyTexture(image);
+    image = nullptr;
+    w = h = 0;
+    storedPath.clear();
+}
+
+bool GuiReplaceImage(SDL_Renderer* renderer, const std::string& path, SDL_Texture*& image, int& w, int& h,
+                     std::string& storedPath)
+{
+    GuiReleaseImage(image, w, h, storedPath);
+    image = GuiLoadImageTexture(renderer, path, w, h);
+    if (!image)
+        return false;
+    storedPath = path;
+    return true;
+}
+
 SDL_Rect GuiFitImage(const SDL_Rect& area, int imageW, int imageH)
 {
     if (imageW <= 0 || imageH <= 0 || area.w <= 0 || area.h <= 0)
