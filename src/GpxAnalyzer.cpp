@@ -5,6 +5,8 @@
 
 #include "Gpx.h"
 #include "GpxLimits.h"
+#include "GpxTidyAllocator.h"
+#include "GpxTidySource.h"
 #include "GpxTime.h"
 #include "Track.h"
 #include "WayPoint.h"
@@ -13,6 +15,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -47,12 +51,25 @@ char* tidyInput(const char* filename, const char* text, size_t inputSize, bool* 
 {
     *refused = false;
     CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidyme");
-    TidyDoc doc = tidyCreate();
+    GpxTidyAllocator allocator;
+    TidyDoc doc = tidyCreateWithAllocator(allocator.get());
     SetTidyDefaults(doc);
-    const int parsed = filename ? tidyParseFile(doc, filename) : tidyParseString(doc, text);
+    FILE* file = filename ? fopen(filename, "rb") : nullptr;
+    int parsed = 0;
+    bool tooDeep = false;
+    if (filename && !file)
+        parsed = tidyParseFile(doc, filename); // libtidy reports the unreadable file itself
+    else
+    {
+        GpxTidySource source(file, text, reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
+        parsed = tidyParseSource(doc, source.get());
+        tooDeep = source.tooDeep();
+    }
+    if (file)
+        fclose(file);
     CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidyParseFile: %d", parsed);
 
-    const std::string problem = GpxCheckTidyTree(doc, inputSize);
+    const std::string problem = tooDeep ? "Elements nested too deeply for libtidy" : GpxCheckTidyTree(doc, inputSize);
     if (!problem.empty())
     {
         CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "%s, not reading the GPX data", problem.c_str());

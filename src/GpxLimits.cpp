@@ -1,28 +1,31 @@
 // Index: GpxPrescan (a model of libtidy's XML lexer, one character at a time),
-// GpxPrescanText/GpxPrescanFile, GpxCheckTidyTree.
+// GpxPrescanText/GpxPrescanFile, GpxMeasureTidyTree, GpxCheckTidyTree.
 #include "GpxLimits.h"
 
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 namespace
 {
-bool isBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool isBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// Characters libtidy accepts right after '<' as the start of an element name.
-bool isNameStart(unsigned char c)
+// libtidy's reader drops the other control characters but escape before lexing.
+bool isDropped(unsigned char c) { return c < 0x20 && !isBlank(c) && c != 0x1b; }
+
+// ASCII characters libtidy takes for an element name, also for its first one.
+bool isAsciiNameChar(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == ':' || c >= 0x80;
+           c == ':' || c == '.' || c == '-';
 }
 
-bool isPrefixOf(const std::string& head, const char* word, bool ignoreCase)
+// Inside a name a non-ASCII character either continues it or is dropped after
+// it; the lexing that follows is the same either way.
+bool isNameChar(unsigned char c) { return isAsciiNameChar(c) || c >= 0x80; }
+
+bool isPrefixOf(const std::string& head, const char* word)
 {
-    if (head.size() > std::strlen(word))
-        return false;
-    return ignoreCase ? strncasecmp(head.c_str(), word, head.size()) == 0
-                      : std::strncmp(head.c_str(), word, head.size()) == 0;
+    return head.size() <= std::strlen(word) && std::strncmp(head.c_str(), word, head.size()) == 0;
 }
 
 std::string limitProblem(int depth, int attributes)
@@ -38,39 +41,64 @@ std::string limitProblem(int depth, int attributes)
 }
 } // namespace
 
-std::string GpxPrescan::problem() const { return limitProblem(mMaxDepth, mMaxAttributes); }
+std::string GpxPrescan::problem() const
+{
+    if (mNonAsciiTag)
+        return "A non-ASCII character right after '<'";
+    return limitProblem(mMaxDepth, mMaxAttributes);
+}
 
 void GpxPrescan::feed(const char* data, size_t size)
 {
     for (size_t i = 0; i < size; ++i)
     {
         // Past a limit the verdict is settled; the rest need not be read.
-        if (mMaxDepth > kGpxMaxDepth || mMaxAttributes > kGpxMaxAttributes)
+        if (mNonAsciiTag || mMaxDepth > kGpxMaxDepth || mMaxAttributes > kGpxMaxAttributes)
             return;
-        step(static_cast<unsigned char>(data[i]));
+        const unsigned char c = static_cast<unsigned char>(data[i]);
+        if (!isDropped(c))
+            step(c);
     }
 }
 
-void GpxPrescan::startTagDone(bool selfClosing)
+void GpxPrescan::startTag(unsigned char first)
 {
-    if (!selfClosing)
-    {
-        mOpen.push_back(mName);
-        if (static_cast<int>(mOpen.size()) > mMaxDepth)
-            mMaxDepth = static_cast<int>(mOpen.size());
-    }
+    mName.assign(1, static_cast<char>(first));
     mAttributes = 0;
-    mState = State::Text;
+    mXmlDeclaration = false;
+    mState = State::StartName;
+    // Counted at once: libtidy makes an element even of a tag the input cuts
+    // off, and an empty element still stands one level below the open ones.
+    const int depth = static_cast<int>(mOpen.size()) + 1;
+    if (depth > mMaxDepth)
+        mMaxDepth = depth;
 }
 
-void GpxPrescan::skipFrom(const std::string& head)
+void GpxPrescan::addAttribute()
 {
-    // The characters read while deciding belong to the skipped construct.
-    const std::string replay = head;
+    if (++mAttributes > mMaxAttributes)
+        mMaxAttributes = mAttributes;
+}
+
+void GpxPrescan::startTagDone(bool empty)
+{
+    mState = State::Text;
+    if (mXmlDeclaration)
+        mXmlDeclaration = false;
+    else if (!empty)
+        mOpen.push_back(mName);
+}
+
+void GpxPrescan::skip(const char* terminator, std::string replay)
+{
+    // The characters read while deciding belong to the skipped construct
+    // (replay is a copy: it is often mHead itself).
+    mTerminator = terminator;
+    mAfterSkip = State::Text;
     mHead.clear();
     mState = State::Skip;
-    for (char h : replay)
-        step(static_cast<unsigned char>(h));
+    for (char c : replay)
+        step(static_cast<unsigned char>(c));
 }
 
 void GpxPrescan::step(unsigned char c)
@@ -85,198 +113,224 @@ void GpxPrescan::step(unsigned char c)
     case State::Open:
         mHead.clear();
         if (c == '/')
-        {
-            mName.clear();
-            mState = State::EndName;
-        }
+            mState = State::EndOpen;
         else if (c == '!')
             mState = State::Bang;
         else if (c == '?')
             mState = State::PiHead;
-        else if (c == '%' || c == '#')
-        {
-            mTerminator = c == '%' ? "%>" : "#>";
-            mState = State::Skip;
-        }
-        else if (isNameStart(c))
-        {
-            mName.assign(1, static_cast<char>(c));
-            mAttributes = 0;
-            mState = State::StartName;
-        }
+        else if (c == '%')
+            skip("%>", std::string());
+        else if (c == '#')
+            skip("#>", std::string());
+        else if (isAsciiNameChar(c))
+            startTag(c);
+        else if (c >= 0x80)
+            mNonAsciiTag = true;
         else if (c != '<')
             mState = State::Text;
+        return;
+
+    case State::EndOpen:
+        if (isAsciiNameChar(c))
+        {
+            mName.assign(1, static_cast<char>(c));
+            mState = State::EndName;
+        }
+        else if (c >= 0x80)
+            mNonAsciiTag = true;
+        else
+            mState = State::Text; // "</" without a name is text, and so is this character
+        return;
+
+    case State::EndName:
+        if (isNameChar(c))
+        {
+            mName += static_cast<char>(c);
+            return;
+        }
+        mState = State::EndRest;
+        step(c);
+        return;
+
+    case State::EndRest:
+        // An end tag closes the open element only when it names that one.
+        if (c == '>')
+        {
+            if (!mOpen.empty() && mOpen.back() == mName)
+                mOpen.pop_back();
+            mState = State::Text;
+        }
         return;
 
     case State::Bang:
         mHead += static_cast<char>(c);
         if (mHead == "--")
-        {
-            mTerminator = "-->";
-            mHead.clear();
-            mState = State::Skip;
-        }
+            skip("-->", std::string());
         else if (mHead == "[CDATA[")
+            skip("]]>", std::string());
+        else if (mHead == "D" || mHead == "d")
         {
-            mTerminator = "]]>";
-            mHead.clear();
-            mState = State::Skip;
+            // libtidy takes any "<!D" for a DOCTYPE and skips the rest of the word.
+            mDoctype = DoctypePart::Word;
+            mState = State::Doctype;
         }
-        else if (strcasecmp(mHead.c_str(), "DOCTYPE") == 0)
+        else if (!isPrefixOf(mHead, "--") && !isPrefixOf(mHead, "[CDATA["))
         {
-            mQuote = 0;
-            mInSubset = false;
-            mDoctype = true;
-            mState = State::Declaration;
-        }
-        else if (!isPrefixOf(mHead, "--", false) && !isPrefixOf(mHead, "[CDATA[", false) &&
-                 !isPrefixOf(mHead, "DOCTYPE", true))
-        {
-            // Any other "<!" or "<![" construct: replay what was read into the skip.
-            const std::string head = mHead[0] == '[' ? mHead.substr(1) : mHead;
-            mTerminator = mHead[0] == '[' ? "]>" : ">";
-            skipFrom(head);
+            if (mHead[0] == '[')
+                skip("]>", mHead.substr(1));
+            else
+                skip(">", mHead);
         }
         return;
 
     case State::PiHead:
-        // "<?xml" and a blank start the XML declaration, which ends at '>'
-        // outside quotes; any other processing instruction ends at "?>".
+        // "<?xml" and a blank start the XML declaration, whose pseudo-attributes
+        // libtidy reads like a tag's; any other instruction ends at "?>".
         mHead += static_cast<char>(c);
         if (mHead.size() == 4 && mHead.compare(0, 3, "xml") == 0 && isBlank(c))
         {
-            mQuote = 0;
-            mInSubset = false;
-            mDoctype = false;
-            mState = State::Declaration;
+            mXmlDeclaration = true;
+            mAttributes = 0;
+            mState = State::InTag;
         }
-        else if (mHead.size() == 4 || !isPrefixOf(mHead, "xml", false))
-        {
-            mTerminator = "?>";
-            skipFrom(mHead);
-        }
+        else if (mHead.size() == 4 || !isPrefixOf(mHead, "xml"))
+            skip("?>", mHead);
         return;
 
     case State::Skip:
+    case State::SkipInTag:
         mHead += static_cast<char>(c);
+        ++mSkipped;
         if (mHead.size() > mTerminator.size())
             mHead.erase(0, mHead.size() - mTerminator.size());
         if (mHead == mTerminator)
         {
             mHead.clear();
-            mState = State::Text;
+            if (mState == State::Skip)
+                mState = mAfterSkip;
+            else if (mSkipped == mTerminator.size())
+                startTagDone(false); // an empty block such as "<??>" ends the tag
+            else
+                mState = State::InTag;
         }
         return;
 
-    case State::Declaration:
-        if (mInSubset)
+    case State::Doctype:
+        switch (mDoctype)
         {
-            if (c == ']')
-                mInSubset = false;
-        }
-        else if (mQuote)
-        {
+        case DoctypePart::Word:
+            if (isBlank(c))
+                mDoctype = DoctypePart::Blanks;
+            else if (c == '>')
+                mState = State::Text;
+            return;
+        case DoctypePart::Blanks:
+            if (isBlank(c))
+                return;
+            mDoctype = DoctypePart::Name;
+            step(c);
+            return;
+        case DoctypePart::Name:
+            if (isBlank(c))
+                mDoctype = DoctypePart::Between;
+            else if (c == '>' || c == '[')
+            {
+                mDoctype = DoctypePart::Between;
+                step(c);
+            }
+            return;
+        case DoctypePart::Between:
+            if (c == '>')
+                mState = State::Text;
+            else if (c == '[')
+                mDoctype = DoctypePart::Subset;
+            else if (c == '"' || c == '\'')
+            {
+                mQuote = static_cast<char>(c);
+                mDoctype = DoctypePart::Quoted;
+            }
+            else if (c == 'P' || c == 'p' || c == 'S' || c == 's')
+                mDoctype = DoctypePart::Keyword;
+            return;
+        case DoctypePart::Keyword:
+            if (isBlank(c))
+                mDoctype = DoctypePart::Between;
+            else if (c == '>')
+                mState = State::Text;
+            return;
+        case DoctypePart::Quoted:
             if (c == mQuote)
-                mQuote = 0;
+                mDoctype = DoctypePart::Between;
+            return;
+        case DoctypePart::Subset:
+            if (c == ']')
+                mDoctype = DoctypePart::Between;
+            return;
         }
-        else if (c == '"' || c == '\'')
-            mQuote = static_cast<char>(c);
-        else if (c == '[' && mDoctype)
-            mInSubset = true;
-        else if (c == '>')
-            mState = State::Text;
         return;
 
     case State::StartName:
-        if (isBlank(c))
+        // The character that ends the name is dropped unless it is '>' or '/'.
+        if (isNameChar(c))
+            mName += static_cast<char>(c);
+        else if (c == '>')
+            startTagDone(false);
+        else if (c == '/')
+            mState = State::Slash;
+        else
             mState = State::InTag;
+        return;
+
+    case State::InTag:
+        if (c == '?' && mXmlDeclaration)
+            mState = State::DeclQuestion;
         else if (c == '>')
             startTagDone(false);
         else if (c == '/')
             mState = State::Slash;
         else if (c == '<')
-        {
-            startTagDone(false);
-            mState = State::Open;
-        }
-        else if (c == '=' || c == '"' || c == '\'')
-        {
-            mState = State::InTag;
-            step(c);
-        }
-        else
-            mName += static_cast<char>(c);
-        return;
-
-    case State::InTag:
-        if (isBlank(c))
-            return;
-        if (c == '>')
-            startTagDone(false);
-        else if (c == '/')
-            mState = State::Slash;
-        else if (c == '<')
-        {
-            startTagDone(false);
-            mState = State::Open;
-        }
-        else if (c == '=')
-            mState = State::BeforeValue;
+            mState = State::InTagLt;
+        else if (isBlank(c) || c == '=' || c == '"' || c == '\'')
+            return; // stray '=' and quotes before a name are skipped
         else
         {
-            if (++mAttributes > mMaxAttributes)
-                mMaxAttributes = mAttributes;
+            addAttribute();
+            mLastWasDash = c == '-';
+            mAttrLength = 1;
             mState = State::AttrName;
         }
         return;
 
-    case State::AttrName:
-        if (isBlank(c))
-            mState = State::AfterAttrName;
-        else if (c == '=')
-            mState = State::BeforeValue;
-        else if (c == '>' || c == '/' || c == '<')
+    case State::InTagLt:
+        // "<%" and "<?" among the attributes are blocks libtidy keeps as one
+        // more attribute; any other '<' ends the tag and starts what follows.
+        if ((c == '%' || c == '?') && mXmlDeclaration)
         {
-            mState = State::InTag;
-            step(c);
+            // In the XML declaration such a block ends the declaration.
+            mXmlDeclaration = false;
+            skip(c == '%' ? "%>" : "?>", std::string());
         }
-        return;
-
-    case State::AfterAttrName:
-        if (isBlank(c))
-            return;
-        if (c == '=')
-            mState = State::BeforeValue;
+        else if (c == '%' || c == '?')
+        {
+            addAttribute();
+            mTerminator = c == '%' ? "%>" : "?>";
+            mHead.clear();
+            mSkipped = 0;
+            mState = State::SkipInTag;
+        }
         else
         {
-            mState = State::InTag;
+            startTagDone(false);
+            mState = State::Open;
             step(c);
         }
         return;
 
-    case State::BeforeValue:
-        if (isBlank(c))
-            return;
-        if (c == '"' || c == '\'')
-        {
-            mQuote = static_cast<char>(c);
-            mState = State::QuotedValue;
-        }
-        else if (c == '>')
+    case State::DeclQuestion:
+        // In the XML declaration a '?' is no name; "?>" ends it.
+        if (c == '>')
             startTagDone(false);
         else
-            mState = State::UnquotedValue; // even '<' belongs to an unquoted value here
-        return;
-
-    case State::QuotedValue:
-        if (c == mQuote)
-            mState = State::InTag;
-        return;
-
-    case State::UnquotedValue:
-        if (isBlank(c))
-            mState = State::InTag;
-        else if (c == '>' || c == '<')
         {
             mState = State::InTag;
             step(c);
@@ -288,34 +342,129 @@ void GpxPrescan::step(unsigned char c)
             startTagDone(true);
         else
         {
+            // A '/' not followed by '>' starts an attribute name.
+            addAttribute();
+            mLastWasDash = false;
+            mAttrLength = 1;
+            mState = State::AttrName;
+            step(c);
+        }
+        return;
+
+    case State::AttrName:
+        if (c == '=' || c == '>' || c == '<')
+        {
+            mState = State::AfterAttrName;
+            step(c);
+        }
+        else if (isBlank(c))
+            mState = State::AfterAttrName;
+        else if (mLastWasDash && (c == '"' || c == '\''))
+        {
+            // libtidy drops the '-' and ends the name before the quote; a name
+            // left empty ends the tag, and the quote becomes text.
+            if (mAttrLength == 1)
+            {
+                --mAttributes;
+                startTagDone(false);
+            }
+            else
+            {
+                mState = State::AfterAttrName;
+                step(c);
+            }
+        }
+        else
+        {
+            mLastWasDash = c == '-';
+            ++mAttrLength;
+        }
+        return;
+
+    case State::AfterAttrName:
+        if (isBlank(c))
+            return;
+        if (c == '=' || c == '"' || c == '\'')
+            mState = State::ValueStart; // a quote here stands for the '=' and is dropped
+        else
+        {
             mState = State::InTag;
             step(c);
         }
         return;
 
-    case State::EndName:
-        if (mName.empty() && !isNameStart(c))
+    case State::ValueStart:
+        if (isBlank(c))
+            return;
+        if (c == '"' || c == '\'')
         {
-            // "</" without a name is text to libtidy.
-            mState = State::Text;
-            step(c);
+            mQuote = static_cast<char>(c);
+            mState = State::QuotedValue;
         }
-        else if (c == '>' || isBlank(c))
-        {
-            mState = State::EndRest;
-            step(c);
-        }
+        else if (c == '<')
+            mState = State::ServerFirst;
         else
-            mName += static_cast<char>(c);
+        {
+            mState = State::UnquotedValue;
+            step(c);
+        }
         return;
 
-    case State::EndRest:
+    case State::QuotedValue:
+        if (c == mQuote)
+            mState = State::InTag;
+        return;
+
+    case State::UnquotedValue:
+        // Taken as not empty even before "/>": libtidy keeps the '/' in URL
+        // values, and one level too many costs nothing.
+        if (c == '>')
+            startTagDone(false);
+        else if (isBlank(c))
+            mState = State::InTag;
+        else if (c == '<')
+        {
+            startTagDone(false);
+            mState = State::Open;
+        }
+        else if (c == '"' || c == '\'')
+            mState = State::UnquotedQuote;
+        return;
+
+    case State::UnquotedQuote:
+        // A quote right before '>' ends the value; otherwise it is part of it.
+        mState = State::UnquotedValue;
+        step(c);
+        return;
+
+    case State::ServerFirst:
+        mServerRule = c == '%' || c == '?' || c == '@';
+        mState = State::ServerValue;
+        return;
+
+    case State::ServerValue:
         if (c == '>')
         {
-            if (!mOpen.empty() && mOpen.back() == mName)
-                mOpen.pop_back();
-            mState = State::Text;
+            if (mServerRule)
+                mState = State::InTag;
+            else
+                startTagDone(false);
         }
+        else if (!mServerRule && isBlank(c))
+            mState = State::InTag;
+        else if (c == '"' || c == '\'')
+        {
+            mQuote = static_cast<char>(c);
+            mState = State::ServerQuoted;
+        }
+        return;
+
+    case State::ServerQuoted:
+        // A quoted part inside such a value stops at '>', which then ends the tag.
+        if (c == '>')
+            startTagDone(false);
+        else if (c == mQuote)
+            mState = State::ServerValue;
         return;
     }
 }
@@ -345,28 +494,34 @@ std::string GpxPrescanFile(const char* filename, size_t* fileSize)
     return scan.problem();
 }
 
-std::string GpxCheckTidyTree(TidyDoc doc, size_t inputSize)
+GpxTreeMeasure GpxMeasureTidyTree(TidyDoc doc)
 {
     // Iterative walk: the tree may be as deep as the input allows.
+    GpxTreeMeasure measure;
     int depth = 0;
-    int maxDepth = 0;
-    int maxAttributes = 0;
-    size_t indent = 0;
     TidyNode node = tidyGetChild(tidyGetRoot(doc));
     while (node)
     {
         const TidyNodeType type = tidyNodeGetType(node);
-        if (type == TidyNode_Start || type == TidyNode_StartEnd)
+        if (type == TidyNode_XmlDecl)
         {
-            const int level = depth + 1;
-            if (level > maxDepth)
-                maxDepth = level;
-            indent += 4 * static_cast<size_t>(level);
             int attributes = 0;
             for (TidyAttr attr = tidyAttrFirst(node); attr; attr = tidyAttrNext(attr))
                 ++attributes;
-            if (attributes > maxAttributes)
-                maxAttributes = attributes;
+            if (attributes > measure.maxAttributes)
+                measure.maxAttributes = attributes;
+        }
+        if (type == TidyNode_Start || type == TidyNode_StartEnd)
+        {
+            const int level = depth + 1;
+            if (level > measure.maxDepth)
+                measure.maxDepth = level;
+            measure.indent += 4 * static_cast<size_t>(level);
+            int attributes = 0;
+            for (TidyAttr attr = tidyAttrFirst(node); attr; attr = tidyAttrNext(attr))
+                ++attributes;
+            if (attributes > measure.maxAttributes)
+                measure.maxAttributes = attributes;
         }
         if (TidyNode child = tidyGetChild(node))
         {
@@ -382,8 +537,14 @@ std::string GpxCheckTidyTree(TidyDoc doc, size_t inputSize)
         if (node)
             node = tidyGetNext(node);
     }
-    std::string problem = limitProblem(maxDepth, maxAttributes);
-    if (problem.empty() && indent > kGpxIndentPerInputByte * inputSize + kGpxIndentAllowance)
+    return measure;
+}
+
+std::string GpxCheckTidyTree(TidyDoc doc, size_t inputSize)
+{
+    const GpxTreeMeasure measure = GpxMeasureTidyTree(doc);
+    std::string problem = limitProblem(measure.maxDepth, measure.maxAttributes);
+    if (problem.empty() && measure.indent > kGpxIndentPerInputByte * inputSize + kGpxIndentAllowance)
         problem = "Markup nested too deeply for its size";
     return problem;
 }

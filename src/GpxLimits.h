@@ -23,10 +23,13 @@ constexpr int kGpxMaxAttributes = 1000;
 constexpr size_t kGpxIndentPerInputByte = 8;
 constexpr size_t kGpxIndentAllowance = 64u << 20;
 
-// Follows the markup as libtidy's XML lexer does (tags, end tags that close
-// only the open element they name, comments, CDATA, declarations, processing
-// instructions, quoted values) and records the deepest nesting and the most
-// attributes on one start tag.
+// Follows the markup as libtidy's XML lexer reads it (start tags and their
+// attributes, end tags that close only the open element they name, comments,
+// CDATA and other sections, DOCTYPE, processing instructions, server-page
+// blocks) and records the deepest nesting and the most attributes on one tag.
+// A '<' or "</" followed by a non-ASCII byte is refused outright: whether
+// libtidy takes it for a tag depends on Unicode name tables, and reading it
+// the other way could hide the rest of the input from the count.
 class GpxPrescan
 {
 public:
@@ -40,35 +43,60 @@ private:
     enum class State
     {
         Text,
-        Open,        // after '<'
-        Bang,        // after "<!", deciding which kind of declaration
-        PiHead,      // after "<?", telling the XML declaration from other instructions
-        Skip,        // until mTerminator
-        Declaration, // <!DOCTYPE ...> with quotes and an internal subset
-        StartName,
+        Open,          // after '<'
+        EndOpen,       // after "</"
         EndName,
-        EndRest,
-        InTag,
+        EndRest,       // up to the '>' of an end tag
+        Bang,          // after "<!", deciding which kind of declaration
+        PiHead,        // after "<?", telling the XML declaration from other instructions
+        Skip,          // up to and including mTerminator
+        Doctype,       // in the part mDoctype of a DOCTYPE
+        StartName,
+        InTag,         // before an attribute
+        InTagLt,       // '<' before an attribute
+        SkipInTag,     // "<?...?>" or "<%...%>" among the attributes, up to mTerminator
+        Slash,         // '/' before an attribute
+        DeclQuestion,  // '?' in the XML declaration
         AttrName,
-        AfterAttrName,
-        BeforeValue,
+        AfterAttrName, // blanks after a name, before a possible '='
+        ValueStart,    // after '=', blanks before the value
         QuotedValue,
         UnquotedValue,
-        Slash,
+        UnquotedQuote, // a quote inside an unquoted value
+        ServerFirst,   // after "=<": the first character of a server-page value
+        ServerValue,
+        ServerQuoted,
+    };
+    enum class DoctypePart
+    {
+        Word,    // the rest of the word after "<!D"
+        Blanks,  // before the name
+        Name,
+        Between, // between the parts
+        Keyword, // PUBLIC or SYSTEM
+        Quoted,
+        Subset,  // the internal subset in brackets
     };
 
-    void startTagDone(bool selfClosing);
-    void skipFrom(const std::string& head);
+    void startTag(unsigned char first);
+    void addAttribute();
+    void startTagDone(bool empty);
+    void skip(const char* terminator, std::string replay);
     void step(unsigned char c);
 
     State mState = State::Text;
-    std::string mHead;       // first characters after "<!" or "<?"
+    DoctypePart mDoctype = DoctypePart::Word;
+    std::string mHead;       // characters after "<!" or "<?", or the last ones of a skip
     std::string mTerminator; // what ends the construct being skipped
-    size_t mMatched = 0;     // how much of mTerminator the last characters match
+    State mAfterSkip = State::Text;
+    size_t mSkipped = 0; // characters read in a block among the attributes
     std::string mName;
     char mQuote = 0;
-    bool mInSubset = false;
-    bool mDoctype = false; // a DOCTYPE may have an internal subset in brackets
+    bool mServerRule = false;     // a server-page value of "<%", "<?" or "<@" ends at '>'
+    bool mXmlDeclaration = false; // the tag being read is <?xml ...>
+    bool mLastWasDash = false;    // in an attribute name: a quote after '-' ends it
+    size_t mAttrLength = 0;
+    bool mNonAsciiTag = false;
     int mAttributes = 0;
     std::vector<std::string> mOpen;
     int mMaxDepth = 0;
@@ -79,6 +107,16 @@ private:
 // cannot be read (libtidy then reports that), else the problem.
 std::string GpxPrescanText(const char* text);
 std::string GpxPrescanFile(const char* filename, size_t* fileSize);
+
+// Measures libtidy's parsed tree: deepest element, most attributes on one
+// element, and the indentation its indented output will carry.
+struct GpxTreeMeasure
+{
+    int maxDepth = 0;
+    int maxAttributes = 0;
+    size_t indent = 0;
+};
+GpxTreeMeasure GpxMeasureTidyTree(TidyDoc doc);
 
 // Checks libtidy's parsed tree against the limits and the indentation budget
 // for inputSize bytes of input; empty when within them, else the problem.
