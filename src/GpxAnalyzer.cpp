@@ -363,20 +363,25 @@ bool AnalyzeWaypoints(Gpx* gpx, mxml_node_t* node)
 
 namespace
 {
-// Bytes FE and FF never occur in UTF-8, and Mini-XML takes the pair for a
-// UTF-16 byte-order mark wherever it stands and then reads past the end of
-// the text (a lone one ends its input early). Stand-ins keep the rest readable.
-void replaceUtf16Marks(char* text)
+// Stand-ins for bytes Mini-XML cannot take, so that one bad character does not
+// cost the rest of the file: FE and FF never occur in UTF-8, yet Mini-XML takes
+// the pair for a UTF-16 byte-order mark wherever it stands and then reads past
+// the end of the text (a lone one ends its input early); control characters
+// other than tab and line ends make it stop with an error.
+void replaceUnreadableBytes(char* text)
 {
     for (char* p = text; *p; ++p)
-        if (static_cast<unsigned char>(*p) == 0xfe || static_cast<unsigned char>(*p) == 0xff)
+    {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == 0xfe || c == 0xff || (c < 0x20 && c != '\t' && c != '\n' && c != '\r'))
             *p = '?';
+    }
 }
 
 // Stages 2 and 3 on the cleaned text, which it frees; logs as caller.
 Gpx* readCleaned(char* cleaned, bool logMissingGpx, const char* caller)
 {
-    replaceUtf16Marks(cleaned);
+    replaceUnreadableBytes(cleaned);
     // A synthetic top node takes every top-level node, so comments before or
     // after <gpx> in a file without declaration do not make the load fail.
     mxml_node_t* top = mxmlNewElement(MXML_NO_PARENT, "document");
