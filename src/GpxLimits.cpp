@@ -56,8 +56,11 @@ void GpxPrescan::feed(const char* data, size_t size)
         if (mNonAsciiTag || mMaxDepth > kGpxMaxDepth || mMaxAttributes > kGpxMaxAttributes)
             return;
         const unsigned char c = static_cast<unsigned char>(data[i]);
-        if (!isDropped(c))
+        // libtidy reads a carriage return ahead and puts the next character
+        // back past its filter, so right after one nothing is dropped.
+        if (!isDropped(c) || mAfterReturn)
             step(c);
+        mAfterReturn = c == '\r';
     }
 }
 
@@ -94,7 +97,6 @@ void GpxPrescan::skip(const char* terminator, std::string replay)
     // The characters read while deciding belong to the skipped construct
     // (replay is a copy: it is often mHead itself).
     mTerminator = terminator;
-    mAfterSkip = State::Text;
     mHead.clear();
     mState = State::Skip;
     for (char c : replay)
@@ -207,7 +209,7 @@ void GpxPrescan::step(unsigned char c)
         {
             mHead.clear();
             if (mState == State::Skip)
-                mState = mAfterSkip;
+                mState = State::Text;
             else if (mSkipped == mTerminator.size())
                 startTagDone(false); // an empty block such as "<??>" ends the tag
             else
@@ -427,15 +429,7 @@ void GpxPrescan::step(unsigned char c)
             startTagDone(false);
             mState = State::Open;
         }
-        else if (c == '"' || c == '\'')
-            mState = State::UnquotedQuote;
-        return;
-
-    case State::UnquotedQuote:
-        // A quote right before '>' ends the value; otherwise it is part of it.
-        mState = State::UnquotedValue;
-        step(c);
-        return;
+        return; // quotes, too, are part of an unquoted value
 
     case State::ServerFirst:
         mServerRule = c == '%' || c == '?' || c == '@';

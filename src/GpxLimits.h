@@ -62,7 +62,6 @@ private:
         ValueStart,    // after '=', blanks before the value
         QuotedValue,
         UnquotedValue,
-        UnquotedQuote, // a quote inside an unquoted value
         ServerFirst,   // after "=<": the first character of a server-page value
         ServerValue,
         ServerQuoted,
@@ -88,7 +87,6 @@ private:
     DoctypePart mDoctype = DoctypePart::Word;
     std::string mHead;       // characters after "<!" or "<?", or the last ones of a skip
     std::string mTerminator; // what ends the construct being skipped
-    State mAfterSkip = State::Text;
     size_t mSkipped = 0; // characters read in a block among the attributes
     std::string mName;
     char mQuote = 0;
@@ -97,6 +95,7 @@ private:
     bool mLastWasDash = false;    // in an attribute name: a quote after '-' ends it
     size_t mAttrLength = 0;
     bool mNonAsciiTag = false;
+    bool mAfterReturn = false;
     int mAttributes = 0;
     std::vector<std::string> mOpen;
     int mMaxDepth = 0;
