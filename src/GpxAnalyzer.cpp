@@ -214,6 +214,43 @@ mxml_node_t* nextBelow(mxml_node_t* previous, mxml_node_t* top, const char* name
     return mxmlFindElement(previous, top, name, nullptr, nullptr, MXML_DESCEND);
 }
 
+// The node after node's subtree in document order, staying below top.
+mxml_node_t* afterSubtree(mxml_node_t* node, mxml_node_t* top)
+{
+    while (node != top && !mxmlGetNextSibling(node))
+        node = mxmlGetParent(node);
+    return node == top ? nullptr : mxmlGetNextSibling(node);
+}
+
+bool isElement(mxml_node_t* node, const char* name)
+{
+    const char* element = mxmlGetType(node) == MXML_ELEMENT ? mxmlGetElement(node) : nullptr;
+    return element && std::strcmp(element, name) == 0;
+}
+
+// Like nextBelow, but without looking inside elements called owner, whose
+// content belongs to them, nor (unless intoHits) inside the hits themselves.
+// Broken files nest segments, tracks or routes when end tags are missing;
+// searching inside would read every point once per enclosing level.
+mxml_node_t* nextOwn(mxml_node_t* previous, mxml_node_t* top, const char* name, const char* owner, bool intoHits)
+{
+    mxml_node_t* node = nullptr;
+    if (previous == top)
+        node = mxmlGetFirstChild(top);
+    else if (intoHits && mxmlGetFirstChild(previous))
+        node = mxmlGetFirstChild(previous);
+    else
+        node = afterSubtree(previous, top);
+    while (node)
+    {
+        if (isElement(node, name))
+            return node;
+        mxml_node_t* child = isElement(node, owner) ? nullptr : mxmlGetFirstChild(node);
+        node = child ? child : afterSubtree(node, top);
+    }
+    return nullptr;
+}
+
 // lat and lon are stored only as a pair; either missing leaves both 0.0.
 void readPosition(WayPoint* point, mxml_node_t* element)
 {
@@ -248,7 +285,9 @@ void readElevation(WayPoint* point, mxml_node_t* element)
 bool AnalyzeTrackPoints(Track* track, mxml_node_t* node)
 {
     int count = 0;
-    for (mxml_node_t* trkpt = nextBelow(node, node, "trkpt"); trkpt; trkpt = nextBelow(trkpt, node, "trkpt"))
+    // Points of a track nested in this one are that track's.
+    for (mxml_node_t* trkpt = nextOwn(node, node, "trkpt", "trk", true); trkpt;
+         trkpt = nextOwn(trkpt, node, "trkpt", "trk", true))
     {
         WayPoint* point = new WayPoint();
         readPosition(point, trkpt);
@@ -270,7 +309,9 @@ bool AnalyzeTrackSegments(Track* track, mxml_node_t* node)
 {
     const std::string name = cvDebugEscape(track->getTrackName());
     int count = 0;
-    for (mxml_node_t* trkseg = nextBelow(node, node, "trkseg"); trkseg; trkseg = nextBelow(trkseg, node, "trkseg"))
+    // A segment nested in a segment is read with the outer one.
+    for (mxml_node_t* trkseg = nextOwn(node, node, "trkseg", "trk", false); trkseg;
+         trkseg = nextOwn(trkseg, node, "trkseg", "trk", false))
     {
         CV_DEBUG_INFO("Found track-segment for track \"%s\"", name.c_str());
         AnalyzeTrackPoints(track, trkseg);
@@ -300,7 +341,8 @@ bool AnalyzeTracks(Gpx* gpx, mxml_node_t* node)
 bool AnalyzeRoutePoints(Track* track, mxml_node_t* node)
 {
     int count = 0;
-    for (mxml_node_t* rtept = nextBelow(node, node, "rtept"); rtept; rtept = nextBelow(rtept, node, "rtept"))
+    for (mxml_node_t* rtept = nextOwn(node, node, "rtept", "rte", true); rtept;
+         rtept = nextOwn(rtept, node, "rtept", "rte", true))
     {
         WayPoint* point = new WayPoint();
         readPosition(point, rtept);

@@ -324,6 +324,25 @@ TEST(GpxReader, FileTextCannotForgeLogLines)
     EXPECT_TRUE(logHas(r, "info: Cmt: tab\\tand"));
 }
 
+TEST(GpxReader, NestedContainersReadEveryPointOnce)
+{
+    const Reading r = readFile("nested-containers.gpx");
+    ASSERT_TRUE(r.gpx);
+    const std::vector<std::string> names = {"Outer", "Inner", "Route", "Inner route"};
+    ASSERT_EQ(trackNames(*r.gpx), names);
+    // A point belongs to the innermost track or route around it; a nested
+    // segment is read with the outer one, a point nested in a point is kept.
+    const std::vector<std::vector<double>> latitudes = {{1, 2, 4, 5}, {3}, {6}, {7}};
+    for (int t = 0; t < 4; ++t)
+    {
+        const Track* track = r.gpx->getTrack(t);
+        ASSERT_EQ(track->getWayPointCount(), static_cast<int>(latitudes[t].size())) << names[t];
+        for (int p = 0; p < track->getWayPointCount(); ++p)
+            EXPECT_DOUBLE_EQ(track->getWayPoint(p)->getLatitude(), latitudes[t][p]) << names[t] << " " << p;
+    }
+    EXPECT_TRUE(logHas(r, "info: 1 track-segment(s) for track \"Outer\"\n"));
+}
+
 TEST(GpxReader, Utf16MarksInsideTheTextDoNotStopTheReading)
 {
     const Reading r = readFile("utf16-marks.gpx");

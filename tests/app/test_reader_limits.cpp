@@ -6,6 +6,7 @@
 #include "GpxLimits.h"
 #include "GpxTidyAllocator.h"
 #include "GpxTidySource.h"
+#include "Track.h"
 #include "cvDebug.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,25 @@ TEST(GpxLimits, DeepButShortMarkupIsRefusedBeforeTheCleanUp)
     EXPECT_EQ(measure.indent, 4u * (901u * 902u / 2u));
     EXPECT_EQ(GpxCheckTidyTree(doc, 1000), "");
     tidyRelease(doc);
+}
+
+TEST(GpxLimits, NestedSegmentsDoNotMultiplyPoints)
+{
+    // Segments that never end nest in one another; read level by level each
+    // point would come back once per enclosing segment.
+    std::string text = "<gpx><trk>";
+    for (int level = 0; level < 100; ++level)
+    {
+        text += "<trkseg>";
+        for (int p = 0; p < 20; ++p)
+            text += "<trkpt lat=\"1\" lon=\"2\"/>";
+    }
+    text += "</trk></gpx>";
+    std::string log;
+    const std::unique_ptr<Gpx> gpx = readQuietly(text, &log);
+    ASSERT_TRUE(gpx);
+    ASSERT_EQ(gpx->getTrackCount(), 1);
+    EXPECT_EQ(gpx->getTrack(0)->getWayPointCount(), 2000);
 }
 
 TEST(GpxLimits, LibtidyParserStopsBeforeTheStackRunsOut)
