@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace
 {
@@ -476,6 +477,13 @@ std::string GpxPrescanFile(const char* filename, size_t* fileSize)
     FILE* file = fopen(filename, "rb");
     if (!file)
         return std::string();
+    // A device such as /dev/zero or a pipe would be read for ever.
+    struct stat info = {};
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        fclose(file);
+        return "Not a regular file";
+    }
     GpxPrescan scan;
     char chunk[1 << 16];
     size_t got = 0;

@@ -103,7 +103,8 @@ private:
 };
 
 // Pre-scans text or a file; empty when within the limits or when the file
-// cannot be read (libtidy then reports that), else the problem.
+// cannot be opened (libtidy then reports that), else the problem (also for
+// anything but a regular file).
 std::string GpxPrescanText(const char* text);
 std::string GpxPrescanFile(const char* filename, size_t* fileSize);
 

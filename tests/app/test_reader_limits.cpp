@@ -214,6 +214,26 @@ TEST(GpxLimits, PrescanFollowsLibtidysLexer)
     }
 }
 
+TEST(GpxLimits, OnlyRegularFilesAreRead)
+{
+    for (const char* path : {"/dev/zero", "/dev/null", ROVANTA_TEST_DATA})
+    {
+        FILE* sink = tmpfile();
+        FILE* old = corvel_debug_out;
+        cvSetDebugOut(sink);
+        Gpx* gpx = AnalyzeXmlFile(path);
+        cvSetDebugOut(old);
+        std::string log;
+        rewind(sink);
+        for (int c = fgetc(sink); c != EOF; c = fgetc(sink))
+            log += static_cast<char>(c);
+        fclose(sink);
+        EXPECT_EQ(gpx, nullptr) << path;
+        delete gpx;
+        EXPECT_NE(log.find("error: Not a regular file, not reading the GPX data"), std::string::npos) << log;
+    }
+}
+
 TEST(GpxLimits, TidyEntryPointsRefuseToo)
 {
     char* cleaned = TidyBuf(nested(5000).c_str());
