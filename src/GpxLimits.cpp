@@ -24,6 +24,12 @@ bool isAsciiNameChar(unsigned char c)
 // it; the lexing that follows is the same either way.
 bool isNameChar(unsigned char c) { return isAsciiNameChar(c) || c >= 0x80; }
 
+bool endsWith(const std::string& text, const char* tail)
+{
+    const size_t length = std::strlen(tail);
+    return text.size() >= length && text.compare(text.size() - length, length, tail) == 0;
+}
+
 bool isPrefixOf(const std::string& head, const char* word)
 {
     return head.size() <= std::strlen(word) && std::strncmp(head.c_str(), word, head.size()) == 0;
@@ -57,11 +63,13 @@ void GpxPrescan::feed(const char* data, size_t size)
         if (mNonAsciiTag || mMaxDepth > kGpxMaxDepth || mMaxAttributes > kGpxMaxAttributes)
             return;
         const unsigned char c = static_cast<unsigned char>(data[i]);
-        // libtidy reads a carriage return ahead and puts the next character
-        // back past its filter, so right after one nothing is dropped.
-        if (!isDropped(c) || mAfterReturn)
+        // libtidy reads ahead after a carriage return and puts the character
+        // back past its filter, so that one is never dropped (nor, when it is
+        // a carriage return itself, read ahead after).
+        const bool raw = mAfterReturn;
+        mAfterReturn = c == '\r' && !raw;
+        if (!isDropped(c) || raw)
             step(c);
-        mAfterReturn = c == '\r';
     }
 }
 
@@ -93,11 +101,14 @@ void GpxPrescan::startTagDone(bool empty)
         mOpen.push_back(mName);
 }
 
-void GpxPrescan::skip(const char* terminator, std::string replay)
+void GpxPrescan::skip(const char* terminator, std::string replay, bool section)
 {
     // The characters read while deciding belong to the skipped construct
     // (replay is a copy: it is often mHead itself).
     mTerminator = terminator;
+    mSection = section;
+    mPeeking = false;
+    mPendingMark = false;
     mHead.clear();
     mState = State::Skip;
     for (char c : replay)
@@ -179,10 +190,12 @@ void GpxPrescan::step(unsigned char c)
         }
         else if (!isPrefixOf(mHead, "--") && !isPrefixOf(mHead, "[CDATA["))
         {
+            // Any other declaration runs to the next '>' after the one or two
+            // characters libtidy looked at, so "<!>" does not end at its own '>'.
             if (mHead[0] == '[')
-                skip("]>", mHead.substr(1));
+                skip("]>", mHead.substr(1), true);
             else
-                skip(">", mHead);
+                skip(">", std::string());
         }
         return;
 
@@ -197,26 +210,47 @@ void GpxPrescan::step(unsigned char c)
             mState = State::InTag;
         }
         else if (mHead.size() == 4 || !isPrefixOf(mHead, "xml"))
-            skip("?>", mHead);
+        {
+            const std::string head = mHead;
+            skip("?>", std::string());
+            mPeeking = true;
+            for (char h : head)
+                step(static_cast<unsigned char>(h));
+        }
         return;
 
     case State::Skip:
     case State::SkipInTag:
-        mHead += static_cast<char>(c);
+    {
         ++mSkipped;
-        if (mHead.size() > mTerminator.size())
-            mHead.erase(0, mHead.size() - mTerminator.size());
-        if (mHead == mTerminator)
+        if (mPeeking)
         {
-            mHead.clear();
-            if (mState == State::Skip)
-                mState = State::Text;
-            else if (mSkipped == mTerminator.size())
-                startTagDone(false); // an empty block such as "<??>" ends the tag
-            else
-                mState = State::InTag;
+            // libtidy ends these at '?' or '%' followed by '>', and the
+            // character after a '?' or '%' is used up: "??>" does not end one.
+            const bool ends = mPendingMark && c == '>';
+            mPendingMark = !mPendingMark && c == static_cast<unsigned char>(mTerminator[0]);
+            if (!ends)
+                return;
         }
+        else
+        {
+            // A "<![" section also ends at "]-->", the close of a conditional comment.
+            mHead += static_cast<char>(c);
+            const size_t keep = mSection ? 4 : mTerminator.size();
+            if (mHead.size() > keep)
+                mHead.erase(0, mHead.size() - keep);
+            if (!endsWith(mHead, mTerminator.c_str()) && !(mSection && endsWith(mHead, "]-->")))
+                return;
+        }
+        mHead.clear();
+        if (mState == State::Skip)
+            mState = State::Text;
+        else if (mSkipped == mTerminator.size())
+            startTagDone(false); // an empty block such as "<??>" ends the tag
+        else
+            mState = State::InTag;
         return;
+    }
 
     case State::Doctype:
         switch (mDoctype)
@@ -312,11 +346,15 @@ void GpxPrescan::step(unsigned char c)
             // In the XML declaration such a block ends the declaration.
             mXmlDeclaration = false;
             skip(c == '%' ? "%>" : "?>", std::string());
+            mPeeking = true;
         }
         else if (c == '%' || c == '?')
         {
             addAttribute();
             mTerminator = c == '%' ? "%>" : "?>";
+            mSection = false;
+            mPeeking = true;
+            mPendingMark = false;
             mHead.clear();
             mSkipped = 0;
             mState = State::SkipInTag;

@@ -80,7 +80,7 @@ private:
     void startTag(unsigned char first);
     void addAttribute();
     void startTagDone(bool empty);
-    void skip(const char* terminator, std::string replay);
+    void skip(const char* terminator, std::string replay, bool section = false);
     void step(unsigned char c);
 
     State mState = State::Text;
@@ -90,6 +90,9 @@ private:
     size_t mSkipped = 0; // characters read in a block among the attributes
     std::string mName;
     char mQuote = 0;
+    bool mSection = false;        // the skip is a "<![" section
+    bool mPeeking = false;        // the skip ends at mark and '>' read as libtidy does
+    bool mPendingMark = false;    // the last character was that mark
     bool mServerRule = false;     // a server-page value of "<%", "<?" or "<@" ends at '>'
     bool mXmlDeclaration = false; // the tag being read is <?xml ...>
     bool mLastWasDash = false;    // in an attribute name: a quote after '-' ends it

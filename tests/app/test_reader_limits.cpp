@@ -195,6 +195,10 @@ TEST(GpxLimits, PrescanFollowsLibtidysLexer)
         {"<r><x <?\?> y><b>", 3, 1},                // an empty block ends the tag
         {"<r>a < b<c/></r>", 2, 0},
         {"<\x01x\x01 y=1>", 1, 1},                  // control characters are dropped
+        {"<r><!><?x> <e>y", 2, 0},                  // "<!>" runs to the next '>'
+        {"<r><![x]--> <a>y", 2, 0},                 // a section may end like a conditional comment
+        {"<r><?a ?\?> <b>x", 1, 0},                 // "??>" does not end an instruction
+        {"<r><g <% a %%> z><b>x", 2, 1},            // nor "%%>" a block among attributes
     };
     for (const Case& c : cases)
     {
