@@ -68,7 +68,9 @@ void GpxPrescan::feed(const char* data, size_t size)
         // a carriage return itself, read ahead after).
         const bool raw = mAfterReturn;
         mAfterReturn = c == '\r' && !raw;
-        if (!isDropped(c) || raw)
+        if (raw && c == '\f')
+            step(' '); // libtidy takes a form feed that gets through for a blank
+        else if (!isDropped(c) || raw)
             step(c);
     }
 }
@@ -471,8 +473,9 @@ void GpxPrescan::step(unsigned char c)
         return; // quotes, too, are part of an unquoted value
 
     case State::ServerFirst:
+        // libtidy expands a tab into blanks, and the second one ends the value.
         mServerRule = c == '%' || c == '?' || c == '@';
-        mState = State::ServerValue;
+        mState = c == '\t' ? State::InTag : State::ServerValue;
         return;
 
     case State::ServerValue:
