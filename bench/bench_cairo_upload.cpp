@@ -5,37 +5,21 @@
 #include "GuiCairoPanel.h"
 #include "GuiEngine.h"
 #include "GuiWindow.h"
-#include "res.h"
+
+#include "bench_gui_engine.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 namespace {
 
+using benchgui::engine;
+
 const SDL_Color kGrey{200, 200, 200, 255};
 const int kPanelW = 520;
 const int kPanelH = 522;
-
-class BenchEngine : public GuiEngine
-{
-public:
-    void onFrame(AppWindow*) override {}
-    void onEvent(AppWindow*, GuiEvent&) override {}
-};
-
-std::unique_ptr<BenchEngine> gEngine;
-
-BenchEngine& engine()
-{
-    if (!gEngine) {
-        GuiSetDefaultFontMemory(VeraFontData(), VeraFontSize());
-        gEngine = std::make_unique<BenchEngine>();
-    }
-    return *gEngine;
-}
 
 void drawSomething(cairo_t* cr, int frame)
 {
@@ -86,12 +70,5 @@ BENCHMARK(BM_CairoUploadOpenGL)->ArgName("every_frame")->Arg(1)->Arg(0)->Iterati
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The engine goes before the toolkit's own statics are torn down.
-    gEngine.reset();
-    return 0;
+    return benchgui::runBenchmarks(argc, argv);
 }

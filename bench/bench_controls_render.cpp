@@ -8,36 +8,20 @@
 #include "GuiImageButton.h"
 #include "GuiLabel.h"
 #include "GuiWindow.h"
-#include "res.h"
+
+#include "bench_gui_engine.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+using benchgui::engine;
+
 const SDL_Color kGrey{200, 200, 200, 255};
-
-class BenchEngine : public GuiEngine
-{
-public:
-    void onFrame(AppWindow*) override {}
-    void onEvent(AppWindow*, GuiEvent&) override {}
-};
-
-std::unique_ptr<BenchEngine> gEngine;
-
-BenchEngine& engine()
-{
-    if (!gEngine) {
-        GuiSetDefaultFontMemory(VeraFontData(), VeraFontSize());
-        gEngine = std::make_unique<BenchEngine>();
-    }
-    return *gEngine;
-}
 
 // 60 controls in a 12 x 5 grid; returns the buttons that frames invalidate.
 std::vector<GuiButton*> fillWindow(AppWindow* aw)
@@ -110,12 +94,5 @@ BENCHMARK(BM_ControlsOpenGL)->ArgName("cache")->Arg(0)->Arg(1)->Iterations(1000)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The engine goes before the toolkit's own statics are torn down.
-    gEngine.reset();
-    return 0;
+    return benchgui::runBenchmarks(argc, argv);
 }
