@@ -6,6 +6,7 @@
 #include "GpxAnalyzer.h"
 #include "GpxLimits.h"
 #include "GpxTidyAllocator.h"
+#include "GpxTidySource.h"
 #include "cvDebug.h"
 
 #include <benchmark/benchmark.h>
@@ -175,7 +176,9 @@ void BM_TidyParse(benchmark::State& state)
         GpxTidyAllocator allocator;
         TidyDoc doc = tidyCreateWithAllocator(allocator.get());
         SetTidyDefaults(doc);
-        benchmark::DoNotOptimize(tidyParseString(doc, text.c_str()));
+        // Through the same guarded input the reader gives libtidy.
+        GpxTidySource source(nullptr, text.c_str(), reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
+        benchmark::DoNotOptimize(tidyParseSource(doc, source.get()));
         state.PauseTiming();
         tidyRelease(doc);
         state.ResumeTiming();
