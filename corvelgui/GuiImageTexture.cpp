@@ -39,7 +39,9 @@ void GuiReleaseImage(SDL_Texture*& image, int& w, int& h, std::string& storedPat
 bool GuiReplaceImage(SDL_Renderer* renderer, const std::string& path, SDL_Texture*& image, int& w, int& h,
                      std::string& storedPath)
 {
-    GuiReleaseImage(image, w, h, storedPath);
+    // The path names the file last loaded, so a failed load leaves it as it was.
+    if (image)
+        SDL_DestroyTexture(image);
     image = GuiLoadImageTexture(renderer, path, w, h);
     if (!image)
         return false;

@@ -14,7 +14,8 @@ SDL_Texture* GuiLoadImageTexture(SDL_Renderer* renderer, const std::string& path
 
 // The owned image of a control (texture, size, the file it came from): release
 // destroys it at once and clears the rest; replace loads the PNG at `path` in its
-// place and returns false, leaving no image, when that fails.
+// place and returns false, leaving no image (and the path of the file loaded
+// before), when that fails.
 void GuiReleaseImage(SDL_Texture*& image, int& w, int& h, std::string& storedPath);
 bool GuiReplaceImage(SDL_Renderer* renderer, const std::string& path, SDL_Texture*& image, int& w, int& h,
                      std::string& storedPath);

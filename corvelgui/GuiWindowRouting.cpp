@@ -95,7 +95,8 @@ void GuiWindow::routeMotion(GuiEvent& ev)
         }
     }
     if (mActivePopup) {
-        deliver(mActivePopup, ev);
+        // As it came: a popup tracks the pointer from the raw event itself.
+        mActivePopup->handleEvent(ev);
         return;
     }
     if (mCapture) {

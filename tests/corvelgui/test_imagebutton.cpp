@@ -115,11 +115,14 @@ TEST_F(ImageCanvas, BuiltInPictureIs48SquareAndShows)
 
 TEST_F(ImageCanvas, FailedLoadLeavesTheButtonWithoutPicture)
 {
+    const std::string png = writeSolidPng(48, 48);
     GuiImageButton b(nullptr, 1, 20, 30, 56, 56, kWhite, canvas.renderer, 0);
+    ASSERT_TRUE(b.loadPNG(canvas.renderer, png));
     EXPECT_FALSE(b.loadPNG(canvas.renderer, ::testing::TempDir() + "missing.png"));
     EXPECT_EQ(b.mImage, nullptr);
     EXPECT_EQ(b.mImageW, 0);
     EXPECT_EQ(b.mImageH, 0);
+    EXPECT_EQ(b.mImagePath, png) << "the path names the file last loaded";
     b.render(canvas.renderer);
     EXPECT_TRUE(canvas.pixelIs(20 + 28, 30 + 28, kBackdrop));
 }

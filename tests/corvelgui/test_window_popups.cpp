@@ -95,11 +95,14 @@ TEST_F(PopupTest, MotionOverASecondPopupMakesItActive)
     send(window, mouseMotion(0, 130, 40));
     EXPECT_EQ(window.mActivePopup, second);
     EXPECT_EQ(window.mLastPopup, second);
+    ASSERT_EQ(second->count(SDL_MOUSEMOTION), 1);
+    EXPECT_EQ(second->last().x, 0) << "motion reaches the popup as it came";
+    EXPECT_EQ(second->last().target, nullptr);
+    EXPECT_EQ(second->last().id, -1);
     send(window, keyDown(0, SDLK_UP));
     EXPECT_EQ(second->count(SDL_KEYDOWN), 1);
     EXPECT_EQ(first->count(SDL_KEYDOWN), 1);
-    EXPECT_EQ(second->count(SDL_MOUSEMOTION), 1);
-    EXPECT_EQ(second->last().x, 0) << "motion reaches the popup as it came";
+    EXPECT_EQ(second->last().target, second) << "keys are delivered to the popup";
 }
 
 TEST_F(PopupTest, FocusLossClosesPopupsAndEndsTheHover)
