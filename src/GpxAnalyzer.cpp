@@ -108,7 +108,13 @@ char* tidyInput(const char* filename, const char* text, size_t inputSize, bool* 
     const int saved = tidySaveString(doc, buffer, &written);
     CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidySaveString: %d", saved);
     CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidySaveString (buflen): %u", written);
-    buffer[written < needed ? written : needed] = '\0';
+    const uint end = written < needed ? written : needed;
+    // libtidy writes a reference to character 0 as a NUL byte, which would cut
+    // the text short there and cost Mini-XML the rest of the file.
+    for (uint i = 0; i < end; ++i)
+        if (buffer[i] == '\0')
+            buffer[i] = '?';
+    buffer[end] = '\0';
 
     tidyRelease(doc);
     CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidyme - end");
@@ -420,10 +426,18 @@ void replaceUnreadableBytes(char* text)
     }
 }
 
+// Mini-XML's own complaints about the text, as warnings in the reader's log
+// rather than bare lines on standard error; they quote the file's names.
+void logMxmlError(const char* message)
+{
+    CV_DEBUG_WARN("%s", cvDebugEscape(message).c_str());
+}
+
 // Stages 2 and 3 on the cleaned text, which it frees; logs as caller.
 Gpx* readCleaned(char* cleaned, bool logMissingGpx, const char* caller)
 {
     replaceUnreadableBytes(cleaned);
+    mxmlSetErrorCallback(logMxmlError);
     // A synthetic top node takes every top-level node, so comments before or
     // after <gpx> in a file without declaration do not make the load fail.
     mxml_node_t* top = mxmlNewElement(MXML_NO_PARENT, "document");

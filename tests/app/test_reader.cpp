@@ -350,3 +350,32 @@ TEST(GpxReader, Utf16MarksInsideTheTextDoNotStopTheReading)
     ASSERT_EQ(r.gpx->getTrackCount(), 3);
     EXPECT_EQ(r.gpx->getTrack(2)->getTrackName(), "WP: after");
 }
+
+TEST(GpxReader, CharacterReferenceToZeroCostsOnlyItself)
+{
+    const Reading r = readFile("nul-reference.gpx");
+    ASSERT_TRUE(r.gpx) << r.log;
+    ASSERT_EQ(r.gpx->getTrackCount(), 2);
+    const Track* track = r.gpx->getTrack(0);
+    ASSERT_EQ(track->getWayPointCount(), 3);
+    EXPECT_EQ(track->getWayPoint(1)->getTime(), "?");
+    EXPECT_EQ(track->getWayPoint(1)->getSecond(), -1);
+    EXPECT_EQ(track->getWayPoint(2)->getSecond() - track->getWayPoint(0)->getSecond(), 10);
+    EXPECT_EQ(r.gpx->getTrack(1)->getTrackName(), "WP: after?the zero");
+}
+
+TEST(GpxReader, MiniXmlComplaintsGoToTheLogEscaped)
+{
+    // Clean-up leaves Mini-XML nothing to complain about in a file, so the
+    // complaint comes from a direct load after the reader has run.
+    testing::internal::CaptureStderr();
+    const Reading r = readLogged([] {
+        Gpx* gpx = AnalyzeXmlBuf("<gpx/>");
+        mxmlDelete(mxmlLoadString(nullptr, "<a\x7f><b></a\x7f>", MXML_OPAQUE_CALLBACK));
+        return gpx;
+    });
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(r.gpx);
+    EXPECT_EQ(errors.find("mxml:"), std::string::npos) << errors;
+    EXPECT_TRUE(logHas(r, "warn: Mismatched close tag </a\\x7f>")) << r.log;
+}
