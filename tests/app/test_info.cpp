@@ -21,10 +21,10 @@ std::string fixture(const std::string& name)
 
 ProgramRun info(const std::vector<std::string>& args)
 {
-    ProgramSpec spec;
-    spec.program = buildPath("rovanta-info");
-    spec.args = args;
-    return runProgram(spec);
+    ProgramLaunch launch;
+    launch.program = buildPath("rovanta-info");
+    launch.args = args;
+    return runProgram(launch);
 }
 
 std::vector<std::string> lines(const std::string& text)

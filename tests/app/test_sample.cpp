@@ -77,13 +77,13 @@ TEST(BuiltInSample, GeneratorWritesTheSameBytesEveryTime)
 {
     TempDir dir;
     for (const char* name : {"one.gpx", "two.gpx"}) {
-        ProgramSpec spec;
-        spec.program = buildPath("host/rovanta-sample-gpx");
-        spec.args = {dir.file(name)};
-        ASSERT_EQ(runProgram(spec).status, 0);
+        ProgramLaunch launch;
+        launch.program = buildPath("host/rovanta-sample-gpx");
+        launch.args = {dir.file(name)};
+        ASSERT_EQ(runProgram(launch).status, 0);
         EXPECT_EQ(readWholeFile(dir.file(name)), SampleGpxText()) << name;
     }
-    ProgramSpec noOutput;
+    ProgramLaunch noOutput;
     noOutput.program = buildPath("host/rovanta-sample-gpx");
     const ProgramRun run = runProgram(noOutput);
     EXPECT_EQ(run.status, 2);

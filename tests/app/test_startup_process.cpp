@@ -19,13 +19,13 @@ namespace {
 const std::string kUsageLine = std::string(kUsageText) + "\n";
 const char* const kSampleRead = "Got 1 track(s) from the XML-data";
 
-ProgramSpec viewer(const std::vector<std::string>& args)
+ProgramLaunch viewer(const std::vector<std::string>& args)
 {
-    ProgramSpec spec;
-    spec.program = buildPath("rovanta.bin");
-    spec.args = args;
-    spec.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
-    return spec;
+    ProgramLaunch launch;
+    launch.program = buildPath("rovanta.bin");
+    launch.args = args;
+    launch.env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+    return launch;
 }
 
 std::string firstLine(const std::string& text)
@@ -74,10 +74,10 @@ TEST(ViewerProcess, LogFileStartsWithTheProductLineAndTakesEverything)
     TempDir dir;
     const std::string log = dir.file("run.log");
     dir.write("run.log", "left over from an earlier run\n");
-    ProgramSpec spec = viewer({"--log", log});
-    spec.stopWhen = kSampleRead;
-    spec.stopFile = log;
-    const ProgramRun run = runProgram(spec);
+    ProgramLaunch launch = viewer({"--log", log});
+    launch.stopWhen = kSampleRead;
+    launch.stopFile = log;
+    const ProgramRun run = runProgram(launch);
 
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
@@ -93,11 +93,11 @@ TEST(ViewerProcess, LogFileStartsWithTheProductLineAndTakesEverything)
 TEST(ViewerProcess, RelativeLogFileStaysWhereTheProgramWasStarted)
 {
     TempDir dir;
-    ProgramSpec spec = viewer({"--log", "relative.log"});
-    spec.workDir = dir.path();
-    spec.stopWhen = kSampleRead;
-    spec.stopFile = dir.file("relative.log");
-    const ProgramRun run = runProgram(spec);
+    ProgramLaunch launch = viewer({"--log", "relative.log"});
+    launch.workDir = dir.path();
+    launch.stopWhen = kSampleRead;
+    launch.stopFile = dir.file("relative.log");
+    const ProgramRun run = runProgram(launch);
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(readWholeFile(dir.file("relative.log")).find("] Rovanta Rovanta "), std::string::npos);
 }
@@ -106,9 +106,9 @@ class ViewerStarts : public ::testing::TestWithParam<std::vector<std::string>> {
 
 TEST_P(ViewerStarts, ShowsTheSampleAndEndsWithZero)
 {
-    ProgramSpec spec = viewer(GetParam());
-    spec.stopWhen = kSampleRead;
-    const ProgramRun run = runProgram(spec);
+    ProgramLaunch launch = viewer(GetParam());
+    launch.stopWhen = kSampleRead;
+    const ProgramRun run = runProgram(launch);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err.find("Rovanta initialization failed"), std::string::npos) << run.err;
 }
@@ -120,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ViewerStarts,
 
 TEST(ViewerProcess, WithoutFilesTheSampleIsRead)
 {
-    ProgramSpec spec = viewer({});
-    spec.stopWhen = kSampleRead;
-    const ProgramRun run = runProgram(spec);
+    ProgramLaunch launch = viewer({});
+    launch.stopWhen = kSampleRead;
+    const ProgramRun run = runProgram(launch);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Loading XML/GPX buffer"), std::string::npos);
     EXPECT_EQ(run.out.find("Loading XML/GPX file"), std::string::npos);
@@ -132,10 +132,10 @@ TEST(ViewerProcess, RelativeTrackOpensAfterTheDirectoryChange)
 {
     TempDir dir;
     fs::copy_file(std::string(ROVANTA_TEST_DATA) + "/info/three-tracks.gpx", dir.file("walk.gpx"));
-    ProgramSpec spec = viewer({"walk.gpx"});
-    spec.workDir = dir.path();
-    spec.stopWhen = "Got 3 track(s) from the XML-data";
-    const ProgramRun run = runProgram(spec);
+    ProgramLaunch launch = viewer({"walk.gpx"});
+    launch.workDir = dir.path();
+    launch.stopWhen = "Got 3 track(s) from the XML-data";
+    const ProgramRun run = runProgram(launch);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Loading XML/GPX file \"" + dir.file("walk.gpx") + "\""), std::string::npos) << run.out;
 }
@@ -147,14 +147,14 @@ TEST(ViewerProcess, MapFirstShowsTheSampleButCapitalExtensionIsATrack)
     fs::copy_file(gpx, dir.file("town.osm"));
     fs::copy_file(gpx, dir.file("town.OSM"));
 
-    ProgramSpec map = viewer({dir.file("town.osm")});
+    ProgramLaunch map = viewer({dir.file("town.osm")});
     map.stopWhen = kSampleRead;
     const ProgramRun mapRun = runProgram(map);
     EXPECT_EQ(mapRun.status, 0) << mapRun.err;
     EXPECT_NE(mapRun.out.find("Loading XML/GPX buffer"), std::string::npos);
     EXPECT_EQ(mapRun.out.find("Loading XML/GPX file"), std::string::npos);
 
-    ProgramSpec track = viewer({dir.file("town.OSM")});
+    ProgramLaunch track = viewer({dir.file("town.OSM")});
     track.stopWhen = "Got 3 track(s) from the XML-data";
     const ProgramRun trackRun = runProgram(track);
     EXPECT_EQ(trackRun.status, 0) << trackRun.err;
@@ -165,10 +165,10 @@ TEST(ViewerProcess, TestModeWithoutPassingTourExitsWithOne)
 {
     TempDir dir;
     const std::string log = dir.file("test.log");
-    ProgramSpec spec = viewer({"--testmode", "--log", log, "ignored.gpx"});
-    spec.stopWhen = kSampleRead;
-    spec.stopFile = log;
-    const ProgramRun run = runProgram(spec);
+    ProgramLaunch launch = viewer({"--testmode", "--log", log, "ignored.gpx"});
+    launch.stopWhen = kSampleRead;
+    launch.stopFile = log;
+    const ProgramRun run = runProgram(launch);
     EXPECT_EQ(run.status, 1);
     const std::string content = readWholeFile(log);
     // The test track from the data directory, not the file on the command line.
@@ -180,16 +180,16 @@ TEST(ViewerProcess, StartupFailureIsReportedWithStatusOne)
 {
     TempDir dir;
     const std::string log = dir.file("fail.log");
-    ProgramSpec spec = viewer({"--testmode", "--log", log});
-    spec.env = {{"SDL_VIDEODRIVER", "no-such-video-driver"}};
-    const ProgramRun run = runProgram(spec);
+    ProgramLaunch launch = viewer({"--testmode", "--log", log});
+    launch.env = {{"SDL_VIDEODRIVER", "no-such-video-driver"}};
+    const ProgramRun run = runProgram(launch);
     EXPECT_EQ(run.status, 1);
     const std::string content = readWholeFile(log);
     EXPECT_NE(content.find("\nRovanta initialization failed: "), std::string::npos) << content;
     EXPECT_NE(content.find("] Test mode: failed - "), std::string::npos) << content;
 
-    ProgramSpec plain = viewer({});
-    plain.env = spec.env;
+    ProgramLaunch plain = viewer({});
+    plain.env = launch.env;
     const ProgramRun plainRun = runProgram(plain);
     EXPECT_EQ(plainRun.status, 1);
     EXPECT_EQ(plainRun.err.find("Test mode"), std::string::npos);

@@ -61,7 +61,7 @@ void TempDir::write(const std::string& name, const std::string& content) const
     out << content;
 }
 
-ProgramRun runProgram(const ProgramSpec& spec)
+ProgramRun runProgram(const ProgramLaunch& launch)
 {
     TempDir capture;
     const std::string outPath = capture.file("stdout");
@@ -79,31 +79,31 @@ ProgramRun runProgram(const ProgramSpec& spec)
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        for (const auto& [name, value] : spec.env)
+        for (const auto& [name, value] : launch.env)
             setenv(name.c_str(), value.c_str(), 1);
-        if (!spec.workDir.empty() && chdir(spec.workDir.c_str()) != 0)
+        if (!launch.workDir.empty() && chdir(launch.workDir.c_str()) != 0)
             _exit(126);
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(spec.program.c_str()));
-        for (const std::string& arg : spec.args)
+        argv.push_back(const_cast<char*>(launch.program.c_str()));
+        for (const std::string& arg : launch.args)
             argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
-        execv(spec.program.c_str(), argv.data());
+        execv(launch.program.c_str(), argv.data());
         _exit(127);
     }
 
     int wstatus = 0;
-    if (spec.stopWhen.empty()) {
+    if (launch.stopWhen.empty()) {
         waitpid(pid, &wstatus, 0);
     } else {
-        const std::string watched = spec.stopFile.empty() ? outPath : spec.stopFile;
+        const std::string watched = launch.stopFile.empty() ? outPath : launch.stopFile;
         const auto deadline = std::chrono::steady_clock::now() + kStopDeadline;
         bool exited = false;
         while (!exited) {
             exited = waitpid(pid, &wstatus, WNOHANG) == pid;
             if (exited)
                 break;
-            const bool seen = readWholeFile(watched).find(spec.stopWhen) != std::string::npos;
+            const bool seen = readWholeFile(watched).find(launch.stopWhen) != std::string::npos;
             if (seen || std::chrono::steady_clock::now() > deadline) {
                 kill(pid, seen ? SIGTERM : SIGKILL);
                 waitpid(pid, &wstatus, 0);

@@ -12,7 +12,7 @@ struct ProgramRun {
     std::string err;  // standard error
 };
 
-struct ProgramSpec {
+struct ProgramLaunch {
     std::string program;                                   // path of the executable
     std::vector<std::string> args;                         // arguments after the program name
     std::vector<std::pair<std::string, std::string>> env;  // added to (or replacing in) the environment
@@ -23,7 +23,7 @@ struct ProgramSpec {
     std::string stopFile;
 };
 
-ProgramRun runProgram(const ProgramSpec& spec);
+ProgramRun runProgram(const ProgramLaunch& launch);
 
 // The build tree's path for a program, e.g. buildPath("rovanta.bin").
 std::string buildPath(const std::string& name);
