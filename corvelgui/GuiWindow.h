@@ -116,6 +116,8 @@ public:
 private:
     bool mCacheEnabled = true;
 
+    bool routeToActivePopup(GuiEvent& ev);
+    void routeByKind(GuiEvent& ev);
     void deliver(GuiObject* o, GuiEvent& ev);
     void setLocal(GuiObject* o, GuiEvent& ev, int mouseX, int mouseY);
     void routeMotion(GuiEvent& ev);

@@ -14,56 +14,55 @@ void GuiWindow::handleEvent(GuiEvent& ev)
 {
     if (!ev.raw)
         return;
-    const SDL_Event& r = *ev.raw;
-    if (mActivePopup) {
-        switch (r.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-        case SDL_TEXTEDITING:
-        case SDL_TEXTINPUT:
-        case SDL_MOUSEWHEEL:
-            deliver(mActivePopup, ev);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            setLocal(mActivePopup, ev, r.button.x, r.button.y);
-            deliver(mActivePopup, ev);
-            break;
-        case SDL_MOUSEMOTION:
-            routeMotion(ev);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            routeButtonDown(ev);
-            break;
-        case SDL_WINDOWEVENT:
-            routeWindowEvent(ev);
-            break;
-        default:
-            routeToFocus(ev);
-            break;
-        }
-    } else {
-        switch (r.type) {
-        case SDL_MOUSEBUTTONDOWN:
-            routeButtonDown(ev);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            routeButtonUp(ev);
-            break;
-        case SDL_MOUSEWHEEL:
-            routeWheel(ev);
-            break;
-        case SDL_MOUSEMOTION:
-            routeMotion(ev);
-            break;
-        case SDL_WINDOWEVENT:
-            routeWindowEvent(ev);
-            break;
-        default:
-            routeToFocus(ev);
-            break;
-        }
-    }
+    if (!(mActivePopup && routeToActivePopup(ev)))
+        routeByKind(ev);
     processDestroyQueue();
+}
+
+// An open popup takes the keyboard, the wheel and every release; presses and
+// motion are routed as usual, which closes or hovers it.
+bool GuiWindow::routeToActivePopup(GuiEvent& ev)
+{
+    const SDL_Event& r = *ev.raw;
+    switch (r.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTEDITING:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEWHEEL:
+        deliver(mActivePopup, ev);
+        return true;
+    case SDL_MOUSEBUTTONUP:
+        setLocal(mActivePopup, ev, r.button.x, r.button.y);
+        deliver(mActivePopup, ev);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void GuiWindow::routeByKind(GuiEvent& ev)
+{
+    switch (ev.raw->type) {
+    case SDL_MOUSEBUTTONDOWN:
+        routeButtonDown(ev);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        routeButtonUp(ev);
+        break;
+    case SDL_MOUSEWHEEL:
+        routeWheel(ev);
+        break;
+    case SDL_MOUSEMOTION:
+        routeMotion(ev);
+        break;
+    case SDL_WINDOWEVENT:
+        routeWindowEvent(ev);
+        break;
+    default:
+        routeToFocus(ev);
+        break;
+    }
 }
 
 void GuiWindow::deliver(GuiObject* o, GuiEvent& ev)
