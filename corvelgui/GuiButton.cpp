@@ -1,4 +1,5 @@
 #include "GuiButton.h"
+#include "GuiTicks.h"
 
 #include "GuiBevel.h"
 #include "GuiTextTexture.h"
@@ -115,7 +116,7 @@ void GuiButton::handleEvent(GuiEvent& ev)
     switch (ev.raw->type) {
     case SDL_MOUSEBUTTONDOWN:
         logPress();
-        press(SDL_GetTicks());
+        press(GuiGetTicks());
         break;
     case SDL_MOUSEBUTTONUP: {
         if (isToggle())

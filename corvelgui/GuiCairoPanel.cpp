@@ -1,4 +1,5 @@
 #include "GuiCairoPanel.h"
+#include "GuiTicks.h"
 
 #include "GuiEngine.h"
 
@@ -61,7 +62,7 @@ void GuiCairoPanel::render(SDL_Renderer* renderer)
 {
     if (!renderer || !mTexture)
         return;
-    const Uint32 now = SDL_GetTicks();
+    const Uint32 now = GuiGetTicks();
     if (uploadDue(now) && (mContentChanged || !mUploadOnChangeOnly)) {
         cairo_surface_flush(mSurface);
         SDL_UpdateTexture(mTexture, nullptr, mPixels, mStride);
@@ -89,7 +90,7 @@ void GuiCairoPanel::setTargetFPS(int fps)
 
 bool GuiCairoPanel::needsRedraw() const
 {
-    return uploadDue(SDL_GetTicks());
+    return uploadDue(GuiGetTicks());
 }
 
 void GuiCairoPanel::contentChanged()

@@ -1,4 +1,5 @@
 #include "GuiCheckBox.h"
+#include "GuiTicks.h"
 
 #include "GuiBevel.h"
 #include "GuiTextTexture.h"
@@ -39,7 +40,7 @@ void GuiCheckBox::handleEvent(GuiEvent& ev)
     if (!ev.raw || ev.raw->type != SDL_MOUSEBUTTONDOWN)
         return;
     logPress();
-    press(SDL_GetTicks());
+    press(GuiGetTicks());
 }
 
 void GuiCheckBox::render(SDL_Renderer* renderer)

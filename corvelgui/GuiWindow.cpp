@@ -8,6 +8,7 @@
 // [SECTION] Deferred deletion
 // [SECTION] Per-frame update and resize
 // [SECTION] Locating an object
+#include "GuiTicks.h"
 #include "GuiWindow.h"
 
 #include "GuiCairoPanel.h"
@@ -169,7 +170,7 @@ void GuiWindow::cancelMouseCapture()
     mCapture = nullptr;
     SDL_Event up{};
     up.type = SDL_MOUSEBUTTONUP;
-    up.button.timestamp = SDL_GetTicks();
+    up.button.timestamp = GuiGetTicks();
     up.button.windowID = mAppWindow ? mAppWindow->id : 0;
     up.button.button = SDL_BUTTON_LEFT;
     up.button.state = SDL_RELEASED;

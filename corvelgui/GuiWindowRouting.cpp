@@ -4,6 +4,7 @@
 // [SECTION] Motion and hover
 // [SECTION] Button press and release
 // [SECTION] Wheel, window events, focus delivery
+#include "GuiTicks.h"
 #include "GuiWindow.h"
 
 #include "GuiEngine.h"
@@ -139,7 +140,7 @@ void GuiWindow::routeButtonDown(GuiEvent& ev)
     const int x = ev.raw->button.x;
     const int y = ev.raw->button.y;
     mTooltipShown = false;
-    mTooltipSince = SDL_GetTicks();
+    mTooltipSince = GuiGetTicks();
     if (!mPopups.empty() && !pointInAnyPopup(x, y)) {
         closeAllPopups(true);
         processDestroyQueue();
