@@ -1,0 +1,526 @@
+// Index:
+//   points      the track's coordinates, their blocks and their projection
+//   layers      grid, height lines, lines, dots, flags, cursor
+//   scene       the drawing order of one frame
+//   cache       TrackCanvas: reuse of coordinates, projection and the base picture
+#include "TrackCanvas.h"
+
+#include "Track.h"
+#include "WayPoint.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+const DrawPrecision kExactDrawing{1e-4, false};
+// Half a pixel: what is dropped moves the line by less than its antialiased
+// edge (bench_track_canvas measures the difference to the exact drawing).
+const DrawPrecision kFastDrawing{0.5, true};
+
+namespace {
+
+const double kTwoPi = 6.283185307179586;
+const int kChunkSegments = 128;
+// Anything this far outside the canvas cannot reach it (the widest stroke is
+// 4 pixels, the largest mark the cursor cross of 9).
+const double kCullMargin = 12.0;
+
+using Coords = TrackCanvas::Coords;
+using Projected = TrackCanvas::Projected;
+
+// [SECTION] points
+
+void readCoords(const Track& track, Coords& coords)
+{
+    const int count = track.getWayPointCount();
+    coords.points.resize(static_cast<size_t>(count) * 3);
+    for (int i = 0; i < count; ++i) {
+        const WayPoint* p = track.getWayPoint(i);
+        coords.points[3 * i] = p->getLatitude();
+        coords.points[3 * i + 1] = p->getLongitude();
+        coords.points[3 * i + 2] = p->getElevation();
+    }
+    // Each block's box also holds the first point of the next block, so every
+    // segment lies inside the box of the block it starts in.
+    coords.blocks.clear();
+    for (int begin = 0; begin < count; begin += Coords::kBlockPoints) {
+        const int last = std::min(count - 1, begin + Coords::kBlockPoints);
+        Coords::Block b{begin, std::min(count, begin + Coords::kBlockPoints), {}, {}};
+        for (int k = 0; k < 3; ++k)
+            b.low[k] = b.high[k] = coords.points[3 * begin + k];
+        for (int i = begin + 1; i <= last; ++i)
+            for (int k = 0; k < 3; ++k) {
+                b.low[k] = std::min(b.low[k], coords.points[3 * i + k]);
+                b.high[k] = std::max(b.high[k], coords.points[3 * i + k]);
+            }
+        coords.blocks.push_back(b);
+    }
+}
+
+double baseElevation(const Coords& coords)
+{
+    return coords.points[2];
+}
+
+// The elevation a point is drawn at: its own with heights shown, else the first point's.
+double drawnElevation(const Coords& coords, int i, bool showHeight)
+{
+    return showHeight ? coords.points[3 * i + 2] : baseElevation(coords);
+}
+
+void projectPoint(const Coords& coords, const ViewProjection& proj, int i, bool showHeight, double& x, double& y)
+{
+    proj.project(coords.points[3 * i], coords.points[3 * i + 1], drawnElevation(coords, i, showHeight), x, y, true);
+}
+
+// Canvas rectangle grown by the cull margin; everything passes when not culling.
+struct Viewport {
+    double left, top, right, bottom;
+    bool cull;
+    bool outside(double x0, double y0, double x1, double y1) const
+    {
+        return cull && (std::max(x0, x1) < left || std::min(x0, x1) > right || std::max(y0, y1) < top ||
+                        std::min(y0, y1) > bottom);
+    }
+    bool outside(double x, double y) const { return outside(x, y, x, y); }
+};
+
+Viewport viewportFor(const ViewState& view, const DrawPrecision& precision)
+{
+    return Viewport{-kCullMargin, -kCullMargin, view.width + kCullMargin, view.height + kCullMargin, precision.cull};
+}
+
+// Whether anything of the block can land on the canvas: the projection is
+// affine, so the corners of its box bound where its points go.
+bool blockVisible(const Coords::Block& b, const ViewProjection& proj, bool showHeight, double base,
+                  const Viewport& port)
+{
+    double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+    for (int corner = 0; corner < 8; ++corner) {
+        const double lat = corner & 1 ? b.high[0] : b.low[0];
+        const double lon = corner & 2 ? b.high[1] : b.low[1];
+        const double ele = showHeight ? (corner & 4 ? b.high[2] : b.low[2]) : base;
+        double x, y;
+        proj.project(lat, lon, ele, x, y, true);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    return !port.outside(left, top, right, bottom) || !std::isfinite(left + right + top + bottom);
+}
+
+void keep(Projected& out, const Coords& coords, const ViewProjection& proj, int i, bool showHeight, bool joined)
+{
+    double x, y;
+    projectPoint(coords, proj, i, showHeight, x, y);
+    out.line.push_back(x);
+    out.line.push_back(y);
+    if (showHeight) {
+        double gx, gy;
+        proj.project(coords.points[3 * i], coords.points[3 * i + 1], baseElevation(coords), gx, gy, true);
+        out.ground.push_back(gx);
+        out.ground.push_back(gy);
+    }
+    out.index.push_back(i);
+    out.joined.push_back(joined);
+}
+
+// Every point, in order (the exact drawing).
+void projectEvery(const Coords& coords, const ViewProjection& proj, bool showHeight, Projected& out)
+{
+    out = Projected();
+    const int count = static_cast<int>(coords.points.size() / 3);
+    for (int i = 0; i < count; ++i)
+        keep(out, coords, proj, i, showHeight, i > 0);
+}
+
+// The points worth drawing: blocks that cannot reach the canvas are left out,
+// and so is every point closer than `step` pixels to the last kept one in the
+// model before rotation. Rotating and dropping the depth never lengthens a
+// distance, so a dropped point also lies within `step` of it on the canvas.
+void projectVisible(const Coords& coords, const ViewProjection& proj, bool showHeight, double step,
+                    const Viewport& port, Projected& out)
+{
+    out = Projected();
+    const double limit = step / proj.scale();
+    const double limitSquared = limit * limit;
+    const double heightScale = showHeight ? 1.0 / ViewProjection::kMetresPerDegree : 0.0;
+    const double* p = coords.points.data();
+    const int count = static_cast<int>(coords.points.size() / 3);
+    bool joined = false;
+    int last = -1;
+    for (size_t b = 0; b < coords.blocks.size(); ++b) {
+        const Coords::Block& block = coords.blocks[b];
+        if (!blockVisible(block, proj, showHeight, baseElevation(coords), port)) {
+            // The segment into this block was drawn with the block before it.
+            if (joined && block.begin > last)
+                keep(out, coords, proj, block.begin, showHeight, true);
+            joined = false;
+            continue;
+        }
+        for (int i = block.begin; i < block.end; ++i) {
+            if (joined) {
+                const double dLat = p[3 * i] - p[3 * last], dLon = p[3 * i + 1] - p[3 * last + 1];
+                const double dEle = (p[3 * i + 2] - p[3 * last + 2]) * heightScale;
+                const bool lastOfTrack = i == count - 1;
+                if (dLat * dLat + dLon * dLon + dEle * dEle < limitSquared && !lastOfTrack)
+                    continue;
+            }
+            keep(out, coords, proj, i, showHeight, joined);
+            joined = true;
+            last = i;
+        }
+    }
+}
+
+bool finite(double x, double y)
+{
+    return std::isfinite(x) && std::isfinite(y);
+}
+
+double squared(double dx, double dy)
+{
+    return dx * dx + dy * dy;
+}
+
+// The kept points whose track index lies in [begin, end].
+void keptRange(const Projected& pts, int begin, int end, size_t& first, size_t& last)
+{
+    first = std::lower_bound(pts.index.begin(), pts.index.end(), begin) - pts.index.begin();
+    last = std::upper_bound(pts.index.begin(), pts.index.end(), end) - pts.index.begin();
+}
+
+// [SECTION] layers
+
+void drawGrid(cairo_t* cr, int width, int height)
+{
+    cairo_set_source_rgb(cr, 0.96, 0.97, 0.98);
+    cairo_paint(cr);
+    cairo_new_path(cr);
+    for (int x = 0; x < width; x += 50) {
+        cairo_move_to(cr, x, 0);
+        cairo_line_to(cr, x, height);
+    }
+    for (int y = 0; y < height; y += 50) {
+        cairo_move_to(cr, 0, y);
+        cairo_line_to(cr, width, y);
+    }
+    cairo_set_line_width(cr, 1.0);
+    cairo_set_source_rgb(cr, 0.88, 0.90, 0.92);
+    cairo_stroke(cr);
+}
+
+// A polyline through the kept points [first, last), stroked every `chunk`
+// segments so no path grows with the track. Points closer than minStep to the
+// last drawn one are dropped, so are points that do not project to finite
+// positions; segments wholly outside the canvas lift the pen.
+void strokePolyline(cairo_t* cr, const Projected& pts, size_t first, size_t last, const Viewport& port,
+                    double minStep, int chunk)
+{
+    if (first >= last)
+        return;
+    const double minSquared = minStep * minStep;
+    double prevX = pts.line[2 * first], prevY = pts.line[2 * first + 1];
+    bool penDown = false;
+    int segments = 0;
+    cairo_new_path(cr);
+    cairo_move_to(cr, prevX, prevY);
+    for (size_t k = first + 1; k < last; ++k) {
+        const double x = pts.line[2 * k], y = pts.line[2 * k + 1];
+        if (!finite(x, y) || (pts.joined[k] && squared(x - prevX, y - prevY) < minSquared))
+            continue;
+        if (!pts.joined[k] || port.outside(prevX, prevY, x, y)) {
+            penDown = false;
+        } else {
+            if (!penDown)
+                cairo_move_to(cr, prevX, prevY);
+            cairo_line_to(cr, x, y);
+            penDown = true;
+            if (++segments >= chunk) {
+                cairo_stroke(cr);
+                cairo_move_to(cr, x, y);
+                segments = 0;
+            }
+        }
+        prevX = x;
+        prevY = y;
+    }
+    cairo_stroke(cr);
+}
+
+void drawHeightLines(cairo_t* cr, const Projected& pts, const Viewport& port, double minStep)
+{
+    const double minSquared = minStep * minStep;
+    cairo_set_source_rgba(cr, 0.30, 0.34, 0.38, 0.42);
+    cairo_set_line_width(cr, 1.0);
+    cairo_new_path(cr);
+    double lastX = NAN, lastY = NAN, lastGX = NAN, lastGY = NAN;
+    int segments = 0;
+    for (size_t k = 0; k < pts.index.size(); ++k) {
+        const double x = pts.line[2 * k], y = pts.line[2 * k + 1];
+        const double gx = pts.ground[2 * k], gy = pts.ground[2 * k + 1];
+        if (!finite(x, y) || !finite(gx, gy) || port.outside(x, y, gx, gy))
+            continue;
+        if (squared(x - lastX, y - lastY) < minSquared && squared(gx - lastGX, gy - lastGY) < minSquared)
+            continue;
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, gx, gy);
+        lastX = x, lastY = y, lastGX = gx, lastGY = gy;
+        if (++segments >= kChunkSegments) {
+            cairo_stroke(cr);
+            segments = 0;
+        }
+    }
+    cairo_stroke(cr);
+}
+
+struct Rgb {
+    double r, g, b;
+};
+
+void setColor(cairo_t* cr, const Rgb& c)
+{
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+}
+
+// One filled and outlined circle per kept point of [first, last), each
+// finished before the next; a dot on top of the last drawn one is dropped.
+void drawDots(cairo_t* cr, const Projected& pts, size_t first, size_t last, const Viewport& port, double minStep,
+              double radius, const Rgb& fill, const Rgb& outline)
+{
+    const double minSquared = minStep * minStep;
+    double lastX = NAN, lastY = NAN;
+    cairo_set_line_width(cr, 1.0);
+    for (size_t k = first; k < last; ++k) {
+        const double x = pts.line[2 * k], y = pts.line[2 * k + 1];
+        if (port.outside(x, y) || squared(x - lastX, y - lastY) < minSquared)
+            continue;
+        lastX = x;
+        lastY = y;
+        cairo_new_path(cr);
+        cairo_arc(cr, x, y, radius, 0, kTwoPi);
+        setColor(cr, fill);
+        cairo_fill_preserve(cr);
+        setColor(cr, outline);
+        cairo_stroke(cr);
+    }
+}
+
+// The picture with the middle of its bottom edge on (x, y).
+void drawFlag(cairo_t* cr, cairo_surface_t* flag, double x, double y)
+{
+    if (!flag || cairo_surface_status(flag) != CAIRO_STATUS_SUCCESS)
+        return;
+    const int w = cairo_image_surface_get_width(flag);
+    const int h = cairo_image_surface_get_height(flag);
+    cairo_set_source_surface(cr, flag, x - w / 2.0, y - h);
+    cairo_paint(cr);
+}
+
+void drawFlagAt(cairo_t* cr, cairo_surface_t* flag, const Coords& coords, const ViewProjection& proj, int i,
+                bool showHeight)
+{
+    double x, y;
+    projectPoint(coords, proj, i, showHeight, x, y);
+    drawFlag(cr, flag, x, y);
+}
+
+void drawCursor(cairo_t* cr, const TrackScene& scene, const ViewProjection& proj, const Coords& coords)
+{
+    const int count = scene.track->getWayPointCount();
+    double x, y;
+    if (scene.freeCursorMode) {
+        proj.project(scene.freeCursorLatitude, scene.freeCursorLongitude, baseElevation(coords), x, y, true);
+        cairo_set_source_rgb(cr, 0.92, 0.32, 0.10);
+        cairo_set_line_width(cr, 2.5);
+        cairo_new_path(cr);
+        cairo_move_to(cr, x - 9, y);
+        cairo_line_to(cr, x + 9, y);
+        cairo_move_to(cr, x, y - 9);
+        cairo_line_to(cr, x, y + 9);
+        cairo_stroke(cr);
+        cairo_arc(cr, x, y, 5, 0, kTwoPi);
+        cairo_stroke(cr);
+    } else if (scene.cursor >= 0 && scene.cursor < count) {
+        projectPoint(coords, proj, scene.cursor, scene.showHeight, x, y);
+        cairo_new_path(cr);
+        cairo_arc(cr, x, y, 7, 0, kTwoPi);
+        cairo_set_source_rgb(cr, 1.00, 0.72, 0.05);
+        cairo_set_line_width(cr, 3.0);
+        cairo_stroke(cr);
+    }
+}
+
+// [SECTION] scene
+
+bool hasPoints(const TrackScene& scene)
+{
+    return scene.track && scene.track->getWayPointCount() > 0;
+}
+
+ViewProjection projectionFor(const TrackScene& scene, const Coords& coords)
+{
+    return ViewProjection(scene.view, scene.box, baseElevation(coords));
+}
+
+// Steps up to the A-B section: everything the cursor is drawn over.
+void drawBaseLayer(cairo_t* cr, const TrackScene& scene, const Coords& coords, const Projected& pts,
+                   const DrawPrecision& precision)
+{
+    const ViewState& view = scene.view;
+    drawGrid(cr, view.width, view.height);
+    if (!hasPoints(scene))
+        return;
+    if (scene.drawMap)
+        scene.drawMap(cr);
+    const ViewProjection proj = projectionFor(scene, coords);
+    const Viewport port = viewportFor(view, precision);
+    const int count = scene.track->getWayPointCount();
+    if (scene.showHeight)
+        drawHeightLines(cr, pts, port, precision.minStep);
+
+    cairo_set_source_rgb(cr, 0.08, 0.38, 0.70);
+    cairo_set_line_width(cr, 2.5);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    strokePolyline(cr, pts, 0, pts.index.size(), port, precision.minStep, kChunkSegments);
+
+    const int a = scene.markA, b = scene.markB;
+    if (scene.showDirect && a >= 0 && b >= 0 && a < count && b < count) {
+        double ax, ay, bx, by;
+        projectPoint(coords, proj, a, scene.showHeight, ax, ay);
+        projectPoint(coords, proj, b, scene.showHeight, bx, by);
+        cairo_new_path(cr);
+        cairo_move_to(cr, ax, ay);
+        cairo_line_to(cr, bx, by);
+        cairo_set_source_rgb(cr, 0.75, 0.25, 0.12);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    }
+    drawFlagAt(cr, scene.flagStart, coords, proj, 0, scene.showHeight);
+    drawFlagAt(cr, scene.flagFinish, coords, proj, count - 1, scene.showHeight);
+    if (scene.showWaypoints)
+        drawDots(cr, pts, 0, pts.index.size(), port, precision.minStep, 3.5, Rgb{0.10, 0.32, 0.60},
+                 Rgb{0.95, 0.98, 1.00});
+    if (a >= 0 && b >= 0) {
+        size_t first, last;
+        keptRange(pts, std::min(a, b), std::max(a, b), first, last);
+        cairo_set_source_rgb(cr, 0.82, 0.12, 0.10);
+        cairo_set_line_width(cr, 4.0);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        strokePolyline(cr, pts, first, last, port, precision.minStep, precision.cull ? kChunkSegments : INT_MAX);
+        drawDots(cr, pts, first, last, port, precision.minStep, 4.0, Rgb{0.82, 0.12, 0.10}, Rgb{1.00, 0.92, 0.90});
+    }
+}
+
+// The cursor and the marker flags, drawn last.
+void drawOverlay(cairo_t* cr, const TrackScene& scene, const Coords& coords)
+{
+    if (!hasPoints(scene))
+        return;
+    const ViewProjection proj = projectionFor(scene, coords);
+    // The canvas context keeps the track line's joins between frames; the
+    // cursor's arcs are drawn with them.
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    drawCursor(cr, scene, proj, coords);
+    const int count = scene.track->getWayPointCount();
+    if (scene.markA >= 0 && scene.markA < count)
+        drawFlagAt(cr, scene.flagA, coords, proj, scene.markA, scene.showHeight);
+    if (scene.markB >= 0 && scene.markB < count)
+        drawFlagAt(cr, scene.flagB, coords, proj, scene.markB, scene.showHeight);
+}
+
+void projectScene(const TrackScene& scene, const Coords& coords, const DrawPrecision& precision, Projected& out)
+{
+    const ViewProjection proj = projectionFor(scene, coords);
+    if (precision.cull)
+        projectVisible(coords, proj, scene.showHeight, precision.minStep, viewportFor(scene.view, precision), out);
+    else
+        projectEvery(coords, proj, scene.showHeight, out);
+}
+
+bool sameBox(const GeoBox& a, const GeoBox& b)
+{
+    return a.minLat == b.minLat && a.maxLat == b.maxLat && a.minLon == b.minLon && a.maxLon == b.maxLon;
+}
+
+// Whether two scenes give the same picture below the cursor.
+bool sameBase(const TrackScene& a, const TrackScene& b)
+{
+    return a.track == b.track && sameBox(a.box, b.box) && a.view == b.view && a.showHeight == b.showHeight &&
+           a.showDirect == b.showDirect && a.showWaypoints == b.showWaypoints && a.markA == b.markA &&
+           a.markB == b.markB && a.flagStart == b.flagStart && a.flagFinish == b.flagFinish &&
+           static_cast<bool>(a.drawMap) == static_cast<bool>(b.drawMap) && a.mapRevision == b.mapRevision;
+}
+
+bool sameOverlay(const TrackScene& a, const TrackScene& b)
+{
+    return a.cursor == b.cursor && a.freeCursorMode == b.freeCursorMode &&
+           a.freeCursorLatitude == b.freeCursorLatitude && a.freeCursorLongitude == b.freeCursorLongitude &&
+           a.flagA == b.flagA && a.flagB == b.flagB;
+}
+
+} // namespace
+
+void drawTrackScene(cairo_t* cr, const TrackScene& scene, const DrawPrecision& precision)
+{
+    Coords coords;
+    Projected pts;
+    if (hasPoints(scene)) {
+        readCoords(*scene.track, coords);
+        projectScene(scene, coords, precision, pts);
+    }
+    drawBaseLayer(cr, scene, coords, pts, precision);
+    drawOverlay(cr, scene, coords);
+}
+
+// [SECTION] cache
+
+TrackCanvas::~TrackCanvas()
+{
+    if (mBase)
+        cairo_surface_destroy(mBase);
+}
+
+void TrackCanvas::forget()
+{
+    mCoordsTrack = nullptr;
+    mCoordsCount = -1;
+    mCoords = Coords();
+    mLastValid = false;
+}
+
+bool TrackCanvas::draw(cairo_t* cr, const TrackScene& scene)
+{
+    const bool baseSame = mLastValid && sameBase(mLast, scene);
+    if (baseSame && sameOverlay(mLast, scene))
+        return false;
+    if (hasPoints(scene) && (mCoordsTrack != scene.track || mCoordsCount != scene.track->getWayPointCount())) {
+        readCoords(*scene.track, mCoords);
+        mCoordsTrack = scene.track;
+        mCoordsCount = scene.track->getWayPointCount();
+    }
+    const int w = scene.view.width, h = scene.view.height;
+    if (!mBase || cairo_image_surface_get_width(mBase) != w || cairo_image_surface_get_height(mBase) != h) {
+        if (mBase)
+            cairo_surface_destroy(mBase);
+        mBase = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    }
+    if (!baseSame) {
+        Projected pts;
+        if (hasPoints(scene))
+            projectScene(scene, mCoords, kFastDrawing, pts);
+        cairo_t* base = cairo_create(mBase);
+        drawBaseLayer(base, scene, mCoords, pts, kFastDrawing);
+        cairo_destroy(base);
+    }
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, mBase, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    drawOverlay(cr, scene, mCoords);
+    mLast = scene;
+    mLastValid = true;
+    return true;
+}

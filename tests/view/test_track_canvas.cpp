@@ -1,0 +1,367 @@
+// The track canvas drawn into an image surface and checked by pixel rules:
+// grid, track colour along a straight track, flags' feet at the end points,
+// the cached drawing against the plain one, and the fast drawing against the
+// exact one.
+#include "TrackCanvas.h"
+
+#include "track_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+
+namespace {
+
+struct Rgb8 {
+    int r, g, b;
+};
+
+const Rgb8 kBackground{245, 248, 250};  // (0.96, 0.97, 0.98)
+const Rgb8 kGrid{224, 230, 235};        // (0.88, 0.90, 0.92)
+const Rgb8 kTrack{20, 97, 179};         // (0.08, 0.38, 0.70)
+
+class Canvas {
+public:
+    Canvas(int w, int h) : mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), mCr(cairo_create(mSurface))
+    {
+    }
+    ~Canvas()
+    {
+        cairo_destroy(mCr);
+        cairo_surface_destroy(mSurface);
+    }
+    cairo_t* cr() { return mCr; }
+    Rgb8 at(int x, int y)
+    {
+        cairo_surface_flush(mSurface);
+        const unsigned char* data = cairo_image_surface_get_data(mSurface);
+        const uint32_t p =
+            *reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(mSurface) + x * 4);
+        return Rgb8{static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+    }
+    int width() const { return cairo_image_surface_get_width(mSurface); }
+    int height() const { return cairo_image_surface_get_height(mSurface); }
+
+private:
+    cairo_surface_t* mSurface;
+    cairo_t* mCr;
+};
+
+bool near(const Rgb8& a, const Rgb8& b, int tolerance = 1)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+::testing::AssertionResult colourIs(Canvas& c, int x, int y, const Rgb8& want)
+{
+    const Rgb8 got = c.at(x, y);
+    if (near(got, want))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << got.r << "," << got.g << ","
+                                         << got.b << ", want " << want.r << "," << want.g << "," << want.b;
+}
+
+// A solid red picture of 10 x 20 pixels: its foot is the middle of its bottom edge.
+cairo_surface_t* makeFlag()
+{
+    cairo_surface_t* flag = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 20);
+    cairo_t* cr = cairo_create(flag);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return flag;
+}
+
+TrackScene sceneFor(const Track* track, int w, int h)
+{
+    TrackScene scene;
+    scene.track = track;
+    if (track && track->getWayPointCount() > 0)
+        scene.box = trackBox(*track);
+    scene.view.width = w;
+    scene.view.height = h;
+    return scene;
+}
+
+bool onGridLine(int v)
+{
+    return v % 50 == 0 || v % 50 == 49;
+}
+
+void expectOnlyGrid(Canvas& c)
+{
+    int gridPixels = 0;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x) {
+            const Rgb8 p = c.at(x, y);
+            if (!onGridLine(x) && !onGridLine(y)) {
+                ASSERT_TRUE(near(p, kBackground)) << x << "," << y;
+                continue;
+            }
+            // On a line: between grid and background colour, channel by channel.
+            ASSERT_TRUE(p.r >= kGrid.r - 1 && p.r <= kBackground.r && p.b >= kGrid.b - 1 && p.b <= kBackground.b)
+                << x << "," << y;
+            gridPixels += !near(p, kBackground);
+        }
+    EXPECT_GT(gridPixels, 0);
+}
+
+TEST(TrackCanvasDrawing, GridLinesEveryFiftyPixelsOverTheBackground)
+{
+    Canvas c(230, 170);
+    drawTrackScene(c.cr(), sceneFor(nullptr, 230, 170), kExactDrawing);
+    EXPECT_TRUE(colourIs(c, 25, 25, kBackground));
+    EXPECT_TRUE(colourIs(c, 125, 160, kBackground));
+    // A one-pixel line on a whole coordinate covers half of each neighbour.
+    for (int x : {49, 50, 99, 100, 199, 200}) {
+        const Rgb8 p = c.at(x, 10);
+        EXPECT_LT(p.r, kBackground.r) << x;
+        EXPECT_GT(p.r, kGrid.r - 1) << x;
+    }
+    for (int y : {49, 50, 149, 150})
+        EXPECT_LT(c.at(10, y).b, kBackground.b) << y;
+}
+
+TEST(TrackCanvasDrawing, WithoutATrackOnlyTheGrid)
+{
+    auto empty = std::make_unique<Track>();
+    for (const Track* track : {static_cast<const Track*>(nullptr), static_cast<const Track*>(empty.get())}) {
+        Canvas c(160, 120);
+        TrackScene scene = sceneFor(track, 160, 120);
+        scene.showHeight = scene.showWaypoints = scene.showDirect = true;
+        scene.cursor = 0;
+        cairo_surface_t* flag = makeFlag();
+        scene.flagStart = scene.flagFinish = scene.flagA = scene.flagB = flag;
+        bool mapDrawn = false;
+        scene.drawMap = [&mapDrawn](cairo_t*) { mapDrawn = true; };
+        drawTrackScene(c.cr(), scene, kExactDrawing);
+        expectOnlyGrid(c);
+        EXPECT_FALSE(mapDrawn);
+        cairo_surface_destroy(flag);
+    }
+}
+
+// One latitude, one degree of longitude: a horizontal line through the middle
+// from x = 28 to x = width - 28.
+std::unique_ptr<Track> straightTrack()
+{
+    return makeTrack({{10.0, 20.0, 0}, {10.0, 20.25, 0}, {10.0, 20.5, 0}, {10.0, 21.0, 0}});
+}
+
+TEST(TrackCanvasDrawing, TrackColourAlongAStraightTrack)
+{
+    auto track = straightTrack();
+    Canvas c(300, 210);
+    drawTrackScene(c.cr(), sceneFor(track.get(), 300, 210), kExactDrawing);
+    // 2.5 pixels wide around y = 105 cover rows 104 and 105 fully.
+    for (int x = 30; x <= 270; x += 10) {
+        EXPECT_TRUE(colourIs(c, x, 104, kTrack));
+        EXPECT_TRUE(colourIs(c, x, 105, kTrack));
+        if (x % 50 != 0) {
+            EXPECT_TRUE(colourIs(c, x, 102, kBackground));
+            EXPECT_TRUE(colourIs(c, x, 107, kBackground));
+        }
+    }
+    EXPECT_TRUE(colourIs(c, 26, 105, kBackground));  // butt ends at x = 28 and 272
+    EXPECT_TRUE(colourIs(c, 273, 104, kBackground));
+}
+
+TEST(TrackCanvasDrawing, FlagFeetStandOnTheEndPoints)
+{
+    auto track = straightTrack();
+    cairo_surface_t* flag = makeFlag();
+    Canvas c(300, 200);
+    TrackScene scene = sceneFor(track.get(), 300, 200);
+    scene.flagStart = scene.flagFinish = flag;
+    drawTrackScene(c.cr(), scene, kExactDrawing);
+    const Rgb8 red{255, 0, 0};
+    for (int endX : {28, 272}) {
+        // The picture spans x - 5 .. x + 5 and y - 20 .. y.
+        EXPECT_TRUE(colourIs(c, endX, 99, red));
+        EXPECT_TRUE(colourIs(c, endX - 5, 81, red));
+        EXPECT_TRUE(colourIs(c, endX + 4, 99, red));
+        EXPECT_FALSE(colourIs(c, endX, 101, red));
+        EXPECT_FALSE(colourIs(c, endX, 79, red));
+        EXPECT_FALSE(colourIs(c, endX + 6, 90, red));
+    }
+    cairo_surface_destroy(flag);
+}
+
+TEST(TrackCanvasDrawing, FailedFlagPictureIsLeftOut)
+{
+    auto track = straightTrack();
+    cairo_surface_t* broken = cairo_image_surface_create_from_png("/nonexistent/flag.png");
+    ASSERT_NE(cairo_surface_status(broken), CAIRO_STATUS_SUCCESS);
+    Canvas c(300, 200);
+    TrackScene scene = sceneFor(track.get(), 300, 200);
+    scene.flagStart = broken;
+    drawTrackScene(c.cr(), scene, kExactDrawing);
+    EXPECT_TRUE(colourIs(c, 28, 90, kBackground));
+    cairo_surface_destroy(broken);
+}
+
+TEST(TrackCanvasDrawing, SectionRunsBetweenTheMarkersInEitherOrder)
+{
+    auto track = straightTrack();
+    Canvas c(300, 200);
+    TrackScene scene = sceneFor(track.get(), 300, 200);
+    scene.markA = 2;  // x = 150
+    scene.markB = 1;  // x = 89
+    drawTrackScene(c.cr(), scene, kExactDrawing);
+    // The track runs along y = 100; the section 4 pixels wide covers 98..101.
+    const Rgb8 section{209, 31, 26};
+    EXPECT_TRUE(colourIs(c, 120, 98, section));
+    EXPECT_TRUE(colourIs(c, 120, 101, section));
+    EXPECT_TRUE(colourIs(c, 220, 101, kTrack) == false);
+    EXPECT_TRUE(colourIs(c, 220, 99, kTrack));
+    EXPECT_TRUE(colourIs(c, 60, 99, kTrack));
+}
+
+// A wandering track of many points with heights.
+std::unique_ptr<Track> wanderingTrack(int count)
+{
+    auto track = std::make_unique<Track>();
+    std::mt19937 random(7);
+    std::normal_distribution<double> step(0.0, 1.0);
+    double lat = 46.5, lon = 7.5, ele = 800;
+    for (int i = 0; i < count; ++i) {
+        lat += 0.00002 * (step(random) + std::sin(i * 0.001));
+        lon += 0.00002 * (step(random) + std::cos(i * 0.0007));
+        ele += step(random);
+        track->addWayPoint(makePoint(lat, lon, ele));
+    }
+    return track;
+}
+
+struct Difference {
+    int maxChannel = 0;
+    double share = 0.0;
+};
+
+Difference compare(Canvas& a, Canvas& b)
+{
+    Difference d;
+    long differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const Rgb8 p = a.at(x, y), q = b.at(x, y);
+            const int m = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            d.maxChannel = std::max(d.maxChannel, m);
+            differing += m > 0;
+        }
+    d.share = static_cast<double>(differing) / (a.width() * a.height());
+    return d;
+}
+
+// Mostly track colour (blue well above red), as the middle of the line is.
+bool trackCovered(const Rgb8& p)
+{
+    return p.b - p.r > 80;
+}
+
+// Every pixel the line covers in one drawing has a covered pixel within one
+// pixel in the other: nothing missing, nothing moved, nothing extra.
+int uncoveredNeighbours(Canvas& a, Canvas& b)
+{
+    int missing = 0;
+    for (int y = 1; y + 1 < a.height(); ++y)
+        for (int x = 1; x + 1 < a.width(); ++x) {
+            if (!trackCovered(a.at(x, y)))
+                continue;
+            bool found = false;
+            for (int dy = -1; dy <= 1 && !found; ++dy)
+                for (int dx = -1; dx <= 1 && !found; ++dx)
+                    found = trackCovered(b.at(x + dx, y + dy));
+            missing += !found;
+        }
+    return missing;
+}
+
+TEST(TrackCanvasDrawing, FastDrawingStaysCloseToTheExactOne)
+{
+    auto track = wanderingTrack(20000);
+    for (double zoom : {1.0, 10.0, 1000.0}) {
+        Canvas exact(400, 300), fast(400, 300);
+        TrackScene scene = sceneFor(track.get(), 400, 300);
+        // Looking at the middle point of the track, turned and tilted.
+        const WayPoint* middle = track->getWayPoint(10000);
+        double x, y;
+        scene.view.zoom = zoom;
+        ViewProjection(scene.view, scene.box, 0).project(middle->getLatitude(), middle->getLongitude(), 0, x, y, false);
+        scene.view.panX = 200 - x;
+        scene.view.panY = 150 - y;
+        scene.view.angleZ = 30;
+        drawTrackScene(exact.cr(), scene, kExactDrawing);
+        drawTrackScene(fast.cr(), scene, kFastDrawing);
+        EXPECT_EQ(uncoveredNeighbours(exact, fast), 0) << "zoom " << zoom;
+        EXPECT_EQ(uncoveredNeighbours(fast, exact), 0) << "zoom " << zoom;
+        EXPECT_LT(compare(exact, fast).share, 0.05) << "zoom " << zoom;
+    }
+}
+
+TEST(TrackCanvasCache, DrawsWhatThePlainFastDrawingDraws)
+{
+    auto track = wanderingTrack(3000);
+    cairo_surface_t* flag = makeFlag();
+    TrackScene scene = sceneFor(track.get(), 320, 240);
+    scene.flagStart = scene.flagFinish = scene.flagA = scene.flagB = flag;
+    scene.showWaypoints = true;
+    scene.markA = 100;
+    scene.markB = 900;
+    scene.cursor = 50;
+    TrackCanvas canvas;
+    Canvas cached(320, 240);
+    const auto check = [&](const char* what) {
+        Canvas plain(320, 240);
+        drawTrackScene(plain.cr(), scene, kFastDrawing);
+        const Difference d = compare(plain, cached);
+        EXPECT_EQ(d.maxChannel, 0) << what;
+    };
+    EXPECT_TRUE(canvas.draw(cached.cr(), scene));
+    check("first frame");
+    EXPECT_FALSE(canvas.draw(cached.cr(), scene));  // nothing changed: nothing drawn
+    scene.cursor = 2000;
+    EXPECT_TRUE(canvas.draw(cached.cr(), scene));
+    check("cursor moved");
+    scene.view.panX = 40;
+    EXPECT_TRUE(canvas.draw(cached.cr(), scene));
+    check("panned");
+    scene.view.angleZ = 45;
+    scene.showHeight = true;
+    EXPECT_TRUE(canvas.draw(cached.cr(), scene));
+    check("turned, heights on");
+    scene.freeCursorMode = true;
+    scene.freeCursorLatitude = scene.box.minLat;
+    scene.freeCursorLongitude = scene.box.maxLon;
+    EXPECT_TRUE(canvas.draw(cached.cr(), scene));
+    check("free cursor");
+    cairo_surface_destroy(flag);
+}
+
+TEST(TrackCanvasCache, ForgetRereadsATrackAtTheSameAddress)
+{
+    TrackCanvas canvas;
+    Canvas before(300, 200), after(300, 200);
+    auto track = straightTrack();
+    TrackScene scene = sceneFor(track.get(), 300, 200);
+    canvas.draw(before.cr(), scene);
+    // Same object, same count, other points: the cache cannot see it, forget() tells it.
+    for (int i = 0; i < track->getWayPointCount(); ++i)
+        track->getWayPoint(i)->setLongitude(20.0 + 0.1 * i * i);
+    EXPECT_FALSE(canvas.draw(after.cr(), scene));
+    canvas.forget();
+    EXPECT_TRUE(canvas.draw(after.cr(), scene));
+    Canvas expected(300, 200);
+    drawTrackScene(expected.cr(), scene, kFastDrawing);
+    EXPECT_EQ(compare(expected, after).maxChannel, 0);
+    EXPECT_GT(compare(before, after).share, 0.0);
+}
+
+} // namespace
