@@ -1,5 +1,5 @@
-# build/data: the default font and the test-mode track, written by the same
-# generator that makes the built-in sample.
+# build/data: the default font, the test-mode track (written by the same
+# generator that makes the built-in sample) and the viewer's pictures.
 include(${CMAKE_CURRENT_LIST_DIR}/font.cmake)
 
 set(ROVANTA_DATA_FONT ${ROVANTA_DATA_DIR}/fonts/Vera.ttf)
@@ -16,5 +16,14 @@ add_custom_command(OUTPUT ${ROVANTA_TEST_TRACK}
   DEPENDS rovanta-sample-gpx
   COMMENT "Generating the test-mode track")
 
-add_custom_target(rovanta-data-files DEPENDS ${ROVANTA_DATA_FONT} ${ROVANTA_TEST_TRACK})
+# The viewer's pictures under data/images/, drawn by tools/viewer-images.
+set(ROVANTA_IMAGES_STAMP ${ROVANTA_DATA_DIR}/images/.drawn)
+add_custom_command(OUTPUT ${ROVANTA_IMAGES_STAMP}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ROVANTA_DATA_DIR}/images
+  COMMAND rovanta-viewer-images ${ROVANTA_DATA_DIR}/images
+  COMMAND ${CMAKE_COMMAND} -E touch ${ROVANTA_IMAGES_STAMP}
+  DEPENDS rovanta-viewer-images
+  COMMENT "Drawing the viewer's pictures")
+
+add_custom_target(rovanta-data-files DEPENDS ${ROVANTA_DATA_FONT} ${ROVANTA_TEST_TRACK} ${ROVANTA_IMAGES_STAMP})
 add_dependencies(rovanta-data rovanta-data-files)

@@ -1,18 +1,35 @@
 // RovantaEngine: the application on the toolkit's engine. It owns the open
-// document, shows the selected track in a drawing panel with a status line
-// under it, and hands the window's events on to its controls.
+// document and all view state, holds the main window's controls, loads
+// documents and selects tracks, and draws the track view once per frame.
+//
+// Sources:
+//   RovantaEngine.cpp   state, loading, track selection, projection
+//   MainWindow.cpp      attach (the controls), layout, options, fit to screen
+//   EngineFrame.cpp     onFrame, onEvent, drawTrack
 #pragma once
 
 #include "Gpx.h"
+#include "TrackCanvas.h"
 
 #include "GuiEngine.h"
 
+#include <cairo.h>
+
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+class GuiButton;
 class GuiCairoPanel;
+class GuiCheckBox;
+class GuiComboBox;
 class GuiLabel;
+class GuiObject;
+class GuiTextCtrl;
+class GuiTreeListCtrl;
 class Track;
+class WayPoint;
 
 class RovantaEngine : public GuiEngine {
 public:
@@ -22,34 +39,120 @@ public:
     void onFrame(AppWindow* aw) override;
     void onEvent(AppWindow* aw, GuiEvent& ev) override;
 
-    // Fills the main window with the track view and the status line.
+    // [main window]
     void attach(AppWindow* window, bool fullscreen);
+    void layout(AppWindow* aw);
+    void bindOption(GuiCheckBox* checkBox, bool& flag);
+    void toggleOption(GuiCheckBox* checkBox, bool& flag);
+    void toggleMaximized();
+    void updateMaximizeLabel();
 
+    // [state and loading]
     Track* currentTrack() const;
+    int lastWaypoint() const;
     void setStatus(const std::string& text);
     const std::string& statusText() const { return mStatusText; }
-
     void loadInitialFile(const std::string& path);
     void loadInitialSample();
     void loadFile(const std::string& path);
-    // Makes a read document the open one; refuses an empty one.
     void adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& path);
     void selectTrack(int index);
+
+    // [projection] Canvas position of a geographic position, or of a point
+    // (at its own elevation with heights shown, else at the first point's).
+    // The track needs at least one point.
+    void project(Track* track, double latitude, double longitude, double elevation, double& x, double& y,
+                 bool includePan) const;
+    void project(Track* track, WayPoint* point, double& x, double& y, bool includePan) const;
+
+    // [drawing]
+    void drawTrack();
+    // Draws and shows one frame of the main window now, outside the loop's pace.
+    void presentMainWindow();
 
     bool mTestmode = false;
     bool mTestPassed = false;
     double mTestSpeed = 1.0;
     AppWindow* mWindow = nullptr;
+    GuiButton* mOpen = nullptr;
+    GuiButton* mPrevious = nullptr;
+    GuiButton* mNext = nullptr;
+    GuiButton* mMaximize = nullptr;
+    GuiComboBox* mTrackChoice = nullptr;
     GuiCairoPanel* mCanvas = nullptr;
+    GuiCairoPanel* mStatCanvas = nullptr;
     GuiLabel* mStatus = nullptr;
+    GuiTreeListCtrl* mInfoTree = nullptr;
+    GuiLabel* mMapInfo = nullptr;
+    GuiTextCtrl* mAngleXInput = nullptr;
+    GuiTextCtrl* mAngleYInput = nullptr;
+    GuiTextCtrl* mAngleZInput = nullptr;
+    GuiComboBox* mStatChoice = nullptr;
+    GuiComboBox* mPerspective = nullptr;
+    GuiComboBox* mCursorMode = nullptr;
+    GuiCheckBox* mCenterCursor = nullptr;
+    GuiCheckBox* mFollowDirection = nullptr;
+    GuiCheckBox* mShowWaypoints = nullptr;
+    GuiCheckBox* mShowHeight = nullptr;
+    GuiCheckBox* mShowDirect = nullptr;
+    GuiCheckBox* mShowMap = nullptr;
     std::unique_ptr<Gpx> mGpx;
     std::string mPath;
+    std::vector<std::pair<GuiObject*, int>> mRightControls;
+    Uint32 mTestChecked;
+    unsigned mTestStep = 0;
+    cairo_surface_t* mFlagStart = nullptr;
+    cairo_surface_t* mFlagFinish = nullptr;
+    cairo_surface_t* mFlagA = nullptr;
+    cairo_surface_t* mFlagB = nullptr;
     int mSelectedTrack = -1;
+    int mCursor = -1;
+    int mStatisticMode = 0;
+    int mMarkA = -1;
+    int mMarkB = -1;
+    int mAngleX = 0;
+    int mAngleY = 0;
+    int mAngleZ = 0;
+    double mZoom = 1.0;
+    double mPanX = 0.0;
+    double mPanY = 0.0;
+    double mRotation = 0.0;
+    double mFreeCursorLatitude = 0.0;
+    double mFreeCursorLongitude = 0.0;
+    // The five options bound pairwise, in this order, to the check boxes
+    // from mCenterCursor to mShowDirect.
+    bool mCenterCursorEnabled = false;
+    bool mFollowDirectionEnabled = false;
+    bool mShowWaypointsEnabled = false;
+    bool mShowHeightEnabled = false;
+    bool mShowDirectEnabled = false;
+    bool mShowMapEnabled = true;
+    bool mFreeCursorMode = false;
+    bool mDragging = false;
+    bool mOpeningMap = false;
     bool mWindowExpanded = false;
+    mutable Track* mProjectionTrack = nullptr;
+    mutable long mProjectionPointCount = -1;
+    mutable double mProjectionMinLat = 0.0;
+    mutable double mProjectionMaxLat = 0.0;
+    mutable double mProjectionMinLon = 0.0;
+    mutable double mProjectionMaxLon = 0.0;
+    int mRestoreX;
+    int mRestoreY;
+    int mRestoreWidth = kRestoreWidth;
+    int mRestoreHeight = kRestoreHeight;
+    int mDragX = 0;
+    int mDragY = 0;
 
 private:
-    void layout(AppWindow* aw);
-    void drawTrack();
+    static const int kRestoreWidth = 1100;
+    static const int kRestoreHeight = 720;
+
+    // The cached box of the track (recomputed when the track or its count changes).
+    GeoBox projectionBox(Track* track) const;
+    ViewState viewState() const;
+    TrackScene trackScene() const;
 
     std::string mStatusText;
+    TrackCanvas mTrackCanvas;
 };
