@@ -61,6 +61,8 @@ int startViewer(int argc, char** argv, StartupOptions& options)
         throw std::runtime_error(_("Could not create main window"));
     engine.attach(MainAppWindow, options.fullscreen);
 
+    // The map half of the initial content (loadInitialMap, loadDefaultMap)
+    // comes with map loading; until then a track opens without a map.
     const InitialContent content = chooseInitialContent(options);
     if (content.sample)
         engine.loadInitialSample();
@@ -87,12 +89,24 @@ int rovantaMain(int argc, char** argv)
     if (!options.log.empty() && !redirectLog(options.log))
         return 2;
     SDL_Log("Rovanta %s", kVersionText);
-    try {
-        return startViewer(argc, argv, options);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s%s\n", _("Rovanta initialization failed: "), e.what());
-        if (options.testmode)
-            SDL_Log("Test mode: failed - %s", e.what());
+    return runGuarded(options.testmode, [&] { return startViewer(argc, argv, options); });
+}
+
+int runGuarded(bool testmode, const std::function<int()>& start)
+{
+    const auto fail = [testmode](const char* message) {
+        std::fprintf(stderr, "%s%s\n", _("Rovanta initialization failed: "), message);
+        if (testmode)
+            SDL_Log("Test mode: failed - %s", message);
         return 1;
+    };
+    try {
+        return start();
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    } catch (const GuiEngine::Error&) {
+        // The toolkit's own failure record (SDL_ttf did not start) is no
+        // standard exception; without this it would end in std::terminate.
+        return fail(_("The GUI toolkit could not be initialized"));
     }
 }

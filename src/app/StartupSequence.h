@@ -2,7 +2,14 @@
 // the data root, prepare translations, libcurl and the font, run the engine.
 #pragma once
 
+#include <functional>
+
 extern const char* const kVersionText;
 
 // The whole program; returns the process exit status (0, 1 or 2).
 int rovantaMain(int argc, char** argv);
+
+// Runs start (start-up and the main loop) and turns any standard exception or
+// toolkit failure into "Rovanta initialization failed: " with its message on
+// standard error (and, in test mode, the log) and status 1.
+int runGuarded(bool testmode, const std::function<int()>& start);

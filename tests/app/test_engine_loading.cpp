@@ -1,0 +1,170 @@
+// The engine's loading rules as tables: which document is open afterwards,
+// which track is selected, what the status line says, and that the view is
+// reset for every selected track. Headless, without a window.
+#include "RovantaEngine.h"
+
+#include "Track.h"
+#include "res.h"
+
+#include "GuiFonts.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string fixture(const std::string& name)
+{
+    return std::string(ROVANTA_TEST_DATA) + "/" + name;
+}
+
+class EngineLoading : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        GuiSetDefaultFontMemory(VeraFontData(), VeraFontSize());
+    }
+    void SetUp() override { engine = std::make_unique<RovantaEngine>(); }
+
+    std::unique_ptr<RovantaEngine> engine;
+};
+
+TEST_F(EngineLoading, EachFileLeavesTheDocumentAndStatusItShould)
+{
+    testsupport::TempDir dir;
+    const std::string fifo = dir.path() + "/pipe.gpx";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        bool opens;  // becomes the open document
+        std::string status;
+    };
+    const Case cases[] = {
+        {fixture("gpx/mixed-document.gpx"), true, "mixed-document.gpx  |  First  |  1 points"},
+        {fixture("info/three-tracks.gpx"), true, "three-tracks.gpx  |  Morning loop  |  3 points"},
+        {fixture("info/no-tracks.gpx"), false, "No tracks found in " + fixture("info/no-tracks.gpx")},
+        {fixture("info/not-gpx.txt"), false, "No tracks found in " + fixture("info/not-gpx.txt")},
+        {fixture("info"), false, "File not found: " + fixture("info")},
+        {fifo, false, "File not found: " + fifo},
+        {dir.path() + "/missing.gpx", false, "File not found: " + dir.path() + "/missing.gpx"},
+    };
+    for (const Case& c : cases) {
+        engine->loadInitialSample();
+        const Gpx* before = engine->mGpx.get();
+        engine->loadFile(c.path);
+        EXPECT_EQ(engine->statusText(), c.status) << c.path;
+        EXPECT_EQ(engine->mGpx.get() != before, c.opens) << c.path;
+        EXPECT_EQ(engine->mPath, c.opens ? c.path : "sample.gpx") << c.path;
+        EXPECT_EQ(engine->mSelectedTrack, 0) << c.path;
+    }
+}
+
+TEST_F(EngineLoading, TracksRoutesAndWayPointsAllBecomeTracks)
+{
+    engine->loadFile(fixture("gpx/mixed-document.gpx"));
+    ASSERT_TRUE(engine->mGpx);
+    EXPECT_EQ(engine->mGpx->getTrackCount(), 6);
+}
+
+TEST_F(EngineLoading, SelectingEachTrackResetsTheViewAndNamesIt)
+{
+    engine->loadFile(fixture("gpx/mixed-document.gpx"));
+    const std::string statuses[] = {
+        "mixed-document.gpx  |  First  |  1 points",   "mixed-document.gpx  |  Second  |  2 points",
+        "mixed-document.gpx  |  Planned  |  2 points", "mixed-document.gpx  |  WP: Summit  |  1 points",
+        "mixed-document.gpx  |  WP:  |  1 points",     "mixed-document.gpx  |  WP: Hut  |  1 points",
+    };
+    for (int i = 0; i < 6; ++i) {
+        engine->mZoom = 3.0;
+        engine->mPanX = engine->mPanY = 12.0;
+        engine->mMarkA = 0;
+        engine->mMarkB = 0;
+        engine->mCursor = -1;
+        engine->mAngleZ = 45;
+        engine->selectTrack(i);
+        EXPECT_EQ(engine->mSelectedTrack, i);
+        EXPECT_EQ(engine->statusText(), statuses[i]);
+        EXPECT_EQ(engine->mZoom, 1.0);
+        EXPECT_EQ(engine->mPanX, 0.0);
+        EXPECT_EQ(engine->mPanY, 0.0);
+        EXPECT_EQ(engine->mCursor, 0);
+        EXPECT_EQ(engine->mMarkA, -1);
+        EXPECT_EQ(engine->mMarkB, -1);
+        EXPECT_EQ(engine->mAngleZ, 45);  // angles stay
+        EXPECT_EQ(engine->currentTrack(), engine->mGpx->getTrack(i));
+    }
+}
+
+TEST_F(EngineLoading, TrackWithoutPointsHasNoCursor)
+{
+    engine->loadFile(fixture("info/three-tracks.gpx"));
+    engine->selectTrack(2);
+    EXPECT_EQ(engine->mCursor, -1);
+    EXPECT_EQ(engine->lastWaypoint(), 0);
+    EXPECT_EQ(engine->statusText(), "Selected track contains no waypoints");
+    engine->selectTrack(1);
+    EXPECT_EQ(engine->lastWaypoint(), 2);
+}
+
+TEST_F(EngineLoading, OutOfRangeSelectionChangesNothing)
+{
+    EXPECT_EQ(engine->lastWaypoint(), -1);
+    engine->selectTrack(0);  // no document yet
+    EXPECT_EQ(engine->mSelectedTrack, -1);
+    engine->loadFile(fixture("info/three-tracks.gpx"));
+    engine->selectTrack(1);
+    engine->mZoom = 2.0;
+    engine->selectTrack(3);
+    engine->selectTrack(-1);
+    EXPECT_EQ(engine->mSelectedTrack, 1);
+    EXPECT_EQ(engine->mZoom, 2.0);
+}
+
+TEST_F(EngineLoading, ReloadingTheSameFileOpensAFreshDocument)
+{
+    engine->loadFile(fixture("info/three-tracks.gpx"));
+    engine->selectTrack(1);
+    Track* first = engine->currentTrack();
+    double x0, y0;
+    engine->project(first, first->getWayPoint(0), x0, y0, true);
+    EXPECT_EQ(engine->mProjectionTrack, first);
+
+    engine->loadFile(fixture("info/three-tracks.gpx"));
+    EXPECT_EQ(engine->mSelectedTrack, 0);
+    EXPECT_EQ(engine->mProjectionTrack, nullptr);  // recomputed at the next drawing
+    EXPECT_EQ(engine->mProjectionPointCount, -1);
+    EXPECT_EQ(engine->statusText(), "three-tracks.gpx  |  Morning loop  |  3 points");
+}
+
+TEST_F(EngineLoading, ProjectionBoxFollowsTrackAndPointCount)
+{
+    engine->loadFile(fixture("info/three-tracks.gpx"));
+    Track* track = engine->currentTrack();
+    double x, y;
+    engine->project(track, track->getWayPoint(1), x, y, true);
+    EXPECT_EQ(engine->mProjectionPointCount, 3);
+    EXPECT_DOUBLE_EQ(engine->mProjectionMinLat, 47.0);
+    EXPECT_DOUBLE_EQ(engine->mProjectionMaxLon, 11.002);
+    Track* other = engine->mGpx->getTrack(1);
+    engine->project(other, other->getWayPoint(0), x, y, true);
+    EXPECT_EQ(engine->mProjectionTrack, other);
+    EXPECT_DOUBLE_EQ(engine->mProjectionMaxLat, 47.3);
+}
+
+TEST_F(EngineLoading, BuiltInSampleIsTheOpenDocument)
+{
+    engine->loadInitialSample();
+    EXPECT_EQ(engine->mPath, "sample.gpx");
+    EXPECT_EQ(engine->statusText(), "sample.gpx  |  ACTIVE LOG  |  730 points");
+}
+
+} // namespace
