@@ -5,9 +5,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -103,14 +102,20 @@ bool cvTrAddMoData(const std::string& domain, const std::string& language, const
 
 bool cvTrAddMoFile(const std::string& domain, const std::string& language, const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // stdio rather than a stream: reading a directory is then an error to
+    // report, not an exception.
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
         return false;
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<char> bytes;
+    char chunk[16384];
+    size_t got = 0;
     // The reader takes an unsigned size; a longer file would be read cut short.
-    if (in.bad() || bytes.size() > UINT_MAX)
-        return false;
-    return cvTrAddMoData(domain, language, bytes.data(), static_cast<unsigned>(bytes.size()));
+    while (bytes.size() <= UINT_MAX && (got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    const bool readWhole = !std::ferror(file) && bytes.size() <= UINT_MAX;
+    std::fclose(file);
+    return readWhole && cvTrAddMoData(domain, language, bytes.data(), static_cast<unsigned>(bytes.size()));
 }
 
 bool cvTrLoadDir(const std::string& domain, const std::string& directory)
