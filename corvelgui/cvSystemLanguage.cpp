@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 // On Linux the locale settings of the environment, read in gettext's order:
 // a program whose message locale is the plain C locale shows its source texts;
