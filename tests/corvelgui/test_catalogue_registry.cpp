@@ -139,20 +139,19 @@ protected:
     void SetUp() override
     {
         CatalogueRegistry::SetUp();
-        ASSERT_FALSE(mTree.path().empty());
         ASSERT_TRUE(guitest::compileMoFile(po(entry("Cancel", "Abbrechen") + entry("Save", "Speichern")),
-                                           mTree.path() / "de" / "LC_MESSAGES" / (mDomain + ".mo")));
+                                           mTree.file("de/LC_MESSAGES/" + mDomain + ".mo")));
         ASSERT_TRUE(guitest::compileMoFile(po(entry("Save", "Sichern")),
-                                           mTree.path() / "de_AT" / "LC_MESSAGES" / (mDomain + ".mo")));
+                                           mTree.file("de_AT/LC_MESSAGES/" + mDomain + ".mo")));
     }
 
-    guitest::ScopedTempDir mTree;
+    testsupport::TempDir mTree;
 };
 
 TEST_F(CatalogueDirectory, LoadsBaseAndRegionalCatalogues)
 {
     cvTrSetLanguage("de_AT.UTF-8");
-    ASSERT_TRUE(cvTrLoadDir(mDomain, mTree.path().string()));
+    ASSERT_TRUE(cvTrLoadDir(mDomain, mTree.path()));
     EXPECT_EQ(tr("Save"), "Sichern");
     EXPECT_EQ(tr("Cancel"), "Abbrechen");
 }
@@ -160,18 +159,18 @@ TEST_F(CatalogueDirectory, LoadsBaseAndRegionalCatalogues)
 TEST_F(CatalogueDirectory, LoadsWhatExistsOfBaseAndRegion)
 {
     cvTrSetLanguage("de_CH");
-    EXPECT_TRUE(cvTrLoadDir(mDomain, mTree.path().string())) << "the base alone counts";
+    EXPECT_TRUE(cvTrLoadDir(mDomain, mTree.path())) << "the base alone counts";
     EXPECT_EQ(tr("Save"), "Speichern");
 }
 
 TEST_F(CatalogueDirectory, FailsWithoutLanguageOrCatalogue)
 {
     cvTrSetLanguage("C");
-    EXPECT_FALSE(cvTrLoadDir(mDomain, mTree.path().string()));
+    EXPECT_FALSE(cvTrLoadDir(mDomain, mTree.path()));
     cvTrSetLanguage("fr_FR");
-    EXPECT_FALSE(cvTrLoadDir(mDomain, mTree.path().string()));
+    EXPECT_FALSE(cvTrLoadDir(mDomain, mTree.path()));
     cvTrSetLanguage("de");
-    EXPECT_FALSE(cvTrLoadDir(mDomain, (mTree.path() / "missing").string()));
+    EXPECT_FALSE(cvTrLoadDir(mDomain, mTree.file("missing")));
 }
 
 } // namespace

@@ -228,16 +228,17 @@ TEST_F(MoReader, BigEndianTwinReadsLikeTheOriginal)
 
 TEST_F(MoReader, LoadsFromAFileAndRefusesWhatIsNoCatalogue)
 {
-    guitest::ScopedTempDir dir;
-    const auto mo = dir.path() / "toolkit.mo";
-    ASSERT_TRUE(guitest::compileMoFile(kTwoEntries, mo));
-    EXPECT_TRUE(cvTrAddMoFile(mDomain, "de", mo.string()));
+    testsupport::TempDir dir;
+    ASSERT_TRUE(guitest::compileMoFile(kTwoEntries, dir.file("toolkit.mo")));
+    EXPECT_TRUE(cvTrAddMoFile(mDomain, "de", dir.file("toolkit.mo")));
     EXPECT_EQ(tr("Cancel"), "Abbrechen");
 
-    EXPECT_FALSE(cvTrAddMoFile(mDomain, "de", (dir.path() / "missing.mo").string()));
-    EXPECT_FALSE(cvTrAddMoFile(mDomain, "de", dir.path().string())) << "a directory";
-    EXPECT_FALSE(cvTrAddMoFile(mDomain, "de", dir.write("text.mo", "not a catalogue").string()));
-    EXPECT_FALSE(cvTrAddMoFile(mDomain, "de", dir.write("empty.mo", "").string()));
+    dir.write("text.mo", "not a catalogue");
+    dir.write("empty.mo", "");
+    EXPECT_FALSE(cvTrAddMoFile(mDomain, "de", dir.file("missing.mo")));
+    EXPECT_FALSE(cvTrAddMoFile(mDomain, "de", dir.path())) << "a directory";
+    EXPECT_FALSE(cvTrAddMoFile(mDomain, "de", dir.file("text.mo")));
+    EXPECT_FALSE(cvTrAddMoFile(mDomain, "de", dir.file("empty.mo")));
 }
 
 } // namespace

@@ -2,14 +2,13 @@
 // written in the test, plus the word access needed to damage or byte-swap them.
 #pragma once
 
-#include "scoped_temp_dir.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,31 +27,28 @@ inline std::string poHeader(const std::string& contentType = "text/plain; charse
 // complaint as a test failure) when msgfmt refuses.
 inline bool compileMoFile(const std::string& poText, const std::filesystem::path& moPath)
 {
-    ScopedTempDir work;
-    const std::filesystem::path po = work.write("in.po", poText);
-    const std::filesystem::path log = work.path() / "msgfmt.log";
+    testsupport::TempDir work;
+    work.write("in.po", poText);
+    const std::string po = work.file("in.po");
+    const std::string log = work.file("msgfmt.log");
     std::filesystem::create_directories(moPath.parent_path());
-    const std::string command = "msgfmt -o '" + moPath.string() + "' '" + po.string() + "' 2>'" + log.string() + "'";
+    const std::string command = "msgfmt -o '" + moPath.string() + "' '" + po + "' 2>'" + log + "'";
     if (std::system(command.c_str()) != 0) {
-        std::ifstream in(log);
-        ADD_FAILURE() << "msgfmt failed: " << std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        ADD_FAILURE() << "msgfmt failed: " << testsupport::readWholeFile(log);
         return false;
     }
     return true;
 }
 
-inline MoBytes readBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return MoBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The .mo image msgfmt makes from poText (little-endian on this machine).
 inline MoBytes compileMo(const std::string& poText)
 {
-    ScopedTempDir work;
-    const std::filesystem::path mo = work.path() / "out.mo";
-    return compileMoFile(poText, mo) ? readBytes(mo) : MoBytes();
+    testsupport::TempDir work;
+    const std::string mo = work.file("out.mo");
+    if (!compileMoFile(poText, mo))
+        return {};
+    const std::string bytes = testsupport::readWholeFile(mo);
+    return MoBytes(bytes.begin(), bytes.end());
 }
 
 // Little-endian words, as msgfmt writes them here.
