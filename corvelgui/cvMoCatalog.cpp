@@ -1,5 +1,7 @@
 #include "cvMoCatalog.h"
 
+#include "cvAscii.h"
+
 #include <cstdint>
 #include <utility>
 
@@ -41,11 +43,6 @@ bool readString(const unsigned char* data, uint64_t size, uint64_t table, uint64
     return true;
 }
 
-char asciiLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
 // The lookup hands out stored bytes as UTF-8, so a catalogue in another
 // charset is refused rather than shown garbled. No charset at all is accepted.
 bool headerCharsetIsUtf8(const std::string& header)
@@ -58,7 +55,7 @@ bool headerCharsetIsUtf8(const std::string& header)
     const size_t end = header.find_first_of(" \n;", start);
     std::string name = header.substr(start, end == std::string::npos ? std::string::npos : end - start);
     for (char& c : name)
-        c = asciiLower(c);
+        c = cvAsciiLower(c);
     return name == "utf-8" || name == "utf8";
 }
 

@@ -1,5 +1,6 @@
 #include "cvTranslate.h"
 
+#include "cvAscii.h"
 #include "cvMoCatalog.h"
 #include "cvSystemLanguage.h"
 
@@ -34,16 +35,6 @@ State& state()
     return *registry;
 }
 
-char asciiLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-char asciiUpper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-}
-
 std::string normalizeLanguage(const std::string& text)
 {
     std::string language = text.substr(0, text.find_first_of(".@"));
@@ -53,9 +44,9 @@ std::string normalizeLanguage(const std::string& text)
     const size_t separator = language.find('_');
     for (size_t i = 0; i < language.size(); ++i) {
         if (i < separator)
-            language[i] = asciiLower(language[i]);
+            language[i] = cvAsciiLower(language[i]);
         else if (i > separator)
-            language[i] = asciiUpper(language[i]);
+            language[i] = cvAsciiUpper(language[i]);
     }
     return language;
 }
