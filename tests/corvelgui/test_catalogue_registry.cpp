@@ -7,7 +7,10 @@
 #include "cvTranslate.h"
 #include "msgfmt_support.h"
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -131,6 +134,28 @@ TEST_F(CatalogueRegistry, ResetDetectsTheLanguageAgain)
     cvTrReset();
     EXPECT_EQ(cvTrGetLanguage(), cvTrSystemLanguage());
     GuiRegisterBuiltinCatalogues();
+}
+
+TEST_F(CatalogueRegistry, LookupsOnOtherThreadsWhileCataloguesAreAdded)
+{
+    cvTrSetLanguage("de");
+    const guitest::MoBytes bytes = guitest::compileMo(po(entry("Yes", "Ja")));
+    ASSERT_TRUE(cvTrAddMoData(mDomain, "de", bytes.data(), static_cast<unsigned>(bytes.size())));
+    std::atomic<bool> adding{true};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 4; ++i)
+        readers.emplace_back([&] {
+            while (adding)
+                if (std::string(cvTrD(mDomain.c_str(), "Yes")) != "Ja")
+                    ++wrong;
+        });
+    for (int i = 0; i < 200; ++i)
+        cvTrAddMoData(mDomain, i % 2 ? "de" : "de_AT", bytes.data(), static_cast<unsigned>(bytes.size()));
+    adding = false;
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 class CatalogueDirectory : public CatalogueRegistry
