@@ -47,6 +47,9 @@ void RovantaEngine::presentMainWindow()
         return;
     layout(mWindow);
     drawTrack();
+    // A window just made may not be on the screen before the system has
+    // heard of it; its events stay queued for the loop.
+    SDL_PumpEvents();
     showWindow(mWindow);
 }
 

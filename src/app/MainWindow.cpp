@@ -31,6 +31,15 @@ const Uint32 kRepeatDelay = 350;
 const Uint32 kRepeatInterval = 80;
 const char* const kImageFolder = "data/images/";
 
+// A panel nobody has drawn into yet shows its own colour, not black.
+void fillWithOwnColor(GuiCairoPanel* panel)
+{
+    cairo_t* cr = panel->mCairo;
+    cairo_set_source_rgb(cr, panel->mColor.r / 255.0, panel->mColor.g / 255.0, panel->mColor.b / 255.0);
+    cairo_paint(cr);
+    panel->contentChanged();
+}
+
 // [SECTION] controls
 
 // Adds controls to the root window in the order of the creation table.
@@ -76,6 +85,7 @@ public:
         // layout() sizes the panels; the window must not stretch them as well.
         p->mStretchWidth = p->mStretchHeight = false;
         p->mUploadOnChangeOnly = true;
+        fillWithOwnColor(p);
         return p;
     }
 
@@ -195,8 +205,10 @@ void RovantaEngine::layout(AppWindow* aw)
             return;
         panel->mX = box.x;
         panel->mY = box.y;
-        if (panel->mW != box.w || panel->mH != box.h)
+        if (panel->mW != box.w || panel->mH != box.h) {
             panel->resize(aw->renderer, box.w, box.h);
+            fillWithOwnColor(panel);
+        }
     };
     place(mCanvas, target.canvas);
     place(mStatCanvas, target.statistics);

@@ -1,0 +1,45 @@
+// Reading a window back from the X server, kept apart so Xlib's macros stay
+// out of the test sources.
+#include "x11_viewer.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace x11viewer {
+
+namespace {
+
+// A window partly off the screen cannot be read: the image stays empty
+// instead of Xlib ending the test.
+int ignoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+} // namespace
+
+WindowImage::WindowImage(unsigned long window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    XErrorHandler previous = XSetErrorHandler(ignoreError);
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes)) {
+        XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        if (image) {
+            mWidth = attributes.width;
+            mHeight = attributes.height;
+            mPixels.resize(static_cast<size_t>(mWidth) * mHeight);
+            for (int y = 0; y < mHeight; ++y)
+                for (int x = 0; x < mWidth; ++x)
+                    mPixels[static_cast<size_t>(y) * mWidth + x] = XGetPixel(image, x, y);
+            XDestroyImage(image);
+        }
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+}
+
+} // namespace x11viewer

@@ -1,0 +1,158 @@
+// Helpers for tests that run the real viewer on the X server:
+//   ViewerProcess   rovanta.bin started in the background, ended by the destructor
+//   findWindow      the X window of a process, waited for
+//   WindowImage     the pixels of a window as the X server shows them
+//   xdotool         one xdotool command, waited for
+#pragma once
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace x11viewer {
+
+struct Rgb {
+    int r, g, b;
+};
+
+inline bool near(const Rgb& a, const Rgb& b, int tolerance = 2)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+class ViewerProcess {
+public:
+    ViewerProcess(const std::string& program, const std::vector<std::string>& args)
+    {
+        std::vector<std::string> all{program};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&mPid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+            mPid = -1;
+    }
+    ~ViewerProcess()
+    {
+        if (mPid > 0) {
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+        }
+    }
+    ViewerProcess(const ViewerProcess&) = delete;
+    ViewerProcess& operator=(const ViewerProcess&) = delete;
+
+    pid_t pid() const { return mPid; }
+    bool running() const { return mPid > 0 && waitpid(mPid, nullptr, WNOHANG) == 0; }
+    // User plus system CPU time so far, in seconds.
+    double cpuSeconds() const
+    {
+        std::ifstream in("/proc/" + std::to_string(mPid) + "/stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        unsigned long utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i == 14)
+                utime = std::stoul(field);
+            if (i == 15)
+                stime = std::stoul(field);
+        }
+        return static_cast<double>(utime + stime) / sysconf(_SC_CLK_TCK);
+    }
+
+private:
+    pid_t mPid = -1;
+};
+
+// Output of a command line run through the shell.
+inline std::string commandOutput(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+inline bool xdotool(const std::string& args)
+{
+    return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The first mapped window of the process, or 0 after `seconds`.
+inline unsigned long findWindow(pid_t pid, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        const std::string out =
+            commandOutput("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
+        if (!out.empty())
+            return std::stoul(out);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
+class WindowImage {
+public:
+    // Takes the window's pixels; empty (width 0) when the window is gone.
+    explicit WindowImage(unsigned long window);
+
+    int width() const { return mWidth; }
+    int height() const { return mHeight; }
+    Rgb at(int x, int y) const
+    {
+        const unsigned long p = mPixels[static_cast<size_t>(y) * mWidth + x];
+        return Rgb{static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+    }
+    // Pixels of colour c (within tolerance) in the rectangle.
+    int count(const Rgb& c, int x0, int y0, int x1, int y1, int tolerance = 2) const
+    {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(y1, mHeight); ++y)
+            for (int x = std::max(0, x0); x < std::min(x1, mWidth); ++x)
+                n += near(at(x, y), c, tolerance);
+        return n;
+    }
+    // First and last column of the rectangle holding a dark (text) pixel; -1 when none.
+    std::pair<int, int> darkColumns(int x0, int y0, int x1, int y1) const
+    {
+        int first = -1, last = -1;
+        for (int x = std::max(0, x0); x < std::min(x1, mWidth); ++x)
+            for (int y = std::max(0, y0); y < std::min(y1, mHeight); ++y) {
+                const Rgb p = at(x, y);
+                if (p.r + p.g + p.b < 3 * 110) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                    break;
+                }
+            }
+        return {first, last};
+    }
+
+private:
+    int mWidth = 0;
+    int mHeight = 0;
+    std::vector<unsigned long> mPixels;
+};
+
+} // namespace x11viewer
