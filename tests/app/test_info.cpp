@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kHeader = "file\ttrack\tname\tnumber\tpoints\tstart\tstop\tbad_times";
+const std::string kHeader = "file\ttrack\tname\tnumber\tpoints\tstart\tstop\tbad_times\tmin_ele_m\tmax_ele_m"
+                            "\tmin_speed_kmh\tmax_speed_kmh\tduration_s\tdistance_m\taverage_kmh";
 
 std::string fixture(const std::string& name)
 {
@@ -43,21 +44,27 @@ TEST(RovantaInfo, OneLinePerTrackAfterTheHeader)
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> expected{
         kHeader,
-        file + "\t0\tMorning loop\t3\t3\t2009-03-06T16:26:23Z\t2009-03-06T16:27:00Z\t1",
-        file + "\t1\tEvening walk\t0\t3\tnever\tnot a time\t2",
-        file + "\t2\tNo points\t0\t0\t\t\t0",
+        // Figures worked out by hand with the haversine formula; the unreadable
+        // time (-1) takes part in the time steps as it is.
+        file + "\t0\tMorning loop\t3\t3\t2009-03-06T16:26:23Z\t2009-03-06T16:27:00Z\t1"
+               "\t600\t602\t3.91901e-07\t3.91901e-07\t37\t269.184\t26.1909",
+        file + "\t1\tEvening walk\t0\t3\tnever\tnot a time\t2\t0\t0\t48410.2\t48410.2\t0\t26886.555\t0",
+        file + "\t2\tNo points\t0\t0\t\t\t0\t\t\t\t\t\t\t",
     };
     EXPECT_EQ(lines(run.out), expected);
 }
 
 TEST(RovantaInfo, BuiltInSampleTrack)
 {
+    // Checked against an independent haversine sum over the file's points.
+    const std::string sampleFigures = "\t591.6\t636.3\t3.55412\t5.42452\t4515\t5637.464\t4.49499";
     const std::string file = buildPath("data/test-track.gpx");
     const ProgramRun run = info({file});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(lines(run.out),
               (std::vector<std::string>{
-                  kHeader, file + "\t0\tACTIVE LOG\t9\t730\t2009-03-06T16:26:23Z\t2009-03-06T17:41:38Z\t0"}));
+                  kHeader, file + "\t0\tACTIVE LOG\t9\t730\t2009-03-06T16:26:23Z\t2009-03-06T17:41:38Z\t0" +
+                               sampleFigures}));
 }
 
 TEST(RovantaInfo, TabsAndLineBreaksInTheFileNameBecomeBlanks)

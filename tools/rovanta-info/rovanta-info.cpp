@@ -1,11 +1,13 @@
 // rovanta-info [--verbose] FILE...
 // Reads each GPX file with the viewer's own reader and prints, after one
 // header line, a tab-separated line per track: file, track index, name,
-// number, point count, first and last time as stored, and the number of
-// points whose time did not convert. The reader's log goes to standard error.
+// number, point count, first and last time as stored, the number of points
+// whose time did not convert, and the track's figures as the viewer's
+// information tree computes them. The reader's log goes to standard error.
 #include "Gpx.h"
 #include "GpxAnalyzer.h"
 #include "Track.h"
+#include "TrackFigures.h"
 #include "WayPoint.h"
 
 #include "cvDebug.h"
@@ -20,7 +22,8 @@
 namespace {
 
 const char* const kUsage = "Usage: rovanta-info [--verbose] FILE...";
-const char* const kHeader = "file\ttrack\tname\tnumber\tpoints\tstart\tstop\tbad_times";
+const char* const kHeader = "file\ttrack\tname\tnumber\tpoints\tstart\tstop\tbad_times"
+                            "\tmin_ele_m\tmax_ele_m\tmin_speed_kmh\tmax_speed_kmh\tduration_s\tdistance_m\taverage_kmh";
 
 // A tab or line break inside a text would break the columns.
 std::string flat(const std::string& text)
@@ -56,8 +59,14 @@ void printTrack(const std::string& file, int index, const Track& track)
         start = track.getWayPoint(0)->getTime();
         stop = track.getWayPoint(count - 1)->getTime();
     }
-    std::printf("%s\t%d\t%s\t%ld\t%d\t%s\t%s\t%d\n", flat(file).c_str(), index, flat(track.getTrackName()).c_str(),
+    std::printf("%s\t%d\t%s\t%ld\t%d\t%s\t%s\t%d", flat(file).c_str(), index, flat(track.getTrackName()).c_str(),
                 track.getTrackNumber(), count, flat(start).c_str(), flat(stop).c_str(), badTimes);
+    TrackFigures f;
+    if (computeTrackFigures(&track, f))
+        std::printf("\t%.6g\t%.6g\t%.6g\t%.6g\t%lld\t%.3f\t%.6g\n", f.minElevation, f.maxElevation, f.minSpeed,
+                    f.maxSpeed, static_cast<long long>(f.duration), f.distance, f.averageSpeed());
+    else
+        std::printf("\t\t\t\t\t\t\t\n");
 }
 
 // Prints the file's tracks; false (with a message) when it yields none.
@@ -89,6 +98,14 @@ int main(int argc, char** argv)
             std::printf("%s\n"
                         "Prints one tab-separated line per track of each GPX file:\n"
                         "%s\n"
+                        "  start, stop  the first and last point's time text as stored\n"
+                        "  bad_times    points whose time did not convert\n"
+                        "  min/max_ele_m, min/max_speed_kmh  lowest and highest height and\n"
+                        "               segment speed (over steps with a positive time step)\n"
+                        "  duration_s   seconds between the first and last point's time\n"
+                        "  distance_m   great-circle length along the track, metres\n"
+                        "  average_kmh  distance over duration (0 without a duration)\n"
+                        "  The figures are empty for a track without points.\n"
                         "  --verbose  also show the reader's info lines on standard error\n",
                         kUsage, kHeader);
             return 0;
