@@ -154,3 +154,33 @@ INSTANTIATE_TEST_SUITE_P(Table, RovantaInfoUsage,
                                            UsageCase{{"--columns", fixture("three-tracks.gpx")}, 2, false}));
 
 } // namespace
+
+namespace {
+
+TEST(RovantaInfoMap, CountsPerFeatureClassAndStatus)
+{
+    TempDir dir;
+    dir.write("small.osm", "<osm>\n<node id=\"1\" lat=\"47\" lon=\"9\"/>\n<node id=\"2\" lat=\"47.1\" lon=\"9\"/>\n"
+                           "<way id=\"3\">\n<nd ref=\"1\"/>\n<nd ref=\"2\"/>\n<tag k=\"railway\" v=\"rail\"/>\n</way>\n"
+                           "<way id=\"4\">\n<nd ref=\"1\"/>\n<nd ref=\"2\"/>\n<tag k=\"highway\" v=\"track\"/>\n</way>\n"
+                           "</osm>\n");
+    dir.write("bad.osm", "<osm>\n<node id=\"1\" lat=\"inf\" lon=\"9\"/>\n</osm>\n");
+    const ProgramRun run = info({"--map", dir.file("small.osm"), dir.file("bad.osm")});
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> out = lines(run.out);
+    ASSERT_EQ(out.size(), 3u) << run.out;
+    EXPECT_EQ(out[0], "file\tnodes\tways\tMotorway\tPrimaryRoad\tSecondaryRoad\tLocalRoad\tServiceRoad\tPath\tRailway"
+                      "\tWaterway\tWaterArea\tBoundary\tForest\tGrass\tResidentialArea\tIndustrialArea\tParking\tBuilding"
+                      "\tstatus");
+    EXPECT_EQ(out[1], dir.file("small.osm") + "\t2\t2\t0\t0\t0\t0\t0\t1\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\tok");
+    EXPECT_EQ(out[2], dir.file("bad.osm") + "\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0"
+                                            "\tInvalid OSM map: Invalid XML number: inf");
+    EXPECT_NE(run.err.find("Invalid XML number: inf"), std::string::npos) << run.err;
+
+    const ProgramRun ok = info({"--map", dir.file("small.osm")});
+    EXPECT_EQ(ok.status, 0);
+    const ProgramRun help = info({"--help"});
+    EXPECT_NE(help.out.find("rovanta-info --map FILE.osm..."), std::string::npos) << help.out;
+}
+
+} // namespace

@@ -1,11 +1,16 @@
 // rovanta-info [--verbose] FILE...
+// rovanta-info --map FILE.osm...
 // Reads each GPX file with the viewer's own reader and prints, after one
 // header line, a tab-separated line per track: file, track index, name,
 // number, point count, first and last time as stored, the number of points
 // whose time did not convert, and the track's figures as the viewer's
 // information tree computes them. The reader's log goes to standard error.
+// With --map it reads OSM files with the viewer's map reader instead and
+// prints per file the node ids stored, the ways kept and the kept ways of
+// each feature class, then "ok" or the reader's error text.
 #include "Gpx.h"
 #include "GpxAnalyzer.h"
+#include "OsmMapReader.h"
 #include "Track.h"
 #include "TrackFigures.h"
 #include "WayPoint.h"
@@ -21,7 +26,8 @@
 
 namespace {
 
-const char* const kUsage = "Usage: rovanta-info [--verbose] FILE...";
+const char* const kUsage = "Usage: rovanta-info [--verbose] FILE...\n"
+                           "       rovanta-info --map FILE.osm...";
 const char* const kHeader = "file\ttrack\tname\tnumber\tpoints\tstart\tstop\tbad_times"
                             "\tmin_ele_m\tmax_ele_m\tmin_speed_kmh\tmax_speed_kmh\tduration_s\tdistance_m\taverage_kmh";
 
@@ -86,11 +92,38 @@ bool printFile(const std::string& file)
     return true;
 }
 
+std::string mapHeader()
+{
+    std::string header = "file\tnodes\tways";
+    for (int f = 1; f < kOsmFeatureCount; ++f)
+        header += std::string("\t") + osmFeatureName(static_cast<OsmFeature>(f));
+    return header + "\tstatus";
+}
+
+// Prints the file's counts; false when it does not load.
+bool printMapFile(const std::string& file)
+{
+    OsmMapData map;
+    std::string error;
+    const bool ok = readOsmMapFile(file, map, error);
+    int perFeature[kOsmFeatureCount] = {};
+    for (const OsmWay& way : map.ways)
+        ++perFeature[static_cast<int>(way.feature)];
+    std::printf("%s\t%zu\t%zu", flat(file).c_str(), map.nodeCount, map.ways.size());
+    for (int f = 1; f < kOsmFeatureCount; ++f)
+        std::printf("\t%d", perFeature[f]);
+    std::printf("\t%s\n", ok ? "ok" : flat(error).c_str());
+    if (!ok)
+        std::fprintf(stderr, "rovanta-info: %s\n", flat(error).c_str());
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     bool verbose = false;
+    bool maps = false;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -106,12 +139,18 @@ int main(int argc, char** argv)
                         "  distance_m   great-circle length along the track, metres\n"
                         "  average_kmh  distance over duration (0 without a duration)\n"
                         "  The figures are empty for a track without points.\n"
-                        "  --verbose  also show the reader's info lines on standard error\n",
-                        kUsage, kHeader);
+                        "  --verbose  also show the reader's info lines on standard error\n"
+                        "With --map, one line per OSM file:\n"
+                        "%s\n"
+                        "  nodes  node ids stored; ways  ways kept; then the kept ways per\n"
+                        "  feature class; status  \"ok\" or why the file did not load\n",
+                        kUsage, kHeader, mapHeader().c_str());
             return 0;
         }
         if (arg == "--verbose") {
             verbose = true;
+        } else if (arg == "--map") {
+            maps = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             std::fprintf(stderr, "%s\n", kUsage);
             return 2;
@@ -119,9 +158,17 @@ int main(int argc, char** argv)
             files.push_back(arg);
         }
     }
-    if (files.empty()) {
+    if (files.empty() || (maps && verbose)) {
         std::fprintf(stderr, "%s\n", kUsage);
         return 2;
+    }
+    if (maps) {
+        std::printf("%s\n", mapHeader().c_str());
+        int status = 0;
+        for (const std::string& file : files)
+            if (!printMapFile(file))
+                status = 1;
+        return status;
     }
 
     cvSetDebugOut(stderr);
