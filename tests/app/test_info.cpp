@@ -58,7 +58,7 @@ TEST(RovantaInfo, BuiltInSampleTrack)
 {
     // Checked against an independent haversine sum over the file's points.
     const std::string sampleFigures = "\t591.6\t636.3\t3.55412\t5.42452\t4515\t5637.464\t4.49499";
-    const std::string file = buildPath("data/test-track.gpx");
+    const std::string file = buildPath("gen/sample.gpx");
     const ProgramRun run = info({file});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(lines(run.out),
