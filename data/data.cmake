@@ -1,9 +1,10 @@
-# build/data: the default font, the test-mode track (written by the same
-# generator that makes the built-in sample) and the viewer's pictures.
+# build/data: the default font, the test-mode track and map (written by the
+# same generator that makes the built-in sample) and the viewer's pictures.
 include(${CMAKE_CURRENT_LIST_DIR}/font.cmake)
 
 set(ROVANTA_DATA_FONT ${ROVANTA_DATA_DIR}/fonts/Vera.ttf)
 set(ROVANTA_TEST_TRACK ${ROVANTA_DATA_DIR}/test-track.gpx)
+set(ROVANTA_TEST_MAP ${ROVANTA_DATA_DIR}/test-map.osm)
 
 add_custom_command(OUTPUT ${ROVANTA_DATA_FONT}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ROVANTA_DATA_DIR}/fonts
@@ -12,7 +13,7 @@ add_custom_command(OUTPUT ${ROVANTA_DATA_FONT}
   COMMENT "Copying the default font into the data directory")
 
 add_custom_command(OUTPUT ${ROVANTA_TEST_TRACK}
-  COMMAND rovanta-sample-gpx ${ROVANTA_TEST_TRACK}
+  COMMAND rovanta-sample-gpx --test-track ${ROVANTA_TEST_TRACK}
   DEPENDS rovanta-sample-gpx
   COMMENT "Generating the test-mode track")
 
@@ -25,5 +26,10 @@ add_custom_command(OUTPUT ${ROVANTA_IMAGES_STAMP}
   DEPENDS rovanta-viewer-images
   COMMENT "Drawing the viewer's pictures")
 
-add_custom_target(rovanta-data-files DEPENDS ${ROVANTA_DATA_FONT} ${ROVANTA_TEST_TRACK} ${ROVANTA_IMAGES_STAMP})
+add_custom_command(OUTPUT ${ROVANTA_TEST_MAP}
+  COMMAND rovanta-sample-gpx --test-map ${ROVANTA_TEST_MAP}
+  DEPENDS rovanta-sample-gpx
+  COMMENT "Generating the test-mode map")
+
+add_custom_target(rovanta-data-files DEPENDS ${ROVANTA_DATA_FONT} ${ROVANTA_TEST_TRACK} ${ROVANTA_TEST_MAP} ${ROVANTA_IMAGES_STAMP})
 add_dependencies(rovanta-data rovanta-data-files)

@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kHeader = "file\ttrack\tname\tnumber\tpoints\tstart\tstop\tbad_times";
+const std::string kHeader = "file\ttrack\tname\tnumber\tpoints\tstart\tstop\tbad_times\tmin_ele_m\tmax_ele_m"
+                            "\tmin_speed_kmh\tmax_speed_kmh\tduration_s\tdistance_m\taverage_kmh";
 
 std::string fixture(const std::string& name)
 {
@@ -43,21 +44,27 @@ TEST(RovantaInfo, OneLinePerTrackAfterTheHeader)
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> expected{
         kHeader,
-        file + "\t0\tMorning loop\t3\t3\t2009-03-06T16:26:23Z\t2009-03-06T16:27:00Z\t1",
-        file + "\t1\tEvening walk\t0\t3\tnever\tnot a time\t2",
-        file + "\t2\tNo points\t0\t0\t\t\t0",
+        // Figures worked out by hand with the haversine formula; the unreadable
+        // time (-1) takes part in the time steps as it is.
+        file + "\t0\tMorning loop\t3\t3\t2009-03-06T16:26:23Z\t2009-03-06T16:27:00Z\t1"
+               "\t600\t602\t3.91901e-07\t3.91901e-07\t37\t269.184\t26.1909",
+        file + "\t1\tEvening walk\t0\t3\tnever\tnot a time\t2\t0\t0\t48410.2\t48410.2\t0\t26886.555\t0",
+        file + "\t2\tNo points\t0\t0\t\t\t0\t\t\t\t\t\t\t",
     };
     EXPECT_EQ(lines(run.out), expected);
 }
 
 TEST(RovantaInfo, BuiltInSampleTrack)
 {
-    const std::string file = buildPath("data/test-track.gpx");
+    // Checked against an independent haversine sum over the file's points.
+    const std::string sampleFigures = "\t591.6\t636.3\t3.55412\t5.42452\t4515\t5637.464\t4.49499";
+    const std::string file = buildPath("gen/sample.gpx");
     const ProgramRun run = info({file});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(lines(run.out),
               (std::vector<std::string>{
-                  kHeader, file + "\t0\tACTIVE LOG\t9\t730\t2009-03-06T16:26:23Z\t2009-03-06T17:41:38Z\t0"}));
+                  kHeader, file + "\t0\tACTIVE LOG\t9\t730\t2009-03-06T16:26:23Z\t2009-03-06T17:41:38Z\t0" +
+                               sampleFigures}));
 }
 
 TEST(RovantaInfo, TabsAndLineBreaksInTheFileNameBecomeBlanks)
@@ -145,5 +152,35 @@ INSTANTIATE_TEST_SUITE_P(Table, RovantaInfoUsage,
                                            UsageCase{{}, 2, false},
                                            UsageCase{{"--verbose"}, 2, false},
                                            UsageCase{{"--columns", fixture("three-tracks.gpx")}, 2, false}));
+
+} // namespace
+
+namespace {
+
+TEST(RovantaInfoMap, CountsPerFeatureClassAndStatus)
+{
+    TempDir dir;
+    dir.write("small.osm", "<osm>\n<node id=\"1\" lat=\"47\" lon=\"9\"/>\n<node id=\"2\" lat=\"47.1\" lon=\"9\"/>\n"
+                           "<way id=\"3\">\n<nd ref=\"1\"/>\n<nd ref=\"2\"/>\n<tag k=\"railway\" v=\"rail\"/>\n</way>\n"
+                           "<way id=\"4\">\n<nd ref=\"1\"/>\n<nd ref=\"2\"/>\n<tag k=\"highway\" v=\"track\"/>\n</way>\n"
+                           "</osm>\n");
+    dir.write("bad.osm", "<osm>\n<node id=\"1\" lat=\"inf\" lon=\"9\"/>\n</osm>\n");
+    const ProgramRun run = info({"--map", dir.file("small.osm"), dir.file("bad.osm")});
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> out = lines(run.out);
+    ASSERT_EQ(out.size(), 3u) << run.out;
+    EXPECT_EQ(out[0], "file\tnodes\tways\tMotorway\tPrimaryRoad\tSecondaryRoad\tLocalRoad\tServiceRoad\tPath\tRailway"
+                      "\tWaterway\tWaterArea\tBoundary\tForest\tGrass\tResidentialArea\tIndustrialArea\tParking\tBuilding"
+                      "\tstatus");
+    EXPECT_EQ(out[1], dir.file("small.osm") + "\t2\t2\t0\t0\t0\t0\t0\t1\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\tok");
+    EXPECT_EQ(out[2], dir.file("bad.osm") + "\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0"
+                                            "\tInvalid OSM map: Invalid XML number: inf");
+    EXPECT_NE(run.err.find("Invalid XML number: inf"), std::string::npos) << run.err;
+
+    const ProgramRun ok = info({"--map", dir.file("small.osm")});
+    EXPECT_EQ(ok.status, 0);
+    const ProgramRun help = info({"--help"});
+    EXPECT_NE(help.out.find("rovanta-info --map FILE.osm..."), std::string::npos) << help.out;
+}
 
 } // namespace

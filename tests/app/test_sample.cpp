@@ -68,9 +68,22 @@ TEST(BuiltInSample, IsOneTimedElevatedWalkOfSeventyFiveMinutes)
     EXPECT_LT(gpx->getMinLongitude(), gpx->getMaxLongitude());
 }
 
-TEST(BuiltInSample, IsTheTestTrackOfTheDataDirectory)
+TEST(BuiltInSample, TestDataOfTheDataDirectory)
 {
-    EXPECT_EQ(std::string(SampleGpxText()), readWholeFile(buildPath("data/test-track.gpx")));
+    // The test track is the walk and the way back; the map lies around it.
+    const std::unique_ptr<Gpx> test(AnalyzeXmlFile(buildPath("data/test-track.gpx").c_str()));
+    ASSERT_TRUE(test);
+    ASSERT_EQ(test->getTrackCount(), 2);
+    const std::unique_ptr<Gpx> sample(AnalyzeXmlBuf(SampleGpxText()));
+    const Track& walk = *test->getTrack(0);
+    ASSERT_EQ(walk.getWayPointCount(), sample->getTrack(0)->getWayPointCount());
+    EXPECT_EQ(walk.getWayPoint(5)->getLatitude(), sample->getTrack(0)->getWayPoint(5)->getLatitude());
+    const Track& back = *test->getTrack(1);
+    EXPECT_GE(back.getWayPointCount(), 2);
+    EXPECT_EQ(back.getWayPoint(0)->getLatitude(), walk.getWayPoint(720)->getLatitude());
+    const std::string map = readWholeFile(buildPath("data/test-map.osm"));
+    EXPECT_NE(map.find("<tag k=\"natural\" v=\"water\"/>"), std::string::npos);
+    EXPECT_NE(map.find("<tag k=\"highway\" v=\"residential\"/>"), std::string::npos);
 }
 
 TEST(BuiltInSample, GeneratorWritesTheSameBytesEveryTime)
@@ -87,7 +100,7 @@ TEST(BuiltInSample, GeneratorWritesTheSameBytesEveryTime)
     noOutput.program = buildPath("host/rovanta-sample-gpx");
     const ProgramRun run = runProgram(noOutput);
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("usage: rovanta-sample-gpx OUTPUT.gpx"), std::string::npos);
+    EXPECT_NE(run.err.find("usage: rovanta-sample-gpx [--test-track | --test-map] OUTPUT"), std::string::npos);
 }
 
 TEST(BuiltInFont, IsVeraAsInTheDataDirectory)

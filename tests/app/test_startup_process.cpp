@@ -166,7 +166,7 @@ TEST(ViewerProcess, TestModeWithoutPassingTourExitsWithOne)
     TempDir dir;
     const std::string log = dir.file("test.log");
     ProgramLaunch launch = viewer({"--testmode", "--log", log, "ignored.gpx"});
-    launch.stopWhen = kSampleRead;
+    launch.stopWhen = "Got 2 track(s) from the XML-data";
     launch.stopFile = log;
     const ProgramRun run = runProgram(launch);
     EXPECT_EQ(run.status, 1);

@@ -1,11 +1,18 @@
 // rovanta-info [--verbose] FILE...
+// rovanta-info --map FILE.osm...
 // Reads each GPX file with the viewer's own reader and prints, after one
 // header line, a tab-separated line per track: file, track index, name,
-// number, point count, first and last time as stored, and the number of
-// points whose time did not convert. The reader's log goes to standard error.
+// number, point count, first and last time as stored, the number of points
+// whose time did not convert, and the track's figures as the viewer's
+// information tree computes them. The reader's log goes to standard error.
+// With --map it reads OSM files with the viewer's map reader instead and
+// prints per file the node ids stored, the ways kept and the kept ways of
+// each feature class, then "ok" or the reader's error text.
 #include "Gpx.h"
 #include "GpxAnalyzer.h"
+#include "OsmMapReader.h"
 #include "Track.h"
+#include "TrackFigures.h"
 #include "WayPoint.h"
 
 #include "cvDebug.h"
@@ -19,8 +26,10 @@
 
 namespace {
 
-const char* const kUsage = "Usage: rovanta-info [--verbose] FILE...";
-const char* const kHeader = "file\ttrack\tname\tnumber\tpoints\tstart\tstop\tbad_times";
+const char* const kUsage = "Usage: rovanta-info [--verbose] FILE...\n"
+                           "       rovanta-info --map FILE.osm...";
+const char* const kHeader = "file\ttrack\tname\tnumber\tpoints\tstart\tstop\tbad_times"
+                            "\tmin_ele_m\tmax_ele_m\tmin_speed_kmh\tmax_speed_kmh\tduration_s\tdistance_m\taverage_kmh";
 
 // A tab or line break inside a text would break the columns.
 std::string flat(const std::string& text)
@@ -56,8 +65,14 @@ void printTrack(const std::string& file, int index, const Track& track)
         start = track.getWayPoint(0)->getTime();
         stop = track.getWayPoint(count - 1)->getTime();
     }
-    std::printf("%s\t%d\t%s\t%ld\t%d\t%s\t%s\t%d\n", flat(file).c_str(), index, flat(track.getTrackName()).c_str(),
+    std::printf("%s\t%d\t%s\t%ld\t%d\t%s\t%s\t%d", flat(file).c_str(), index, flat(track.getTrackName()).c_str(),
                 track.getTrackNumber(), count, flat(start).c_str(), flat(stop).c_str(), badTimes);
+    TrackFigures f;
+    if (computeTrackFigures(&track, f))
+        std::printf("\t%.6g\t%.6g\t%.6g\t%.6g\t%lld\t%.3f\t%.6g\n", f.minElevation, f.maxElevation, f.minSpeed,
+                    f.maxSpeed, static_cast<long long>(f.duration), f.distance, f.averageSpeed());
+    else
+        std::printf("\t\t\t\t\t\t\t\n");
 }
 
 // Prints the file's tracks; false (with a message) when it yields none.
@@ -77,11 +92,38 @@ bool printFile(const std::string& file)
     return true;
 }
 
+std::string mapHeader()
+{
+    std::string header = "file\tnodes\tways";
+    for (int f = 1; f < kOsmFeatureCount; ++f)
+        header += std::string("\t") + osmFeatureName(static_cast<OsmFeature>(f));
+    return header + "\tstatus";
+}
+
+// Prints the file's counts; false when it does not load.
+bool printMapFile(const std::string& file)
+{
+    OsmMapData map;
+    std::string error;
+    const bool ok = readOsmMapFile(file, map, error);
+    int perFeature[kOsmFeatureCount] = {};
+    for (const OsmWay& way : map.ways)
+        ++perFeature[static_cast<int>(way.feature)];
+    std::printf("%s\t%zu\t%zu", flat(file).c_str(), map.nodeCount, map.ways.size());
+    for (int f = 1; f < kOsmFeatureCount; ++f)
+        std::printf("\t%d", perFeature[f]);
+    std::printf("\t%s\n", ok ? "ok" : flat(error).c_str());
+    if (!ok)
+        std::fprintf(stderr, "rovanta-info: %s\n", flat(error).c_str());
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     bool verbose = false;
+    bool maps = false;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -89,12 +131,26 @@ int main(int argc, char** argv)
             std::printf("%s\n"
                         "Prints one tab-separated line per track of each GPX file:\n"
                         "%s\n"
-                        "  --verbose  also show the reader's info lines on standard error\n",
-                        kUsage, kHeader);
+                        "  start, stop  the first and last point's time text as stored\n"
+                        "  bad_times    points whose time did not convert\n"
+                        "  min/max_ele_m, min/max_speed_kmh  lowest and highest height and\n"
+                        "               segment speed (over steps with a positive time step)\n"
+                        "  duration_s   seconds between the first and last point's time\n"
+                        "  distance_m   great-circle length along the track, metres\n"
+                        "  average_kmh  distance over duration (0 without a duration)\n"
+                        "  The figures are empty for a track without points.\n"
+                        "  --verbose  also show the reader's info lines on standard error\n"
+                        "With --map, one line per OSM file:\n"
+                        "%s\n"
+                        "  nodes  node ids stored; ways  ways kept; then the kept ways per\n"
+                        "  feature class; status  \"ok\" or why the file did not load\n",
+                        kUsage, kHeader, mapHeader().c_str());
             return 0;
         }
         if (arg == "--verbose") {
             verbose = true;
+        } else if (arg == "--map") {
+            maps = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             std::fprintf(stderr, "%s\n", kUsage);
             return 2;
@@ -102,9 +158,17 @@ int main(int argc, char** argv)
             files.push_back(arg);
         }
     }
-    if (files.empty()) {
+    if (files.empty() || (maps && verbose)) {
         std::fprintf(stderr, "%s\n", kUsage);
         return 2;
+    }
+    if (maps) {
+        std::printf("%s\n", mapHeader().c_str());
+        int status = 0;
+        for (const std::string& file : files)
+            if (!printMapFile(file))
+                status = 1;
+        return status;
     }
 
     cvSetDebugOut(stderr);

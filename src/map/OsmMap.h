@@ -1,0 +1,26 @@
+// The loaded map: classified OpenStreetMap ways with their node positions
+// stored inline, so drawing never looks a node up.
+#pragma once
+
+#include "OsmFeature.h"
+
+#include <string>
+#include <vector>
+
+struct OsmPoint
+{
+    double latitude = 0.0;
+    double longitude = 0.0;
+};
+
+struct OsmWay
+{
+    std::vector<OsmPoint> points;  // reference order; nodes missing from the file left out
+    std::string name;              // "name:de", else "name"
+    OsmFeature feature = OsmFeature::None;
+    bool area = false;  // at least 3 references, the first equal to the last
+    bool boundary = false;
+    bool bridge = false;
+    bool tunnel = false;
+    int layer = 0;  // clamped to -10..10
+};

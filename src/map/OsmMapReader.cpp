@@ -1,0 +1,395 @@
+#include "OsmMapReader.h"
+
+#include "OsmText.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+namespace {
+
+const size_t kReadChunk = 1 << 20;
+const int kMaxLayer = 10;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Appends code point cp as UTF-8; what cannot be a character becomes U+FFFD.
+void appendUtf8(std::string& out, uint32_t cp)
+{
+    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        cp = 0xFFFD;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Length of the valid UTF-8 sequence at s[i], or 0 when it is not one.
+size_t utf8SequenceLength(std::string_view s, size_t i)
+{
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i);
+    size_t len;
+    uint32_t cp;
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF) {
+        len = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        len = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        len = 4;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + len > s.size())
+        return 0;
+    for (size_t k = 1; k < len; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    const bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
+    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return len;
+}
+
+// Decodes one reference starting at s[i] == '&'; false when it is not one
+// (the '&' then stands for itself).
+bool decodeReference(std::string_view s, size_t& i, std::string& out)
+{
+    const size_t semi = s.find(';', i);
+    if (semi == std::string_view::npos || semi - i > 12)
+        return false;
+    const std::string_view body = s.substr(i + 1, semi - i - 1);
+    static const std::pair<std::string_view, char> kEntities[] = {
+        {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+    for (const auto& [name, c] : kEntities) {
+        if (body == name) {
+            out += c;
+            i = semi + 1;
+            return true;
+        }
+    }
+    if (body.size() < 2 || body[0] != '#')
+        return false;
+    const bool hex = body[1] == 'x' || body[1] == 'X';
+    const std::string_view digits = body.substr(hex ? 2 : 1);
+    uint32_t cp = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), cp, hex ? 16 : 10);
+    if (digits.empty() || end != digits.data() + digits.size())
+        return false;
+    appendUtf8(out, ec == std::errc() ? cp : 0xFFFD);
+    i = semi + 1;
+    return true;
+}
+
+std::string decode(std::string_view raw)
+{
+    bool plain = true;
+    for (char c : raw)
+        if (c == '&' || static_cast<unsigned char>(c) >= 0x80) {
+            plain = false;
+            break;
+        }
+    if (plain)
+        return std::string(raw);
+    std::string out;
+    out.reserve(raw.size());
+    for (size_t i = 0; i < raw.size();) {
+        if (raw[i] == '&' && decodeReference(raw, i, out))
+            continue;
+        const size_t len = utf8SequenceLength(raw, i);
+        if (len == 0) {
+            appendUtf8(out, 0xFFFD);
+            ++i;
+        } else {
+            out.append(raw.substr(i, len));
+            i += len;
+        }
+    }
+    return out;
+}
+
+// The raw value of attribute `name`: searched outside quoted values only, at
+// an attribute boundary.
+std::string_view rawAttribute(std::string_view line, std::string_view name)
+{
+    const size_t n = line.size();
+    for (size_t pos = 0; pos < n; ++pos) {
+        const char c = line[pos];
+        if (c == '"' || c == '\'') {
+            const size_t close = line.find(c, pos + 1);
+            if (close == std::string_view::npos)
+                return {};
+            pos = close;
+            continue;
+        }
+        if (pos == 0 || !isBlank(line[pos - 1]) || line.compare(pos, name.size(), name) != 0)
+            continue;
+        size_t j = pos + name.size();
+        while (j < n && isBlank(line[j]))
+            ++j;
+        if (j >= n || line[j] != '=')
+            continue;
+        ++j;
+        while (j < n && isBlank(line[j]))
+            ++j;
+        if (j >= n || (line[j] != '"' && line[j] != '\''))
+            continue;
+        const size_t close = line.find(line[j], j + 1);
+        if (close == std::string_view::npos)
+            return {};
+        return line.substr(j + 1, close - j - 1);
+    }
+    return {};
+}
+
+[[noreturn]] void throwBadNumber(std::string_view text)
+{
+    throw std::invalid_argument(std::string(osmTr("Invalid XML number: ")) + std::string(text));
+}
+
+// Base-10 64-bit id: leading blanks and a sign allowed, conversion stops at
+// the first non-digit; no digits or out of range throws.
+int64_t parseId(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    if (i < text.size() && text[i] == '+')
+        ++i;
+    int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value);
+    if (ec != std::errc())
+        throwBadNumber(text);
+    (void)end;
+    return value;
+}
+
+double parseNumber(std::string_view text)
+{
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        throwBadNumber(text);
+    return value;
+}
+
+// "1;2" gives 1, "-3" gives -3, "15" gives 10, "x" gives 0; huge values saturate.
+int parseLayer(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i])))
+        return 0;
+    long value = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && value <= kMaxLayer)
+        value = value * 10 + (text[i++] - '0');
+    value = std::min<long>(value, kMaxLayer);
+    return static_cast<int>(negative ? -value : value);
+}
+
+bool contains(std::string_view line, std::string_view what)
+{
+    return line.find(what) != std::string_view::npos;
+}
+
+class Scanner
+{
+public:
+    void line(std::string_view text)
+    {
+        if (!mInWay && contains(text, "<node ")) {
+            node(text);
+        } else if (contains(text, "<way ")) {
+            mInWay = true;
+            mReferences.clear();
+            mTags.clear();
+        } else if (mInWay && contains(text, "<nd ")) {
+            const std::string_view ref = rawAttribute(text, "ref");
+            if (!ref.empty())
+                mReferences.push_back(parseId(ref));
+        } else if (mInWay && contains(text, "<tag ")) {
+            std::string key = decode(rawAttribute(text, "k"));
+            if (!key.empty())
+                mTags[std::move(key)] = decode(rawAttribute(text, "v"));
+        } else if (mInWay && contains(text, "</way>")) {
+            finishWay();
+            mInWay = false;
+        }
+    }
+
+    OsmMapData take()
+    {
+        OsmMapData data;
+        data.nodeCount = mNodes.size();
+        data.ways = std::move(mWays);
+        return data;
+    }
+
+private:
+    void node(std::string_view text)
+    {
+        const std::string_view id = rawAttribute(text, "id");
+        const std::string_view lat = rawAttribute(text, "lat");
+        const std::string_view lon = rawAttribute(text, "lon");
+        if (id.empty() || lat.empty() || lon.empty())
+            return;
+        OsmPoint& point = mNodes[parseId(id)];
+        point.latitude = parseNumber(lat);
+        point.longitude = parseNumber(lon);
+    }
+
+    void finishWay()
+    {
+        OsmWay way;
+        way.feature = classifyOsmWay(mTags);
+        if (way.feature == OsmFeature::None)
+            return;
+        way.name = osmTag(mTags, "name:de");
+        if (way.name.empty())
+            way.name = osmTag(mTags, "name");
+        way.area = mReferences.size() >= 3 && mReferences.front() == mReferences.back();
+        way.boundary = !osmTag(mTags, "boundary").empty();
+        const std::string bridge = osmTag(mTags, "bridge");
+        way.bridge = bridge == "yes" || bridge == "viaduct";
+        way.tunnel = osmTagIs(mTags, "tunnel", "yes");
+        way.layer = parseLayer(osmTag(mTags, "layer"));
+        way.points.reserve(mReferences.size());
+        for (int64_t ref : mReferences) {
+            const auto it = mNodes.find(ref);
+            if (it != mNodes.end())
+                way.points.push_back(it->second);
+        }
+        if (way.points.size() < 2)
+            return;
+        way.points.shrink_to_fit();
+        mWays.push_back(std::move(way));
+    }
+
+    std::unordered_map<int64_t, OsmPoint> mNodes;
+    std::vector<OsmWay> mWays;
+    std::vector<int64_t> mReferences;
+    OsmTags mTags;
+    bool mInWay = false;
+};
+
+class FileHandle
+{
+public:
+    // Non-blocking, so opening a FIFO without a writer cannot stall the viewer;
+    // only regular files are read, where the flag changes nothing.
+    explicit FileHandle(const std::string& path) : mFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
+    ~FileHandle()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    int fd() const { return mFd; }
+
+private:
+    int mFd;
+};
+
+// Feeds every line of the file to the scanner; throws on a read error.
+void scanFile(int fd, off_t expectedSize, Scanner& scanner)
+{
+    std::string buffer;
+    std::string chunk(kReadChunk, '\0');
+    off_t total = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::runtime_error(std::string(osmTr("read error: ")) + std::strerror(errno));
+        }
+        if (got == 0)
+            break;
+        total += got;
+        buffer.append(chunk.data(), static_cast<size_t>(got));
+        size_t start = 0;
+        for (size_t nl; (nl = buffer.find('\n', start)) != std::string::npos; start = nl + 1)
+            scanner.line(std::string_view(buffer).substr(start, nl - start));
+        buffer.erase(0, start);
+    }
+    if (!buffer.empty())
+        scanner.line(buffer);
+    if (total < expectedSize)
+        throw std::runtime_error(osmTr("the file became shorter while it was read"));
+}
+
+} // namespace
+
+std::string xmlAttribute(const std::string& line, const char* name)
+{
+    return decode(rawAttribute(line, name));
+}
+
+double xmlNumber(const std::string& text)
+{
+    return parseNumber(text);
+}
+
+std::string xmlDecodeText(const std::string& raw)
+{
+    return decode(raw);
+}
+
+bool readOsmMapFile(const std::string& path, OsmMapData& out, std::string& error)
+{
+    FileHandle file(path);
+    struct stat info {};
+    if (file.fd() < 0 || ::fstat(file.fd(), &info) != 0) {
+        error = std::string(osmTr("Could not open OSM map: ")) + path;
+        return false;
+    }
+    try {
+        if (!S_ISREG(info.st_mode))
+            throw std::runtime_error(osmTr("not a regular file"));
+        Scanner scanner;
+        scanFile(file.fd(), info.st_size, scanner);
+        out = scanner.take();
+        return true;
+    } catch (const std::exception& e) {
+        error = std::string(osmTr("Invalid OSM map: ")) + e.what();
+        return false;
+    }
+}

@@ -1,0 +1,94 @@
+#include "InfoRows.h"
+
+#include "Gpx.h"
+#include "Track.h"
+#include "TrackFigures.h"
+#include "WayPoint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
+namespace {
+
+const char* const kSeparator = "  |  ";
+
+std::string markText(int mark)
+{
+    return mark >= 0 ? std::to_string(mark + 1) : std::string("-");
+}
+
+} // namespace
+
+std::vector<InfoRow> buildInfoRows(const Gpx& gpx, const Track& track, int markA, int markB, TranslateText tr)
+{
+    std::vector<InfoRow> rows;
+    const auto add = [&](int parent, int id, const char* parameter, std::string value) {
+        rows.push_back(InfoRow{parent, id, tr(parameter), std::move(value)});
+    };
+    add(0, 1, "Track info", "");
+    add(1, 10, "Name", track.getTrackName().empty() ? tr("Unnamed") : track.getTrackName());
+    add(1, 11, "Number", std::to_string(track.getTrackNumber()));
+    add(1, 12, "Creator", gpx.getCreator());
+    add(1, 13, "GPX version", gpx.getVersion());
+
+    add(0, 2, "Track analyses", "");
+    const int n = track.getWayPointCount();
+    TrackFigures f;
+    if (computeTrackFigures(&track, f)) {
+        add(2, 20, "Start time", formatClockTime(track.getWayPoint(0)->getTime()));
+        add(2, 21, "Stop time", formatClockTime(track.getWayPoint(n - 1)->getTime()));
+        add(2, 22, "Min. height", formatDecimal(f.minElevation, 0, " m"));
+        add(2, 23, "Max. height", formatDecimal(f.maxElevation, 0, " m"));
+        add(2, 24, "Min. speed", formatDecimal(f.minSpeed, 1, " km/h"));
+        add(2, 25, "Max. speed", formatDecimal(f.maxSpeed, 1, " km/h"));
+        add(2, 26, "Duration", formatDuration(static_cast<long>(f.duration)));
+        add(2, 27, "Distance", formatDecimal(f.distance / 1000.0, 2, " km"));
+        add(2, 28, "Average", formatDecimal(f.averageSpeed(), 1, " km/h"));
+        add(2, 29, "Waypoints", std::to_string(n));
+    }
+
+    add(0, 3, "A-B analyses", "");
+    add(3, 30, "Waypoint A", markText(markA));
+    add(3, 31, "Waypoint B", markText(markB));
+    StretchFigures ab;
+    if (computeStretchFigures(&track, markA, markB, ab)) {
+        add(3, 32, "Duration", formatDuration(static_cast<long>(ab.duration)));
+        add(3, 33, "Distance", formatDecimal(ab.distance / 1000.0, 2, " km"));
+        add(3, 34, "Average", formatDecimal(ab.averageSpeed(), 1, " km/h"));
+        add(3, 35, "Waypoints", std::to_string(ab.pointCount()));
+        add(3, 36, "Direct", formatDecimal(ab.directDistance / 1000.0, 2, " km"));
+    }
+    return rows;
+}
+
+std::string cursorStatusText(const CursorStatus& s, TranslateText tr)
+{
+    if (!s.track || s.cursor < 0)
+        return std::string();
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << s.fileName << kSeparator;
+    if (s.freeCursor) {
+        out << tr("free cursor") << kSeparator << std::fixed << std::setprecision(6) << s.freeLatitude << ", "
+            << s.freeLongitude;
+        return out.str();
+    }
+    const int n = s.track->getWayPointCount();
+    if (s.cursor >= n)
+        return std::string();
+    out << tr("point") << ' ' << s.cursor + 1 << '/' << n << kSeparator
+        << s.track->getWayPoint(s.cursor)->getElevation() << " m";
+    if (s.markA >= 0 || s.markB >= 0)
+        out << kSeparator << "A: " << markText(s.markA) << "  B: " << markText(s.markB);
+    StretchFigures ab;
+    if (computeStretchFigures(s.track, s.markA, s.markB, ab)) {
+        out << kSeparator << "A-B: " << std::lround(ab.distance) << " m";
+        if (ab.duration > 0)
+            out << ", " << ab.duration << " s";
+    }
+    return out.str();
+}

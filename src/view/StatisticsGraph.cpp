@@ -1,0 +1,246 @@
+#include "StatisticsGraph.h"
+
+#include "Track.h"
+#include "TrackFigures.h"
+#include "WayPoint.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const double kPi = 3.141592653589793;
+const double kKmPerDegree = 111.32;
+const int kMargin = 12;
+
+struct Scale
+{
+    double min = 0.0;
+    double span = 1.0;
+};
+
+Scale scaleOf(double min, double max)
+{
+    return Scale{min, std::max(1.0, max - min)};
+}
+
+struct Plot
+{
+    int w = 0;
+    int h = 0;
+    int n = 0;
+    double x(int i) const { return kMargin + (w - 2.0 * kMargin) * i / std::max(1, n - 1); }
+    double y(double v, const Scale& s) const { return (h - kMargin) - (v - s.min) * (h - 2.0 * kMargin) / s.span; }
+};
+
+const std::vector<double>& valuesOf(const StatisticSeries& series, int mode)
+{
+    return mode == kStatisticHeight ? series.height : series.speed;
+}
+
+Scale scaleFor(const StatisticSeries& series, int mode)
+{
+    return mode == kStatisticHeight ? scaleOf(series.heightMin, series.heightMax)
+                                    : scaleOf(series.speedMin, series.speedMax);
+}
+
+void strokeSeries(cairo_t* cr, const Plot& plot, const std::vector<double>& values, const Scale& scale,
+                  bool fromCorner)
+{
+    const std::vector<int> indices = statisticPathIndices(values, kMargin, plot.w - 2.0 * kMargin);
+    // A path through every point of a dense profile turns in tiny steps; the
+    // reduced path turns at once, and a mitred corner would spike out of it.
+    const bool reduced = indices.size() < values.size();
+    cairo_set_line_join(cr, reduced ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
+    if (fromCorner)
+        cairo_move_to(cr, kMargin, plot.h - kMargin);
+    for (size_t k = 0; k < indices.size(); ++k) {
+        const int i = indices[k];
+        const double x = plot.x(i);
+        const double y = plot.y(values[i], scale);
+        if (k == 0 && !fromCorner)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+    }
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
+double textWidth(cairo_t* cr, const std::string& text)
+{
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    return extents.width;
+}
+
+double clampLabel(double v, double lo, double hi)
+{
+    return std::min(std::max(v, lo), std::max(lo, hi));
+}
+
+void drawLabel(cairo_t* cr, const Plot& plot, const std::string& text, double x, double baseline)
+{
+    const double w = textWidth(cr, text);
+    x = clampLabel(x, 4, plot.w - w - 10);
+    baseline = clampLabel(baseline, 13, plot.h - 5);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.88);
+    cairo_rectangle(cr, x - 3, baseline - 12, w + 6, 16);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.12, 0.13, 0.14);
+    cairo_move_to(cr, x, baseline);
+    cairo_show_text(cr, text.c_str());
+}
+
+void drawLabels(cairo_t* cr, const Plot& plot, const StatisticSeries& series, int mode, int primary, int cursor,
+                const std::string& maxPrefix)
+{
+    cairo_save(cr);
+    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 11);
+    const double primaryMax = primary == kStatisticHeight ? series.heightMax : series.speedMax;
+    std::string maxText = maxPrefix + formatStatisticValue(primaryMax, primary);
+    if (mode == kStatisticHeightAndSpeed)
+        maxText += " / " + formatStatisticValue(series.speedMax, kStatisticSpeed);
+
+    std::string cursorText;
+    double labelX = 0, labelY = 0;
+    if (cursor >= 0 && cursor < plot.n) {
+        const double cursorX = plot.x(cursor);
+        cairo_set_source_rgb(cr, 0.90, 0.55, 0.05);
+        cairo_set_line_width(cr, 2);
+        cairo_move_to(cr, cursorX, 0);
+        cairo_line_to(cr, cursorX, plot.h);
+        cairo_stroke(cr);
+        const double value = valuesOf(series, primary)[cursor];
+        const double cursorY = plot.y(value, scaleFor(series, primary));
+        cursorText = formatStatisticValue(value, primary);
+        if (mode == kStatisticHeightAndSpeed)
+            cursorText += " / " + formatStatisticValue(series.speed[cursor], kStatisticSpeed);
+        const double w = textWidth(cr, cursorText);
+        labelX = plot.w > cursorX + w + 14 ? cursorX + 7 : cursorX - w - 7;
+        labelY = cursorY - 6;
+        const double maximumRight = 7 + textWidth(cr, maxText) + 3;
+        const double maximumBottom = 18;
+        const double cursorLeft = clampLabel(labelX, 4, plot.w - w - 10) - 3;
+        const double cursorTop = clampLabel(labelY, 13, plot.h - 5) - 12;
+        if (maximumRight > cursorLeft && cursorTop < maximumBottom)
+            labelY = 32;
+    }
+    drawLabel(cr, plot, maxText, 7, 14);
+    if (!cursorText.empty())
+        drawLabel(cr, plot, cursorText, labelX, labelY);
+    cairo_restore(cr);
+}
+
+} // namespace
+
+double statisticValueAt(const Track& track, int i, int mode)
+{
+    const WayPoint* p = track.getWayPoint(i);
+    if (mode == kStatisticHeight)
+        return p->getElevation();
+    if (i == 0)
+        return 0.0;
+    const WayPoint* q = track.getWayPoint(i - 1);
+    const double dy = (p->getLatitude() - q->getLatitude()) * kKmPerDegree;
+    const double dx = std::cos(p->getLatitude() * kPi / 180.0) * (p->getLongitude() - q->getLongitude()) * kKmPerDegree;
+    const double km = std::sqrt(dx * dx + dy * dy);
+    const double seconds = static_cast<double>(std::max<int64_t>(1, p->getSecond() - q->getSecond()));
+    return km / (seconds / 3600.0);
+}
+
+std::string formatStatisticValue(double value, int mode)
+{
+    return mode == kStatisticHeight ? formatDecimal(value, 0, " m") : formatDecimal(value, 1, " km/h");
+}
+
+StatisticSeries buildStatisticSeries(const Track& track)
+{
+    StatisticSeries series;
+    const int n = track.getWayPointCount();
+    series.height.resize(n);
+    series.speed.resize(n);
+    for (int i = 0; i < n; ++i) {
+        series.height[i] = statisticValueAt(track, i, kStatisticHeight);
+        series.speed[i] = statisticValueAt(track, i, kStatisticSpeed);
+    }
+    if (n > 0) {
+        const auto [hLo, hHi] = std::minmax_element(series.height.begin(), series.height.end());
+        const auto [sLo, sHi] = std::minmax_element(series.speed.begin(), series.speed.end());
+        series.heightMin = *hLo;
+        series.heightMax = *hHi;
+        series.speedMin = *sLo;
+        series.speedMax = *sHi;
+    }
+    return series;
+}
+
+std::vector<int> statisticPathIndices(const std::vector<double>& values, double x0, double xSpan)
+{
+    const int n = static_cast<int>(values.size());
+    std::vector<int> out;
+    const double columns = std::max(1.0, xSpan);
+    if (n <= 2 * columns + 2) {
+        out.resize(n);
+        for (int i = 0; i < n; ++i)
+            out[i] = i;
+        return out;
+    }
+    out.reserve(static_cast<size_t>(columns) * 4 + 4);
+    const double step = xSpan / std::max(1, n - 1);
+    int first = 0, lo = 0, hi = 0;
+    long column = static_cast<long>(std::floor(x0));
+    auto flush = [&](int last) {
+        out.push_back(first);
+        const int a = std::min(lo, hi), b = std::max(lo, hi);
+        if (a != first)
+            out.push_back(a);
+        if (b != a && b != first)
+            out.push_back(b);
+        if (last != out.back())
+            out.push_back(last);
+    };
+    for (int i = 1; i < n; ++i) {
+        const long c = static_cast<long>(std::floor(x0 + step * i));
+        if (c != column) {
+            flush(i - 1);
+            first = lo = hi = i;
+            column = c;
+            continue;
+        }
+        if (values[i] < values[lo])
+            lo = i;
+        if (values[i] > values[hi])
+            hi = i;
+    }
+    flush(n - 1);
+    return out;
+}
+
+void drawStatisticGraph(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
+                        const std::string& maxPrefix)
+{
+    if (!cr || series.size() == 0)
+        return;
+    const Plot plot{width, height, series.size()};
+    cairo_set_source_rgb(cr, 0.98, 0.98, 0.98);
+    cairo_paint(cr);
+
+    cairo_set_source_rgb(cr, 0.86, 0.88, 0.90);
+    for (int y = 20; y < height; y += 25) {
+        cairo_move_to(cr, 0, y);
+        cairo_line_to(cr, width, y);
+    }
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+
+    const int primary = mode == kStatisticHeightAndSpeed ? kStatisticHeight : mode;
+    cairo_set_source_rgb(cr, 0.12, 0.42, 0.68);
+    strokeSeries(cr, plot, valuesOf(series, primary), scaleFor(series, primary), true);
+    if (mode == kStatisticHeightAndSpeed) {
+        cairo_set_source_rgb(cr, 0.82, 0.30, 0.12);
+        strokeSeries(cr, plot, series.speed, scaleFor(series, kStatisticSpeed), false);
+    }
+    drawLabels(cr, plot, series, mode, primary, cursor, maxPrefix);
+}

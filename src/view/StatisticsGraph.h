@@ -1,0 +1,48 @@
+// The statistics graph under the track view: the height profile, the speed
+// profile or both over the point index, with the maximum and the value at the
+// cursor. Drawn with cairo into any context of W x H pixels.
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+#include <vector>
+
+class Track;
+
+enum StatisticMode
+{
+    kStatisticHeight = 0,
+    kStatisticSpeed = 1,
+    kStatisticHeightAndSpeed = 2
+};
+
+// Height in metres (mode 0) or speed in km/h from the point before (any other
+// mode; 0 for the first point, time steps floored at one second).
+double statisticValueAt(const Track& track, int i, int mode);
+// "523 m" for heights, "12.3 km/h" for speeds, with a full stop.
+std::string formatStatisticValue(double value, int mode);
+
+// Both series of one track with their extremes, computed once per track so a
+// frame only maps them to pixels.
+struct StatisticSeries
+{
+    std::vector<double> height;
+    std::vector<double> speed;
+    double heightMin = 0.0, heightMax = 0.0;
+    double speedMin = 0.0, speedMax = 0.0;
+    int size() const { return static_cast<int>(height.size()); }
+};
+
+StatisticSeries buildStatisticSeries(const Track& track);
+
+// Draws the whole graph; nothing for an empty series. `maxPrefix` is the
+// translated "Max: ".
+void drawStatisticGraph(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
+                        const std::string& maxPrefix);
+
+// The point indices a path through `values` must visit so that its drawing at
+// `columns` pixel columns looks the same as the path through every point: per
+// column the first, the lowest, the highest and the last point, in order.
+// All indices when there are no more points than about two per column.
+std::vector<int> statisticPathIndices(const std::vector<double>& values, double x0, double xSpan);

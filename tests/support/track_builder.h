@@ -1,0 +1,46 @@
+// Builds small tracks for tests: each point as latitude, longitude, elevation,
+// seconds and (optionally) the time text.
+#pragma once
+
+#include "Track.h"
+#include "WayPoint.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace testsupport {
+
+struct PointSpec
+{
+    PointSpec(double latitude, double longitude, double elevation = 0.0, int64_t seconds = 0,
+              std::string timeText = std::string())
+        : lat(latitude), lon(longitude), ele(elevation), second(seconds), time(std::move(timeText))
+    {
+    }
+    double lat;
+    double lon;
+    double ele;
+    int64_t second;
+    std::string time;
+};
+
+inline std::unique_ptr<Track> makeTrack(std::initializer_list<PointSpec> points, const std::string& name = "")
+{
+    auto track = std::make_unique<Track>();
+    track->setTrackName(name);
+    for (const PointSpec& spec : points) {
+        auto* p = new WayPoint();
+        p->setLatitude(spec.lat);
+        p->setLongitude(spec.lon);
+        p->setElevation(spec.ele);
+        p->setSecond(spec.second);
+        p->setTime(spec.time);
+        track->addWayPoint(p);
+    }
+    return track;
+}
+
+} // namespace testsupport

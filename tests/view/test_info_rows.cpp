@@ -1,0 +1,125 @@
+// The information tree's rows and the cursor status line for the sample walk
+// and small tracks: the groups present, their values, and marker handling.
+#include "Gpx.h"
+#include "GpxAnalyzer.h"
+#include "InfoRows.h"
+#include "track_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+using testsupport::makeTrack;
+
+namespace {
+
+// Marks every translated text, so the test sees which texts went through it.
+const char* bracket(const char* message)
+{
+    static std::map<std::string, std::string> texts;
+    auto& text = texts[message];
+    text = std::string("[") + message + "]";
+    return text.c_str();
+}
+
+const char* same(const char* message)
+{
+    return message;
+}
+
+std::map<int, std::string> valuesById(const std::vector<InfoRow>& rows)
+{
+    std::map<int, std::string> out;
+    for (const InfoRow& row : rows)
+        out[row.id] = row.value;
+    return out;
+}
+
+} // namespace
+
+TEST(InfoRows, SampleWalkWithMarkers)
+{
+    const std::unique_ptr<Gpx> gpx(AnalyzeXmlFile(ROVANTA_BUILD_DIR "/data/test-track.gpx"));
+    ASSERT_TRUE(gpx);
+    const Track& track = *gpx->getTrack(0);
+    const auto rows = buildInfoRows(*gpx, track, 100, 20, same);
+    ASSERT_EQ(rows.size(), 3u + 4u + 10u + 7u);
+    EXPECT_EQ(rows[0].id, 1);
+    EXPECT_EQ(rows[0].parentId, 0);
+    EXPECT_EQ(rows[5].id, 2);
+    auto v = valuesById(rows);
+    EXPECT_EQ(v[10], "ACTIVE LOG");
+    EXPECT_EQ(v[11], "9");
+    EXPECT_EQ(v[13], "1.0");
+    EXPECT_EQ(v[20], "16:26:23");
+    EXPECT_EQ(v[21], "17:41:38");
+    EXPECT_EQ(v[26], "1:15:15");
+    EXPECT_EQ(v[27], "5.64 km");
+    EXPECT_EQ(v[29], "730");
+    EXPECT_EQ(v[30], "101");
+    EXPECT_EQ(v[31], "21");
+    EXPECT_EQ(v[35], "81");
+    // Markers in the other order give the same stretch.
+    auto w = valuesById(buildInfoRows(*gpx, track, 20, 100, same));
+    for (int id : {32, 33, 34, 35, 36})
+        EXPECT_EQ(v[id], w[id]) << id;
+}
+
+TEST(InfoRows, GroupsPresentByTrackAndMarkers)
+{
+    Gpx gpx;
+    gpx.setCreator("tester");
+    const auto one = makeTrack({{47.0, 8.0, 300, 0}});
+    auto rows = buildInfoRows(gpx, *one, -1, -1, bracket);
+    auto v = valuesById(rows);
+    EXPECT_EQ(rows.size(), 3u + 4u + 10u + 2u);
+    EXPECT_EQ(v[10], "[Unnamed]");
+    EXPECT_EQ(rows[0].parameter, "[Track info]");
+    EXPECT_EQ(v[12], "tester");
+    EXPECT_EQ(v[27], "0.00 km");
+    EXPECT_EQ(v[24], "0.0 km/h");
+    EXPECT_EQ(v[28], "0.0 km/h");
+    EXPECT_EQ(v[26], "0:00:00");
+    EXPECT_EQ(v[30], "-");
+    EXPECT_EQ(v[31], "-");
+
+    const auto empty = makeTrack({}, "Nothing");
+    rows = buildInfoRows(gpx, *empty, -1, -1, same);
+    EXPECT_EQ(rows.size(), 3u + 4u + 2u) << "no figures without points";
+
+    const auto route = makeTrack({{47.0, 8.0}, {48.0, 8.0}});
+    v = valuesById(buildInfoRows(gpx, *route, 1, -1, same));
+    EXPECT_EQ(v[20], "");
+    EXPECT_EQ(v[26], "0:00:00");
+    EXPECT_EQ(v[27], "111.19 km");
+    EXPECT_EQ(v[30], "2");
+    EXPECT_EQ(v[31], "-");
+    EXPECT_EQ(v.count(32), 0u) << "only marker A: no A-B figures";
+}
+
+TEST(InfoRows, CursorStatusLine)
+{
+    const auto track = makeTrack({{47.000, 8.0, 612.25, 100}, {47.001, 8.0, 615, 160}, {47.002, 8.0, 620, 160}});
+    CursorStatus s;
+    s.fileName = "walk.gpx";
+    s.track = track.get();
+    s.cursor = 1;
+    EXPECT_EQ(cursorStatusText(s, bracket), "walk.gpx  |  [point] 2/3  |  615 m");
+    s.cursor = 0;
+    EXPECT_EQ(cursorStatusText(s, same), "walk.gpx  |  point 1/3  |  612.25 m");
+    s.markA = 2;
+    EXPECT_EQ(cursorStatusText(s, same), "walk.gpx  |  point 1/3  |  612.25 m  |  A: 3  B: -");
+    s.markB = 0;
+    EXPECT_EQ(cursorStatusText(s, same), "walk.gpx  |  point 1/3  |  612.25 m  |  A: 3  B: 1  |  A-B: 222 m, 60 s");
+    s.markB = 1;
+    EXPECT_EQ(cursorStatusText(s, same), "walk.gpx  |  point 1/3  |  612.25 m  |  A: 3  B: 2  |  A-B: 111 m")
+        << "no seconds for equal stamps";
+    s.freeCursor = true;
+    s.freeLatitude = 47.5;
+    s.freeLongitude = -8.25;
+    EXPECT_EQ(cursorStatusText(s, bracket), "walk.gpx  |  [free cursor]  |  47.500000, -8.250000");
+    s.cursor = -1;
+    EXPECT_EQ(cursorStatusText(s, same), "");
+}

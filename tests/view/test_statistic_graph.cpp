@@ -1,0 +1,230 @@
+// The statistics graph drawn into a cairo image surface and checked by pixels:
+// background and grid, the height series of a known ramp, the maximum plate,
+// the cursor line; plus the values, their texts and the column reduction.
+#include "StatisticsGraph.h"
+#include "track_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+using testsupport::makeTrack;
+
+namespace {
+
+struct Rgb
+{
+    int r, g, b;
+};
+
+class Canvas
+{
+public:
+    Canvas(int w, int h) : mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), mCr(cairo_create(mSurface))
+    {
+    }
+    ~Canvas()
+    {
+        cairo_destroy(mCr);
+        cairo_surface_destroy(mSurface);
+    }
+    cairo_t* cr() const { return mCr; }
+    Rgb at(int x, int y) const
+    {
+        cairo_surface_flush(mSurface);
+        const unsigned char* data = cairo_image_surface_get_data(mSurface);
+        const int stride = cairo_image_surface_get_stride(mSurface);
+        const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+        return Rgb{static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+    }
+
+private:
+    cairo_surface_t* mSurface;
+    cairo_t* mCr;
+};
+
+bool near(Rgb a, Rgb b, int tolerance = 40)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// True when the colour shows within a pixel above or below (anti-aliased lines).
+bool nearAround(const Canvas& canvas, int x, int y, Rgb colour)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        if (near(canvas.at(x, y + dy), colour))
+            return true;
+    return false;
+}
+
+const Rgb kBackground{250, 250, 250};
+const Rgb kGrid{219, 224, 230};
+const Rgb kHeight{31, 107, 173};
+const Rgb kCursor{230, 140, 13};
+
+// Heights rising by one metre per point from 100 m, one point a minute.
+std::unique_ptr<Track> ramp(int n)
+{
+    auto track = makeTrack({});
+    for (int i = 0; i < n; ++i) {
+        auto* p = new WayPoint();
+        p->setLatitude(47.0 + i * 0.0001);
+        p->setLongitude(8.0);
+        p->setElevation(100.0 + i);
+        p->setSecond(1000 + 60 * i);
+        track->addWayPoint(p);
+    }
+    return track;
+}
+
+} // namespace
+
+TEST(StatisticGraph, ValuesAndTheirTexts)
+{
+    const auto track = makeTrack({{47.0, 8.0, 523.4, 100}, {47.001, 8.0, 530, 100}, {47.002, 8.0, 540, 136}});
+    EXPECT_EQ(statisticValueAt(*track, 0, kStatisticHeight), 523.4);
+    EXPECT_EQ(statisticValueAt(*track, 0, kStatisticSpeed), 0.0) << "the first point has no speed";
+    // Equal stamps divide by one second: 0.11132 km in 1 s.
+    EXPECT_NEAR(statisticValueAt(*track, 1, kStatisticSpeed), 0.11132 * 3600, 1e-6);
+    EXPECT_NEAR(statisticValueAt(*track, 2, kStatisticSpeed), 0.11132 * 100, 1e-6);
+    EXPECT_EQ(formatStatisticValue(523.4, kStatisticHeight), "523 m");
+    EXPECT_EQ(formatStatisticValue(12.34, kStatisticSpeed), "12.3 km/h");
+    EXPECT_EQ(formatStatisticValue(12.34, kStatisticHeightAndSpeed), "12.3 km/h");
+}
+
+TEST(StatisticGraph, GridAndHeightRampByPixels)
+{
+    const int W = 400, H = 130;
+    const auto track = ramp(101);
+    const StatisticSeries series = buildStatisticSeries(*track);
+    Canvas canvas(W, H);
+    drawStatisticGraph(canvas.cr(), W, H, series, kStatisticHeight, -1, "Max: ");
+
+    for (int y : {20, 45, 70, 95, 120})
+        EXPECT_TRUE(near(canvas.at(300, y), kGrid, 8)) << "grid at y=" << y;
+    EXPECT_TRUE(near(canvas.at(300, 30), kBackground, 4));
+    // The ramp runs from (12, 118) to (388, 12): its middle at (200, 65).
+    EXPECT_TRUE(nearAround(canvas, 200, 65, kHeight)) << "ramp middle";
+    EXPECT_TRUE(nearAround(canvas, 300, 37, kHeight)) << "ramp at three quarters";
+    EXPECT_TRUE(near(canvas.at(200, 100), kBackground, 4)) << "below the ramp";
+    // The path starts at the plot's bottom-left corner.
+    EXPECT_TRUE(nearAround(canvas, 13, 118, kHeight));
+    // The maximum plate is white at the top left.
+    EXPECT_TRUE(near(canvas.at(5, 16), Rgb{255, 255, 255}, 6));
+}
+
+TEST(StatisticGraph, CursorLineAndFlatProfile)
+{
+    const int W = 300, H = 130;
+    const auto track = ramp(11);
+    const StatisticSeries series = buildStatisticSeries(*track);
+    Canvas canvas(W, H);
+    drawStatisticGraph(canvas.cr(), W, H, series, kStatisticHeight, 5, "Max: ");
+    // x(5) = 12 + 276 * 5 / 10 = 150.
+    EXPECT_TRUE(near(canvas.at(150, 110), kCursor));
+    EXPECT_TRUE(near(canvas.at(150, 2), kCursor));
+
+    const auto flat = makeTrack({{47.0, 8.0, 300, 0}});
+    const StatisticSeries one = buildStatisticSeries(*flat);
+    Canvas single(W, H);
+    drawStatisticGraph(single.cr(), W, H, one, kStatisticHeight, -1, "Max: ");
+    EXPECT_TRUE(near(single.at(100, 60), kBackground, 4));
+    EXPECT_FALSE(near(single.at(150, 60), kCursor)) << "no cursor line for -1";
+}
+
+TEST(StatisticGraph, EmptySeriesLeavesTheCanvasUntouched)
+{
+    Canvas canvas(50, 50);
+    cairo_set_source_rgb(canvas.cr(), 1, 0, 0);
+    cairo_paint(canvas.cr());
+    drawStatisticGraph(canvas.cr(), 50, 50, StatisticSeries{}, kStatisticHeight, 0, "Max: ");
+    EXPECT_TRUE(near(canvas.at(25, 25), Rgb{255, 0, 0}, 0));
+}
+
+TEST(StatisticGraph, ColumnReductionKeepsExtremesInOrder)
+{
+    std::vector<double> few(50);
+    EXPECT_EQ(statisticPathIndices(few, 12, 376).size(), 50u) << "few points are all drawn";
+
+    std::vector<double> many(100000);
+    for (size_t i = 0; i < many.size(); ++i)
+        many[i] = static_cast<double>((i * 7919) % 1000);
+    many[54321] = 5000;
+    many[4321] = -5000;
+    const std::vector<int> path = statisticPathIndices(many, 12, 376);
+    EXPECT_LE(path.size(), 4u * 378);
+    EXPECT_EQ(path.front(), 0);
+    EXPECT_EQ(path.back(), 99999);
+    for (size_t k = 1; k < path.size(); ++k)
+        ASSERT_LT(path[k - 1], path[k]) << "indices ascend";
+    EXPECT_NE(std::find(path.begin(), path.end(), 54321), path.end()) << "the peak survives";
+    EXPECT_NE(std::find(path.begin(), path.end(), 4321), path.end()) << "the trough survives";
+}
+
+TEST(StatisticGraph, ReducedDrawingMatchesTheExactOne)
+{
+    const int W = 500, H = 130;
+    // 20,000 points of a hilly profile with short ripples: reduced to the column extremes.
+    auto track = makeTrack({});
+    for (int i = 0; i < 20000; ++i) {
+        auto* p = new WayPoint();
+        p->setElevation(400 + 80 * std::sin(i * 0.002) + 15 * std::sin(i * 0.05));
+        p->setLatitude(47 + i * 1e-5);
+        p->setSecond(i);
+        track->addWayPoint(p);
+    }
+    const StatisticSeries series = buildStatisticSeries(*track);
+    Canvas reduced(W, H);
+    drawStatisticGraph(reduced.cr(), W, H, series, kStatisticHeight, -1, "");
+
+    // The exact drawing: every point on the path.
+    Canvas exact(W, H);
+    cairo_t* cr = exact.cr();
+    drawStatisticGraph(cr, W, H, series, kStatisticHeight, -1, "");
+    cairo_set_source_rgb(cr, 0.98, 0.98, 0.98);
+    cairo_rectangle(cr, 0, 0, W, H);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.86, 0.88, 0.90);
+    for (int y = 20; y < H; y += 25) {
+        cairo_move_to(cr, 0, y);
+        cairo_line_to(cr, W, y);
+    }
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // The same round joins as the graph uses for a dense profile, so only the
+    // reduction itself is compared.
+    cairo_set_source_rgb(cr, 0.12, 0.42, 0.68);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, 12, H - 12);
+    const double span = std::max(1.0, series.heightMax - series.heightMin);
+    for (int i = 0; i < series.size(); ++i)
+        cairo_line_to(cr, 12 + (W - 24.0) * i / (series.size() - 1),
+                      (H - 12) - (series.height[i] - series.heightMin) * (H - 24) / span);
+    cairo_stroke(cr);
+
+    // Only anti-aliased edges may differ: few pixels by more than a quarter of
+    // the range, and every column keeps its ink.
+    int differing = 0, largest = 0, columnsWithoutInk = 0;
+    for (int x = 0; x < W; ++x) {
+        bool inkR = false, inkE = false;
+        for (int y = 20; y < H; ++y) {
+            const Rgb a = reduced.at(x, y), b = exact.at(x, y);
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            largest = std::max(largest, d);
+            differing += d > 64;
+            inkR |= a.r < 160;
+            inkE |= b.r < 160;
+        }
+        columnsWithoutInk += inkR != inkE;
+    }
+    const int pixels = W * (H - 20);
+    EXPECT_EQ(columnsWithoutInk, 0);
+    EXPECT_LT(differing, pixels / 100) << differing << " of " << pixels << " pixels differ by more than 64, largest "
+                                       << largest;
+}
