@@ -31,3 +31,13 @@ void GuiTextTexture::copyTo(int x, int y) const
     const SDL_Rect dst{x, y, mW, mH};
     SDL_RenderCopy(mRenderer, mTexture, nullptr, &dst);
 }
+
+void GuiTextTexture::copyTo(int x, int y, int width) const
+{
+    if (!mTexture || width <= 0)
+        return;
+    const int w = width < mW ? width : mW;
+    const SDL_Rect src{0, 0, w, mH};
+    const SDL_Rect dst{x, y, w, mH};
+    SDL_RenderCopy(mRenderer, mTexture, &src, &dst);
+}

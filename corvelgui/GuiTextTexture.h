@@ -22,6 +22,8 @@ public:
     int height() const { return mH; }
     // Copies the text with its top-left corner at (x, y), at its own size.
     void copyTo(int x, int y) const;
+    // The same, only the left `width` pixels of the text (unscaled).
+    void copyTo(int x, int y, int width) const;
 
 private:
     SDL_Renderer* mRenderer;

@@ -22,6 +22,12 @@ std::unordered_map<SDL_Renderer*, RetireBins>& _retireMap()
     return *map;
 }
 
+std::vector<GuiRendererHook>& rendererHooks()
+{
+    static std::vector<GuiRendererHook> hooks;
+    return hooks;
+}
+
 void destroyBin(std::vector<SDL_Texture*>& bin)
 {
     for (SDL_Texture* t : bin)
@@ -51,11 +57,20 @@ void GuiRetireFrameEnd(SDL_Renderer* renderer)
 void OnRendererDestroyed(SDL_Renderer* renderer)
 {
     auto it = _retireMap().find(renderer);
-    if (it == _retireMap().end())
-        return;
-    for (auto& bin : it->second.bins)
-        destroyBin(bin);
-    _retireMap().erase(it);
+    if (it != _retireMap().end()) {
+        for (auto& bin : it->second.bins)
+            destroyBin(bin);
+        _retireMap().erase(it);
+    }
+    for (GuiRendererHook hook : rendererHooks())
+        hook(renderer);
+}
+
+void GuiOnRendererDestroyed(GuiRendererHook hook)
+{
+    std::vector<GuiRendererHook>& hooks = rendererHooks();
+    if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end())
+        hooks.push_back(hook);
 }
 
 void GuiDestroyAllRetired()
