@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 
 using namespace guitest;
 
@@ -25,11 +24,7 @@ class ComboTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        prepareEngine("dummy");
-        engine = std::make_unique<RecordingEngine>();
-        aw = engine->createAppWindow(engine.get(), "combo", 0, 0, 400, 300, SDL_WINDOW_HIDDEN, kGrey);
         ASSERT_NE(aw, nullptr);
-        window = aw->main_window;
         box = window->addChild(new GuiComboBox(window, 42, kBoxX, kBoxY, kBoxW, kBoxH, kGrey, kBlack,
                                                GuiDefaultFont, 150));
         other = window->addChild(new GuiButton(window, 7, 250, 20, 80, 24, kGrey, "Other", GuiDefaultFont, 0));
@@ -40,14 +35,7 @@ protected:
         for (int i = 0; i < n; ++i)
             box->addItem(10 * (i + 1), "Choice " + std::to_string(i));
     }
-    std::vector<GuiCommandPayload> changes() const
-    {
-        std::vector<GuiCommandPayload> out;
-        for (const GuiCommandPayload& c : engine->commands())
-            if (c.cmd_id == combobox_changed)
-                out.push_back(c);
-        return out;
-    }
+    std::vector<GuiCommandPayload> changes() const { return engine->commandsOf(combobox_changed); }
     void click(int x, int y, Uint8 b = SDL_BUTTON_LEFT)
     {
         send(*window, mouseDown(aw->id, x, y, b));
@@ -67,9 +55,10 @@ protected:
     }
     size_t childCount() const { return window->mChildren.size(); }
 
-    std::unique_ptr<RecordingEngine> engine;
-    AppWindow* aw = nullptr;
-    GuiWindow* window = nullptr;
+    HeadlessWindow app{"combo", 400, 300, kGrey};
+    RecordingEngine* engine = app.engine.get();
+    AppWindow* aw = app.aw;
+    GuiWindow* window = app.window;
     GuiComboBox* box = nullptr;
     GuiButton* other = nullptr;
 };

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 
 using namespace guitest;
 
@@ -26,11 +25,7 @@ class ComboCanvas : public ::testing::Test
 protected:
     void SetUp() override
     {
-        prepareEngine("dummy");
-        engine = std::make_unique<RecordingEngine>();
-        aw = engine->createAppWindow(engine.get(), "combo", 0, 0, 300, 250, SDL_WINDOW_HIDDEN, kFace);
         ASSERT_NE(aw, nullptr);
-        window = aw->main_window;
         ASSERT_NE(canvas.renderer, nullptr);
         SDL_SetRenderDrawColor(canvas.renderer, 40, 90, 40, 255);
         SDL_RenderClear(canvas.renderer);
@@ -39,22 +34,13 @@ protected:
     {
         return window->addChild(new GuiComboBox(window, 3, x, y, w, h, kFace, kBlack, GuiDefaultFont, 120));
     }
-    // Near-black pixels in r.
-    int dark(const SDL_Rect& r) const
-    {
-        int n = 0;
-        for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x) {
-                const SDL_Color c = canvas.pixel(x, y);
-                n += (c.r < 60 && c.g < 60 && c.b < 60) ? 1 : 0;
-            }
-        return n;
-    }
+    int dark(const SDL_Rect& r) const { return canvas.count(r, isDark); }
 
     SurfaceRenderer canvas{300, 250};
-    std::unique_ptr<RecordingEngine> engine;
-    AppWindow* aw = nullptr;
-    GuiWindow* window = nullptr;
+    HeadlessWindow app{"combo", 300, 250, kFace};
+    RecordingEngine* engine = app.engine.get();
+    AppWindow* aw = app.aw;
+    GuiWindow* window = app.window;
 };
 
 } // namespace

@@ -26,19 +26,7 @@ protected:
     {
         return window.addChild(new GuiListCtrl(&window, 1, 10, 10, w, h, kWhite, f));
     }
-    // Pixels in r that are near black / near white.
-    int count(const SDL_Rect& r, bool dark) const
-    {
-        int n = 0;
-        for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x) {
-                const SDL_Color c = canvas.pixel(x, y);
-                const bool isDark = c.r < 80 && c.g < 80 && c.b < 80;
-                const bool isWhite = c.r > 230 && c.g > 230 && c.b > 230;
-                n += (dark ? isDark : isWhite) ? 1 : 0;
-            }
-        return n;
-    }
+    int count(const SDL_Rect& r, bool dark) const { return canvas.count(r, dark ? isDark : isLight); }
 
     SurfaceRenderer canvas{300, 200};
     ScopedFont font{14};

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 
 using namespace guitest;
 
@@ -64,11 +63,7 @@ class MenuBarTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        prepareEngine("dummy");
-        engine = std::make_unique<RecordingEngine>();
-        aw = engine->createAppWindow(engine.get(), "menus", 0, 0, 400, 300, SDL_WINDOW_HIDDEN, kGrey);
         ASSERT_NE(aw, nullptr);
-        window = aw->main_window;
         bar = window->addChild(new GuiMenuBar(window, 5, kWhite, "bar", GuiDefaultFont));
         file = makeMenu({{201, "&Open"}, {202, "&Save"}, {203, "E&xit"}});
         file->mName = "file";
@@ -96,18 +91,12 @@ protected:
     {
         return std::find(window->mChildren.begin(), window->mChildren.end(), o) != window->mChildren.end();
     }
-    std::vector<GuiCommandPayload> menuCommands() const
-    {
-        std::vector<GuiCommandPayload> out;
-        for (const GuiCommandPayload& c : engine->commands())
-            if (c.cmd_id == menu)
-                out.push_back(c);
-        return out;
-    }
+    std::vector<GuiCommandPayload> menuCommands() const { return engine->commandsOf(menu); }
 
-    std::unique_ptr<RecordingEngine> engine;
-    AppWindow* aw = nullptr;
-    GuiWindow* window = nullptr;
+    HeadlessWindow app{"menus", 400, 300, kGrey};
+    RecordingEngine* engine = app.engine.get();
+    AppWindow* aw = app.aw;
+    GuiWindow* window = app.window;
     GuiMenuBar* bar = nullptr;
     GuiMenu* file = nullptr;
     GuiMenu* view = nullptr;

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 using namespace guitest;
 
@@ -23,11 +22,7 @@ class MenuCanvas : public ::testing::Test
 protected:
     void SetUp() override
     {
-        prepareEngine("dummy");
-        engine = std::make_unique<RecordingEngine>();
-        aw = engine->createAppWindow(engine.get(), "menus", 0, 0, 300, 200, SDL_WINDOW_HIDDEN, kWhite);
         ASSERT_NE(aw, nullptr);
-        window = aw->main_window;
         bar = window->addChild(new GuiMenuBar(window, 5, kWhite, "", GuiDefaultFont));
         file = new GuiMenu(window, -1, 0, 0, 80, 10, kWhite, GuiDefaultFont);
         file->addItem(1, "Open");
@@ -37,16 +32,7 @@ protected:
         SDL_SetRenderDrawColor(canvas.renderer, 40, 90, 40, 255);
         SDL_RenderClear(canvas.renderer);
     }
-    int count(const SDL_Rect& r, bool dark) const
-    {
-        int n = 0;
-        for (int y = r.y; y < r.y + r.h; ++y)
-            for (int x = r.x; x < r.x + r.w; ++x) {
-                const SDL_Color c = canvas.pixel(x, y);
-                n += dark ? (c.r < 60 && c.g < 60 && c.b < 60) : (c.r > 230 && c.g > 230 && c.b > 230);
-            }
-        return n;
-    }
+    int count(const SDL_Rect& r, bool dark) const { return canvas.count(r, dark ? isDark : isLight); }
     // The first row from the top of r whose pixels are all black across [x0, x1].
     int blackRow(int x0, int x1, int top, int bottom) const
     {
@@ -61,9 +47,10 @@ protected:
     }
 
     SurfaceRenderer canvas{300, 200};
-    std::unique_ptr<RecordingEngine> engine;
-    AppWindow* aw = nullptr;
-    GuiWindow* window = nullptr;
+    HeadlessWindow app{"menus", 300, 200, kWhite};
+    RecordingEngine* engine = app.engine.get();
+    AppWindow* aw = app.aw;
+    GuiWindow* window = app.window;
     GuiMenuBar* bar = nullptr;
     GuiMenu* file = nullptr;
 };

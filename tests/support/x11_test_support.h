@@ -134,14 +134,7 @@ protected:
         return next;
     }
 
-    std::vector<GuiCommandPayload> commandsOf(int cmdId) const
-    {
-        std::vector<GuiCommandPayload> out;
-        for (const GuiCommandPayload& c : engine->commands())
-            if (c.cmd_id == cmdId)
-                out.push_back(c);
-        return out;
-    }
+    std::vector<GuiCommandPayload> commandsOf(int cmdId) const { return engine->commandsOf(cmdId); }
 
     std::unique_ptr<RecordingEngine> engine;
     AppWindow* aw = nullptr;
