@@ -2,7 +2,7 @@
 
 #include "GuiComboBoxDropDown.h"
 #include "GuiDrawColor.h"
-#include "GuiEngine.h"
+#include "GuiTextureRetire.h"
 #include "GuiTextFit.h"
 #include "GuiTextTexture.h"
 #include "GuiWindow.h"

@@ -1,10 +1,11 @@
 // Deferred texture destruction: three bins per renderer. A texture retired while
 // the ring points at bin N is destroyed when the ring comes back to N, that is
 // after two more frame ends of the same renderer.
-#include "GuiEngine.h"
+#include "GuiTextureRetire.h"
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 struct RetireBins

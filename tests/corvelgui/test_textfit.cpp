@@ -1,6 +1,6 @@
 // Cutting a line to whole UTF-8 characters before rendering (GuiTextFit), and
 // the per-renderer hooks that OnRendererDestroyed runs.
-#include "GuiEngine.h"
+#include "GuiTextureRetire.h"
 #include "GuiTextFit.h"
 #include "gui_test_support.h"
 

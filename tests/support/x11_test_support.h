@@ -6,6 +6,7 @@
 //                   and the real loop run under a frame limit
 #pragma once
 
+#include "GuiGlobals.h"
 #include "gui_test_support.h"
 
 #include <gtest/gtest.h>
