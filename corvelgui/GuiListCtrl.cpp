@@ -32,6 +32,7 @@ int GuiListCtrl::addItem(int id, const std::string& text)
 {
     mItems.push_back(Item{id, text});
     mLayoutStale = true;
+    mWidthStale = true;
     invalidate();
     return static_cast<int>(mItems.size()) - 1;
 }
@@ -39,6 +40,7 @@ int GuiListCtrl::addItem(int id, const std::string& text)
 void GuiListCtrl::clear()
 {
     mItems.clear();
+    mWidthStale = true;
     mSelected = -1;
     mScrollX = 0;
     mScrollY = 0;
@@ -138,17 +140,20 @@ void GuiListCtrl::refreshLayout()
     updateScrollbarsLayout();
 }
 
-int GuiListCtrl::contentWidth() const
+int GuiListCtrl::contentWidth()
 {
-    int widest = 0;
+    if (!mWidthStale)
+        return mContentWidth;
+    mWidthStale = false;
+    mContentWidth = 0;
     if (!mFont)
         return 0;
     for (const Item& item : mItems) {
         int w = 0;
         if (TTF_SizeUTF8(mFont, item.text.c_str(), &w, nullptr) == 0)
-            widest = std::max(widest, w);
+            mContentWidth = std::max(mContentWidth, w);
     }
-    return widest;
+    return mContentWidth;
 }
 
 void GuiListCtrl::updateScrollbarsLayout()

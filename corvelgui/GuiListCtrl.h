@@ -73,7 +73,11 @@ public:
     SDL_Color mSelTextColor{255, 255, 255, 255};
 
 private:
-    int contentWidth() const;
+    // The widest row text, measured again only after the rows changed: wheel
+    // and drag re-lay out on every step, the measuring pass runs once.
+    int contentWidth();
+    int mContentWidth = 0;
+    bool mWidthStale = true;
     int contentHeight() const { return static_cast<int>(mItems.size()) * mRowHeight; }
     int viewWidth() const { return mW - (mVScroll.visible ? kScrollBarThickness : 0); }
     int viewHeight() const { return mH - (mHScroll.visible ? kScrollBarThickness : 0); }

@@ -218,3 +218,21 @@ TEST_F(ListTest, AddItemDefersTheLayoutToTheNextDraw)
     list->render(canvas.renderer);
     EXPECT_FALSE(list->mLayoutStale);
 }
+
+TEST_F(ListTest, TheWidestRowIsMeasuredAgainAfterRowsChange)
+{
+    ASSERT_NE(font.get(), nullptr);
+    auto* list = window.addChild(new GuiListCtrl(&window, 1, 0, 0, 100, 200, kWhite, font.get()));
+    list->addItem(1, "short");
+    list->updateScrollbarsLayout();
+    send(window, mouseWheel(0, 20, 20, -1)); // a re-layout from the cached width
+    EXPECT_FALSE(list->mHScroll.visible);
+    list->addItem(2, "a row much wider than one hundred pixels");
+    list->updateScrollbarsLayout();
+    EXPECT_TRUE(list->mHScroll.visible);
+    EXPECT_GT(list->mHScroll.thumb.w, 0);
+    list->clear();
+    list->addItem(3, "short");
+    list->updateScrollbarsLayout();
+    EXPECT_FALSE(list->mHScroll.visible);
+}
