@@ -100,6 +100,14 @@ void GuiMenu::handleKey(SDL_Keycode key)
     case SDLK_KP_ENTER:
         activate(mHighlighted);
         break;
+    case SDLK_LEFT:
+        if (mMenuBar)
+            mMenuBar->openPrevTopMenu();
+        break;
+    case SDLK_RIGHT:
+        if (mMenuBar)
+            mMenuBar->openNextTopMenu();
+        break;
     case SDLK_ESCAPE:
         if (mWindow)
             mWindow->closeAllPopups(true);

@@ -2,13 +2,16 @@
 // GuiMenu: the drop-down of one menu-bar title, shown as a window popup. Its
 // items are texts with command ids; the pointer or Up/Down highlight one, and
 // a release over an item or Return closes the menus and sends `menu` with the
-// item's id as source id. Escape closes without a command.
+// item's id as source id. Escape closes without a command; Left and Right open
+// the menu of the neighbouring title of the bar that opened it.
 #include "GuiObject.h"
 
 #include <SDL_ttf.h>
 
 #include <string>
 #include <vector>
+
+class GuiMenuBar;
 
 class GuiMenu : public GuiObject
 {
@@ -44,6 +47,7 @@ public:
     // Set by the menu bar before it opens the menu: the window then detaches
     // the popped menu instead of deleting it.
     bool mOwnedByMenuBar = false;
+    GuiMenuBar* mMenuBar = nullptr;
 
 private:
     void highlight(int index);

@@ -100,6 +100,7 @@ bool GuiMenuBar::openTopMenuIndex(unsigned index)
     GuiMenu* menu = mMenus[index].menu;
     SDL_StopTextInput();
     menu->mOwnedByMenuBar = true;
+    menu->mMenuBar = this;
     menu->mParent = mWindow;
     mWindow->closeAllPopups(false);
     // Window coordinates; the window adds its own position when it adopts the menu.

@@ -203,6 +203,20 @@ TEST_F(MenuBarTest, KeysMoveTheHighlightReturnChoosesEscapeCloses)
     EXPECT_EQ(menuCommands().size(), 1u);
 }
 
+TEST_F(MenuBarTest, LeftAndRightOpenTheNeighbouringMenus)
+{
+    ASSERT_TRUE(bar->openTopMenuIndex(0));
+    send(*window, keyDown(aw->id, SDLK_RIGHT));
+    EXPECT_EQ(bar->mOpenIndex, 1);
+    EXPECT_EQ(window->mActivePopup, view);
+    send(*window, keyDown(aw->id, SDLK_RIGHT)); // the next title has no menu
+    EXPECT_EQ(window->mActivePopup, view);
+    send(*window, keyDown(aw->id, SDLK_LEFT));
+    EXPECT_EQ(bar->mOpenIndex, 0);
+    EXPECT_EQ(window->mActivePopup, file);
+    ASSERT_EQ(window->mPopups.size(), 1u);
+}
+
 TEST_F(MenuBarTest, OutsideClickAndFocusLossCloseAndResetTheBar)
 {
     bar->openTopMenuIndex(0);
