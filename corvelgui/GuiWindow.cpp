@@ -316,7 +316,9 @@ void GuiWindow::processDestroyQueue()
         queue.swap(mDestroyQueue);
         for (GuiObject* o : queue) {
             forget(o);
-            erase(mPopups, o);
+            // Still on the stack when deleted by request: its owner must let go too.
+            if (erase(mPopups, o))
+                o->onPopupClosed();
             if (mEngine) {
                 IEditable* editable = dynamic_cast<IEditable*>(o);
                 if (editable && mEngine->mTextFocus == editable)

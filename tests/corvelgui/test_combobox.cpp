@@ -343,6 +343,23 @@ TEST_F(ComboTest, WindowFocusLossDeletesTheDropDownAndTheBoxLetsGo)
     EXPECT_NE(box->getDropDown(), nullptr);
 }
 
+TEST_F(ComboTest, DropDownDeletedByRequestWhileOpenIsLetGoOf)
+{
+    addChoices(3);
+    clickBox();
+    GuiComboBoxDropDown* d = box->getDropDown();
+    ASSERT_NE(d, nullptr);
+    d->requestDestroy();
+    window->processDestroyQueue();
+    EXPECT_FALSE(isChild(d));
+    EXPECT_TRUE(window->mPopups.empty());
+    EXPECT_EQ(box->getDropDown(), nullptr);
+    clickBox(); // only clears the open state
+    EXPECT_FALSE(box->mOpen);
+    clickBox();
+    EXPECT_NE(box->getDropDown(), nullptr);
+}
+
 TEST_F(ComboTest, BoxDeletedWhileOpenLeavesAListThatClosesAlone)
 {
     addChoices(3);
