@@ -43,7 +43,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BytesCase{"TwoByte", "\xC3\xA4\xC3\xB6x", 0, 2, 4},
                       BytesCase{"ThreeByte", "\xE2\x80\xA6z", 0, 1, 3},
                       BytesCase{"FourByte", "\xF0\x9F\x98\x80z", 0, 1, 4},
-                      BytesCase{"PastTheEnd", "ab", 0, 9, 2}, BytesCase{"Zero", "ab", 0, 0, 0}),
+                      BytesCase{"PastTheEnd", "ab", 0, 9, 2}, BytesCase{"Zero", "ab", 0, 0, 0},
+                      BytesCase{"StrayContinuationsStandAlone", "\x80\x80\x80", 0, 2, 2},
+                      BytesCase{"CutSequenceEndsAtTheNextLead", "\xE2\x80" "ab", 0, 2, 3},
+                      BytesCase{"LeadTakesNoMoreThanItsLength", "\xC3\xA4\x80", 0, 1, 2}),
     [](const ::testing::TestParamInfo<BytesCase>& info) { return info.param.what; });
 
 int widthOf(TTF_Font* font, const std::string& text)
@@ -86,6 +89,12 @@ TEST(TextFit, KeepsTheWholeCharactersThatFitAndSkipsThoseLeftOfTheOffset)
     EXPECT_GT(tail.offset, 0);
 
     EXPECT_EQ(GuiFitTextSpan(nullptr, text, 0, 500).length, 0u);
+    // Bytes that are no UTF-8 at all still give a span no wider than asked for.
+    const std::string broken = "\xFF\x80\x80name\xC3\n\xE2\x82with bytes";
+    for (int w : {5, 20, 40, 80}) {
+        const GuiTextSpan cut = GuiFitTextSpan(font.get(), broken, 0, w);
+        EXPECT_LE(widthOf(font.get(), broken.substr(cut.begin, cut.length)), w) << w;
+    }
     EXPECT_EQ(GuiFitTextSpan(font.get(), text, 0, 0).length, 0u);
     EXPECT_EQ(GuiFitTextSpan(font.get(), text, all + 10, 100).length, 0u);
 }
