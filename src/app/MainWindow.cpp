@@ -13,6 +13,7 @@
 #include "GuiButton.h"
 #include "GuiCairoPanel.h"
 #include "GuiCheckBox.h"
+#include "GuiComboBox.h"
 #include "GuiFonts.h"
 #include "GuiImageButton.h"
 #include "GuiImagePanel.h"
@@ -27,6 +28,8 @@ const SDL_Color kControlColor{240, 240, 240, 255};
 const SDL_Color kLightPanelColor{250, 250, 250, 255};
 const SDL_Color kLogoColor{245, 245, 245, 255};
 const SDL_Color kWhite{255, 255, 255, 255};
+const SDL_Color kTextColor{20, 20, 20, 255};
+const int kListHeight = 150;
 const Uint32 kRepeatDelay = 350;
 const Uint32 kRepeatInterval = 80;
 const char* const kImageFolder = "data/images/";
@@ -64,6 +67,21 @@ public:
             b->setRepeatTiming(kRepeatDelay, kRepeatInterval);
         b->setTooltip(tooltip);
         return b;
+    }
+
+    // Items get their position in `items` as id; the first is selected.
+    GuiComboBox* comboBox(int id, int x, int y, int w, int h, const std::string& tooltip,
+                          std::initializer_list<std::string> items)
+    {
+        GuiComboBox* c = mRoot->addChild(
+            new GuiComboBox(mRoot, id, x, y, w, h, kControlColor, kTextColor, GuiDefaultFont, kListHeight));
+        int itemId = 0;
+        for (const std::string& item : items)
+            c->addItem(itemId++, item);
+        if (items.size() > 0)
+            c->setSelectedIndex(0, false);
+        c->setTooltip(tooltip);
+        return c;
     }
 
     GuiLabel* label(int x, int y, int w, int h, const std::string& text, SDL_Color color = kControlColor)
@@ -121,12 +139,15 @@ void RovantaEngine::attach(AppWindow* window, bool fullscreen)
     ControlMaker make(window);
     mOpen = make.button(ID_OPEN, 8, 8, 90, 26, _("Open GPX"), _("Open a GPX track file"));
     mPrevious = make.button(ID_PREVIOUS_TRACK, 106, 8, 32, 26, "<", _("Select the previous track"));
+    mTrackChoice = make.comboBox(ID_TRACK_CHOICE, 146, 8, 260, 26, _("Select a track from the GPX file"), {});
     mNext = make.button(ID_NEXT_TRACK, 414, 8, 32, 26, ">", _("Select the next track"));
     make.button(ID_ZOOM_IN, 464, 8, 34, 26, "+", _("Zoom in"));
     make.button(ID_ZOOM_OUT, 506, 8, 34, 26, "-", _("Zoom out"));
     make.button(ID_RESET_VIEW, 548, 8, 70, 26, _("Reset"), _("Reset the map view"));
     make.logo();
     make.label(870, 52, 62, 24, _("Cursor"));
+    mCursorMode = make.comboBox(ID_CURSOR_MODE, 946, 52, 154, 24, _("Choose how the cursor moves along the track"),
+                                {_("Waypoint"), _("Free")});
     make.imageButton(ID_CURSOR_PREVIOUS, 870, 82, 32, 30, "cursor_prev.png", _("Move the cursor backward"), true);
     make.imageButton(ID_CURSOR_NEXT, 906, 82, 32, 30, "cursor_next.png", _("Move the cursor forward"), true);
     make.imageButton(ID_CURSOR_HOME, 942, 82, 32, 30, "signpost.png", _("Jump to the start of the track"), false);
@@ -134,6 +155,9 @@ void RovantaEngine::attach(AppWindow* window, bool fullscreen)
     make.imageButton(ID_ZOOM_IN, 1014, 82, 32, 30, "zoom_in.png", _("Zoom in"), false);
     make.imageButton(ID_ZOOM_OUT, 1050, 82, 32, 30, "zoom_out.png", _("Zoom out"), false);
     make.label(870, 126, 62, 24, _("Angle"));
+    mPerspective = make.comboBox(ID_PERSPECTIVE, 936, 126, 154, 24, _("Select a predefined map perspective"),
+                                 {_("Reset"), _("North-side"), _("East-side"), _("South-side"), _("West-side"),
+                                  _("Custom")});
     make.label(870, 154, 18, 22, "X", kLightPanelColor);
     make.label(944, 154, 18, 22, "Y", kLightPanelColor);
     make.label(1018, 154, 18, 22, "Z", kLightPanelColor);
@@ -163,6 +187,8 @@ void RovantaEngine::attach(AppWindow* window, bool fullscreen)
     bindOption(mShowHeight, mShowHeightEnabled);
     bindOption(mShowDirect, mShowDirectEnabled);
     make.label(870, 422, 220, 24, _("Statistics"));
+    mStatChoice = make.comboBox(ID_STAT_CHOICE, 870, 454, 220, 26, _("Choose the data shown in the statistics graph"),
+                                {_("Height"), _("Speed"), _("Height + km/h")});
     make.label(870, 494, 78, 24, _("Map"));
     make.button(ID_OPEN_MAP, 952, 494, 138, 24, _("Open OSM"), _("Open an OpenStreetMap file"));
     mShowMap = make.checkBox(ID_SHOW_MAP, 870, 524, _("OSM background"), _("Show or hide the OpenStreetMap background"));

@@ -12,6 +12,7 @@
 #include "res.h"
 
 #include "GuiCairoPanel.h"
+#include "GuiComboBox.h"
 #include "GuiLabel.h"
 
 #include <exception>
@@ -106,6 +107,15 @@ void RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& pat
     mTrackCanvas.forget();
     mGpx = std::move(loaded);
     mPath = path;
+    if (mTrackChoice) {
+        mTrackChoice->clear();
+        for (int i = 0; i < mGpx->getTrackCount(); ++i) {
+            const std::string& name = mGpx->getTrack(i)->getTrackName();
+            mTrackChoice->addItem(i, name.empty() ? _("Track ") + std::to_string(i + 1) : name);
+        }
+        mTrackChoice->setSelectedIndex(0, false);
+        mTrackChoice->invalidate();
+    }
     selectTrack(0);
 }
 
@@ -114,6 +124,10 @@ void RovantaEngine::selectTrack(int index)
     if (!mGpx || index < 0 || index >= mGpx->getTrackCount())
         return;
     mSelectedTrack = index;
+    if (mTrackChoice && mTrackChoice->getSelectedIndex() != index) {
+        mTrackChoice->setSelectedIndex(index, false);
+        mTrackChoice->invalidate();
+    }
     mZoom = 1.0;
     mPanX = mPanY = 0.0;
     mCursor = 0;
