@@ -11,7 +11,7 @@ class GuiTextTexture
 {
 public:
     // Renders nothing (and tests false) without a font, for an empty text or when
-    // SDL2_ttf or the renderer fail.
+    // SDL2_ttf or the renderer fail; a failure is logged with SDL_Log.
     GuiTextTexture(SDL_Renderer* renderer, TTF_Font* font, const std::string& text, SDL_Color color);
     ~GuiTextTexture();
     GuiTextTexture(const GuiTextTexture&) = delete;

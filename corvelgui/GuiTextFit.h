@@ -1,0 +1,19 @@
+#pragma once
+// Cutting one line of text to the strip of the screen where it shows, so that a
+// control never asks SDL2_ttf for a texture wider than its own box.
+#include "GuiTextMeasure.h"
+
+#include <string>
+
+struct GuiTextSpan
+{
+    std::string text; // whole UTF-8 characters of the original
+    int x = 0;        // where the cut text starts
+};
+
+// The part of `text`, drawn from `x`, that lies inside [clipLeft, clipRight):
+// the characters that end left of clipLeft are dropped (x moves right by their
+// width), then the rest is cut to the longest prefix that ends by clipRight.
+// False when the text cannot be measured.
+bool GuiFitTextSpan(const std::string& text, int x, int clipLeft, int clipRight, const GuiTextMeasure& measure,
+                    GuiTextSpan& out);
