@@ -1,63 +1,17 @@
 // The tree list's model through a real toolkit window (SDL's dummy video
 // driver): adding items, expansion and collapse with their commands, the
 // selection and its command, item paths and value texts, and clear.
-#include "GuiTreeListCtrl.h"
-#include "gui_test_support.h"
+#include "tree_list_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-const SDL_Color kWhite{255, 255, 255, 255};
-const int kTreeId = 77;
-
-class TreeListTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        guitest::prepareEngine("dummy");
-        engine = std::make_unique<guitest::RecordingEngine>();
-        aw = engine->createAppWindow(engine.get(), "tree", 0, 0, 400, 300, SDL_WINDOW_HIDDEN, kWhite);
-        ASSERT_NE(aw, nullptr);
-        window = aw->main_window;
-        // No font: rows keep their 20 pixels, so geometry is exact.
-        tree = window->addChild(new GuiTreeListCtrl(nullptr, kTreeId, 10, 10, 200, 200, kWhite, nullptr));
-    }
-
-    std::vector<GuiCommandPayload> commands(int cmdId) const
-    {
-        std::vector<GuiCommandPayload> out;
-        for (const GuiCommandPayload& c : engine->commands())
-            if (c.cmd_id == cmdId)
-                out.push_back(c);
-        return out;
-    }
-    std::vector<gui_param> params() const
-    {
-        std::vector<gui_param> out;
-        for (const GuiCommandPayload& c : engine->commands())
-            out.push_back(c.param);
-        return out;
-    }
-    std::vector<int> commandIds() const
-    {
-        std::vector<int> out;
-        for (const GuiCommandPayload& c : engine->commands())
-            out.push_back(c.cmd_id);
-        return out;
-    }
-
-    std::unique_ptr<guitest::RecordingEngine> engine;
-    AppWindow* aw = nullptr;
-    GuiWindow* window = nullptr;
-    GuiTreeListCtrl* tree = nullptr;
-};
+using TreeListTest = TreeListFixture;
 
 // ---- Construction and columns ----------------------------------------------------
 
@@ -244,7 +198,7 @@ TEST_F(TreeListTest, SelectingNotifiesEveryTimeAndOutOfRangeClearsSilently)
     tree->setSelectedIndex(-3, true);
     EXPECT_EQ(tree->getSelectedItem(), nullptr);
 
-    const std::vector<GuiCommandPayload> cmds = commands(treelist_selected);
+    const std::vector<GuiCommandPayload> cmds = engine->commands(treelist_selected);
     ASSERT_EQ(cmds.size(), 2u) << "the same row selected twice sends twice";
     EXPECT_EQ(cmds[0].param, gui_param{6});
     EXPECT_EQ(cmds[0].source_id, kTreeId);
@@ -370,7 +324,7 @@ TEST_F(TreeListTest, SetValueTextOnADuplicatePathSelectsTheFirstAdded)
     tree->addItem(2, 4, {"same"});
     EXPECT_TRUE(tree->setValueText("group/same"));
     EXPECT_EQ(tree->mSelected, 1);
-    EXPECT_EQ(params(), (std::vector<gui_param>{2}));
+    EXPECT_EQ(engine->commandParams(), (std::vector<gui_param>{2}));
 }
 
 TEST_F(TreeListTest, SetValueTextExpandsEachCollapsedAncestorRootFirstThenSelects)
@@ -384,8 +338,8 @@ TEST_F(TreeListTest, SetValueTextExpandsEachCollapsedAncestorRootFirstThenSelect
     ASSERT_EQ(tree->mVisibleOrder, (std::vector<int>{a}));
 
     EXPECT_TRUE(tree->setValueText("a/b/c/d"));
-    EXPECT_EQ(commandIds(), (std::vector<int>{treelist_expanded, treelist_expanded, treelist_selected}));
-    EXPECT_EQ(params(), (std::vector<gui_param>{1, 3, 4})) << "b was expanded already";
+    EXPECT_EQ(engine->commandIds(), (std::vector<int>{treelist_expanded, treelist_expanded, treelist_selected}));
+    EXPECT_EQ(engine->commandParams(), (std::vector<gui_param>{1, 3, 4})) << "b was expanded already";
     EXPECT_EQ(tree->mSelected, d);
     EXPECT_EQ(tree->mVisibleOrder, (std::vector<int>{a, b, c, d}));
 }

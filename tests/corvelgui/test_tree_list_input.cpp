@@ -3,12 +3,10 @@
 // needed and where it lies, clamping, the wheel with and without Shift, thumb
 // drags, track pages, clicks on rows and twisties, keys that do nothing, and a
 // random run of input checked against the invariants.
-#include "GuiTreeListCtrl.h"
-#include "gui_test_support.h"
+#include "tree_list_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,23 +21,9 @@ using guitest::send;
 namespace {
 
 const SDL_Color kWhite{255, 255, 255, 255};
-const int kTreeId = 5;
-// The tree lies at (10, 10) and is 200 x 200.
-const int kLeft = 10;
-const int kTop = 10;
-
-class TreeInput : public ::testing::Test
+class TreeInput : public TreeListFixture
 {
 protected:
-    void SetUp() override
-    {
-        guitest::prepareEngine("dummy");
-        engine = std::make_unique<guitest::RecordingEngine>();
-        aw = engine->createAppWindow(engine.get(), "tree", 0, 0, 400, 300, SDL_WINDOW_HIDDEN, kWhite);
-        ASSERT_NE(aw, nullptr);
-        window = aw->main_window;
-        tree = window->addChild(new GuiTreeListCtrl(nullptr, kTreeId, kLeft, kTop, 200, 200, kWhite, nullptr));
-    }
     void TearDown() override { SDL_SetModState(KMOD_NONE); }
 
     void columns(const std::vector<int>& widths)
@@ -63,25 +47,6 @@ protected:
         e.wheel.x = dx;
         send(*window, e);
     }
-    std::vector<int> commandIds() const
-    {
-        std::vector<int> out;
-        for (const GuiCommandPayload& c : engine->commands())
-            out.push_back(c.cmd_id);
-        return out;
-    }
-    std::vector<gui_param> params() const
-    {
-        std::vector<gui_param> out;
-        for (const GuiCommandPayload& c : engine->commands())
-            out.push_back(c.param);
-        return out;
-    }
-
-    std::unique_ptr<guitest::RecordingEngine> engine;
-    AppWindow* aw = nullptr;
-    GuiWindow* window = nullptr;
-    GuiTreeListCtrl* tree = nullptr;
 };
 
 // ---- Which bars, and where -------------------------------------------------------------
@@ -309,8 +274,8 @@ TEST_F(TreeRows, ClickOnARowSelectsItAndSendsItsId)
     click(150, rowY(1));
     click(60, rowY(3), SDL_BUTTON_RIGHT);
     EXPECT_EQ(tree->mSelected, b);
-    EXPECT_EQ(commandIds(), (std::vector<int>{treelist_selected, treelist_selected, treelist_selected}));
-    EXPECT_EQ(params(), (std::vector<gui_param>{11, 11, 2})) << "the selected row again, and any button";
+    EXPECT_EQ(engine->commandIds(), (std::vector<int>{treelist_selected, treelist_selected, treelist_selected}));
+    EXPECT_EQ(engine->commandParams(), (std::vector<gui_param>{11, 11, 2})) << "the selected row again, and any button";
     for (const GuiCommandPayload& c : engine->commands()) {
         EXPECT_EQ(c.source_id, kTreeId);
         EXPECT_EQ(c.source, tree);
@@ -329,9 +294,9 @@ TEST_F(TreeRows, TwistyTogglesAcrossItsEightPixelsAndBesideItSelects)
     EXPECT_EQ(tree->mSelected, a);
     click(kLeft + 3, rowY(3));
     EXPECT_EQ(tree->mSelected, b) << "an item without children has no twisty";
-    EXPECT_EQ(commandIds(),
+    EXPECT_EQ(engine->commandIds(),
               (std::vector<int>{treelist_expanded, treelist_expanded, treelist_selected, treelist_selected}));
-    EXPECT_EQ(params(), (std::vector<gui_param>{1, 1, 1, 2}));
+    EXPECT_EQ(engine->commandParams(), (std::vector<gui_param>{1, 1, 1, 2}));
 }
 
 TEST_F(TreeRows, ChildTwistyIsIndentedByItsLevel)

@@ -106,15 +106,6 @@ protected:
         return xdotool.run(args);
     }
 
-    std::vector<GuiCommandPayload> commands(int cmdId) const
-    {
-        std::vector<GuiCommandPayload> out;
-        for (const GuiCommandPayload& c : engine->commands())
-            if (c.cmd_id == cmdId)
-                out.push_back(c);
-        return out;
-    }
-
     // Runs the engine's loop; `step` is called before every frame with the frame
     // number and returns false once the test is done.
     void runUntil(const std::function<bool(int)>& step)

@@ -20,7 +20,7 @@ class ControlsOnX11 : public guitest::X11WindowTest
 protected:
     void SetUp() override { openWindow("controls", 360, 240, kGrey); }
 
-    std::vector<GuiCommandPayload> buttonCommands() const { return commands(button); }
+    std::vector<GuiCommandPayload> buttonCommands() const { return engine->commands(button); }
 };
 
 TEST_F(ControlsOnX11, ClickOnAButtonArrivesAsOneButtonCommand)

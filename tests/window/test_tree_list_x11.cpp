@@ -62,12 +62,12 @@ TEST_F(TreeListOnX11, ClickOnATwistyExpandsTheNode)
     ASSERT_TRUE(tree->isExpanded(info)) << "frames run: " << engine->frames;
     EXPECT_EQ(tree->getItemIndexAtRow(1), 1) << "the children show under their parent";
     EXPECT_EQ(tree->getItemIndexAtRow(2), number);
-    const std::vector<GuiCommandPayload> expanded = commands(treelist_expanded);
+    const std::vector<GuiCommandPayload> expanded = engine->commands(treelist_expanded);
     ASSERT_EQ(expanded.size(), 1u);
     EXPECT_EQ(expanded[0].source_id, kTreeId);
     EXPECT_EQ(expanded[0].param, gui_param{1});
     EXPECT_EQ(expanded[0].source, tree);
-    EXPECT_TRUE(commands(treelist_selected).empty()) << "the twisty does not select";
+    EXPECT_TRUE(engine->commands(treelist_selected).empty()) << "the twisty does not select";
     EXPECT_EQ(tree->mSelected, -1);
 }
 
@@ -84,11 +84,11 @@ TEST_F(TreeListOnX11, ClickOnARowSelectsItAndTheFrameShowsIt)
         if (frame == 10) {
             EXPECT_TRUE(pointerAt(kTreeX + 200, rowMiddle(2), {"click", "1"}));
         }
-        if (doneAt < 0 && !commands(treelist_selected).empty())
+        if (doneAt < 0 && !engine->commands(treelist_selected).empty())
             doneAt = frame;
         return doneAt < 0 || frame < doneAt + 5;
     });
-    const std::vector<GuiCommandPayload> selected = commands(treelist_selected);
+    const std::vector<GuiCommandPayload> selected = engine->commands(treelist_selected);
     ASSERT_EQ(selected.size(), 1u) << "frames run: " << engine->frames;
     EXPECT_EQ(selected[0].source_id, kTreeId);
     EXPECT_EQ(selected[0].param, gui_param{11});
