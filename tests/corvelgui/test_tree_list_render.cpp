@@ -87,13 +87,16 @@ TEST_F(TreeCanvas, HeaderHasItsBackgroundTitlesSeparatorsAndBottomLine)
 
 TEST_F(TreeCanvas, WithoutColumnsThereIsNoHeaderAndOneFullWidthCell)
 {
-    tree.addItem(-1, 1, {"first row"});
-    tree.setSelectedIndex(0, false);
+    const int first = tree.addItem(-1, 1, {"first row"});
+    tree.addItem(first, 2, {"child"});
+    tree.setSelectedIndex(first, false);
     draw();
     EXPECT_TRUE(is(kX + 230, kY, kSelBg)) << "the first row starts at the top";
     EXPECT_TRUE(is(kX + 230, kY + rowH - 1, kSelBg));
     EXPECT_TRUE(is(kX + 230, kY + rowH, kBg));
     EXPECT_GT(nearly(SDL_Rect{kX + 20, kY, 100, rowH}, 255), 20);
+    EXPECT_TRUE(is(kX + 4, kY + (rowH - 8) / 2, kTwisty)) << "the twisty is drawn all the same";
+    EXPECT_GT(inkIn(SDL_Rect{kX + 36, kY + rowH, 60, rowH}, kBg), 0) << "the child's text";
 }
 
 TEST_F(TreeCanvas, SelectedRowIsABlueBandWithWhiteTextAndOthersKeepTheBackground)
