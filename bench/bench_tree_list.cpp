@@ -5,6 +5,8 @@
 // The shown rows are precomputed, so the frame figures should not depend on the
 // row count. The window benchmarks need an X display (tools/with-xvfb.sh).
 #include "GuiEngine.h"
+#include "GuiFonts.h"
+#include "GuiTextureRetire.h"
 #include "GuiTreeListCtrl.h"
 #include "GuiWindow.h"
 

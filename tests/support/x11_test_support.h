@@ -6,6 +6,7 @@
 //                  engine's real loop run until a step says it is done
 #pragma once
 
+#include "GuiGlobals.h"
 #include "gui_test_support.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 // non-software renderer follows the pressed look. Runs the engine's real loop.
 #include "GuiButton.h"
 #include "GuiCheckBox.h"
+#include "GuiGlobals.h"
 #include "x11_test_support.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // the node and sends `treelist_expanded`, a click on a row selects it, sends
 // `treelist_selected` and the next drawn frame shows it highlighted, the wheel
 // scrolls by rows and the thumb follows a drag.
+#include "GuiFonts.h"
 #include "GuiTreeListCtrl.h"
 #include "x11_test_support.h"
 
