@@ -18,8 +18,9 @@ namespace {
 
 const SDL_Color kBarTrackColor{230, 230, 230, 255};
 const SDL_Color kBarThumbColor{160, 160, 160, 255};
-// Horizontal scrolling steps by wheel notch and the part of a page kept on a track click.
+// Pixels per sideways wheel notch, and what a sideways page keeps of the view before.
 const int kHorizontalStep = 40;
+// Pixels per wheel notch should the row height ever not be positive.
 const int kWheelStepWithoutRows = 16;
 
 const std::string kNoText;
