@@ -1,7 +1,6 @@
 // Index:
 //   frame       onFrame, presentMainWindow: lay out, draw, show, only when asked
 //   drawing     drawTrack and the scene it draws
-//   events      onEvent
 #include "RovantaEngine.h"
 
 #include "Track.h"
@@ -28,6 +27,10 @@ void RovantaEngine::onFrame(AppWindow* aw)
 {
     if (!aw->main_window)
         return;
+    if (aw == mWindow && testStepDue()) {
+        mTestChecked = SDL_GetTicks();
+        runTestStep(aw);
+    }
     if (!frameNeeded()) {
         // Timers still run (tooltip delay, auto-repeat, caret); they ask for
         // a frame when they change something.
@@ -88,22 +91,5 @@ void RovantaEngine::drawTrack()
         return;
     if (mTrackCanvas.draw(mCanvas->mCairo, trackScene()))
         mCanvas->contentChanged();
-}
-
-// [SECTION] events
-
-void RovantaEngine::onEvent(AppWindow* aw, GuiEvent& ev)
-{
-    // Whatever an event changes shows in the next frame.
-    requestFrame();
-    if (ev.type != GE_RawSDL || ev.raw == nullptr)
-        return;
-    // The toolkit leaves SDL_QUIT (Ctrl+C, SIGTERM, session end) to the
-    // application while a window is open; without this the program would not stop.
-    if (ev.raw->type == SDL_QUIT) {
-        shutdown();
-        return;
-    }
-    if (aw && aw->main_window)
-        aw->main_window->handleEvent(ev);
+    drawStatistics();
 }

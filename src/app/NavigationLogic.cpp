@@ -1,6 +1,7 @@
 #include "NavigationLogic.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 bool operator==(const LayoutBox& a, const LayoutBox& b)
 {
@@ -25,6 +26,20 @@ MainLayout mainLayout(int windowWidth, int windowHeight)
     layout.statusWidth = windowWidth - 16;
     layout.treeHeight = std::max(1, windowHeight - 128);
     return layout;
+}
+
+int normalizeAngle(int value)
+{
+    return ((value % 360) + 360) % 360;
+}
+
+int parseAngle(const std::string& text)
+{
+    std::size_t used = 0;
+    const int value = std::stoi(text, &used, 10);
+    if (used != text.size())
+        throw std::invalid_argument("angle");
+    return normalizeAngle(value);
 }
 
 } // namespace NavigationLogic

@@ -3,6 +3,8 @@
 // take what the columns, toolbar and status line leave.
 #pragma once
 
+#include <string>
+
 const int kWindowWidth = 1100;  // design size and default window size
 const int kWindowHeight = 720;
 const int kMinWindowWidth = 850;
@@ -33,5 +35,12 @@ namespace NavigationLogic {
 int responsiveX(int x0, int windowWidth, int designWidth);
 
 MainLayout mainLayout(int windowWidth, int windowHeight);
+
+// Any whole number of degrees into 0..359 (-5 gives 355, 365 gives 5).
+int normalizeAngle(int value);
+// A base-10 whole number (leading white space and a sign allowed) normalised;
+// throws std::invalid_argument("angle") when the text is not wholly a number,
+// std::out_of_range when it does not fit an int.
+int parseAngle(const std::string& text);
 
 } // namespace NavigationLogic

@@ -81,6 +81,7 @@ void RovantaEngine::loadFile(const std::string& path)
         setStatus(_("Reading ") + path);
         presentMainWindow();
         adoptGpx(std::unique_ptr<Gpx>(AnalyzeXmlFile(path.c_str())), path);
+        loadMapBeside(path);
     } catch (const std::exception& e) {
         setStatus(_("Could not load GPX: ") + std::string(e.what()));
     }
@@ -105,6 +106,9 @@ void RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& pat
     mProjectionTrack = nullptr;
     mProjectionPointCount = -1;
     mTrackCanvas.forget();
+    mFigures.forget();
+    mStatSeriesTrack = nullptr;
+    mGraphShown = GraphShown{};
     mGpx = std::move(loaded);
     mPath = path;
     if (mTrackChoice) {
@@ -141,6 +145,7 @@ void RovantaEngine::selectTrack(int index)
         setStatus(fs::u8path(mPath).filename().u8string() + "  |  " + name + "  |  " +
                   std::to_string(track->getWayPointCount()) + " " + _("points"));
     }
+    updateMarkInfo();
     requestFrame();
 }
 

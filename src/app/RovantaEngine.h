@@ -5,10 +5,21 @@
 // Sources:
 //   RovantaEngine.cpp   state, loading, track selection, projection
 //   MainWindow.cpp      attach (the controls), layout, options, fit to screen
-//   EngineFrame.cpp     onFrame, onEvent, drawTrack
+//   EngineFrame.cpp     onFrame, drawTrack
+//   EngineInput.cpp     onEvent: commands, keys, wheel, clicks and drags
+//   EngineCursor.cpp    cursor, markers, zoom, pan, centring, direction, status
+//   AngleFields.cpp     the three angle fields and perspectives
+//   InfoTree.cpp        the information tree
+//   EngineGraph.cpp     the statistics graph under the track view
+//   EngineDialogs.cpp   the file chooser for tracks and maps
+//   EngineMap.cpp       loading OpenStreetMap files
+//   TestTour.cpp        the timed tour of --testmode
 #pragma once
 
 #include "Gpx.h"
+#include "OsmMap.h"
+#include "StatisticsGraph.h"
+#include "TrackFigureCache.h"
 #include "TrackCanvas.h"
 
 #include "GuiEngine.h"
@@ -65,8 +76,53 @@ public:
                  bool includePan) const;
     void project(Track* track, WayPoint* point, double& x, double& y, bool includePan) const;
 
+    // [input] Window coordinates of the pointer inside the track view or the graph.
+    bool mouseOverCanvas() const;
+    bool mouseOverStatistics() const;
+    bool overCanvas(int x, int y) const;
+    bool overStatistics(int x, int y) const;
+
+    // [cursor, markers and view]
+    void setCursor(int index);
+    void moveCursor(int delta);
+    void setMark(bool first);
+    void rotateAngle(int& angle, int delta);
+    void applyPerspective(int perspective);
+    bool angleInputFocused() const;
+    void updateAngleInputs();
+    void applyAngleInputs();
+    void resetView();
+    void zoomBy(double factor);
+    void zoomAt(double factor, double canvasX, double canvasY);
+    void centerOnCursor();
+    void setFreeCursorMode(bool enabled);
+    void setFreeCursorPosition(int windowX, int windowY);
+    void updateDirection();
+    void selectNearestWaypoint(int windowX, int windowY);
+    void updateCursorStatus();
+
+    // [information tree]
+    void updateMarkInfo();
+    void rebuildInfoTree();
+
+    // [dialogs]
+    void openFileDialog();
+    void openMapDialog();
+
+    // [map]
+    void loadInitialMap(const std::string& path);
+    void loadMap(const std::string& path);
+    void loadDefaultMap();
+    // The map of a track just opened: its ".osm" twin, else none.
+    void loadMapBeside(const std::string& trackPath);
+
+    // [test tour]
+    void runTestStep(AppWindow* aw);
+    bool testStepDue() const;
+
     // [drawing]
     void drawTrack();
+    void drawStatistics();
     // Draws and shows one frame of the main window now, outside the loop's pace.
     void presentMainWindow();
 
@@ -98,9 +154,12 @@ public:
     GuiCheckBox* mShowMap = nullptr;
     std::unique_ptr<Gpx> mGpx;
     std::string mPath;
+    std::string mMapPath;
+    std::vector<OsmWay> mMapWays;
     std::vector<std::pair<GuiObject*, int>> mRightControls;
     Uint32 mTestChecked;
     unsigned mTestStep = 0;
+    size_t mMapRevision = 0;
     cairo_surface_t* mFlagStart = nullptr;
     cairo_surface_t* mFlagFinish = nullptr;
     cairo_surface_t* mFlagA = nullptr;
@@ -153,6 +212,36 @@ private:
     ViewState viewState() const;
     TrackScene trackScene() const;
 
+    // [input] steps of onEvent; each returns true when it consumed the event.
+    bool handleSelection(const GuiEvent& ev);
+    bool handleButton(const GuiEvent& ev);
+    bool handleKey(const SDL_KeyboardEvent& key);
+    bool handleMouse(AppWindow* aw, const SDL_Event& raw);
+    // The dialog's commands go to it; true when the command was the modal window's.
+    bool routeDialogCommand(AppWindow* aw, GuiEvent& ev);
+    // modal_closed: load what an accepted file chooser names, then drop the dialog.
+    void closeDialog(const GuiEvent& ev);
+    // The track view's canvas size, at least one pixel each way.
+    int canvasWidth() const;
+    int canvasHeight() const;
+    // Whole-track and stretch figures of the selected track, kept per track.
+    const TrackFigureCache& figures() const;
+
     std::string mStatusText;
     TrackCanvas mTrackCanvas;
+    mutable TrackFigureCache mFigures;
+    StatisticSeries mStatSeries;
+    const Track* mStatSeriesTrack = nullptr;
+    int mStatSeriesCount = -1;
+    // What the graph showed last, so an unchanged graph is not drawn again.
+    struct GraphShown {
+        const Track* track = nullptr;
+        int count = -1, mode = -1, cursor = -2, width = 0, height = 0;
+        bool operator==(const GraphShown& o) const
+        {
+            return track == o.track && count == o.count && mode == o.mode && cursor == o.cursor &&
+                   width == o.width && height == o.height;
+        }
+    };
+    GraphShown mGraphShown;
 };

@@ -61,13 +61,15 @@ int startViewer(int argc, char** argv, StartupOptions& options)
         throw std::runtime_error(_("Could not create main window"));
     engine.attach(MainAppWindow, options.fullscreen);
 
-    // The map half of the initial content (loadInitialMap, loadDefaultMap)
-    // comes with map loading; until then a track opens without a map.
     const InitialContent content = chooseInitialContent(options);
     if (content.sample)
         engine.loadInitialSample();
     else
         engine.loadInitialFile(content.track);
+    if (!content.map.empty())
+        engine.loadInitialMap(content.map);
+    else if (content.defaultMap)
+        engine.loadDefaultMap();
 
     engine.run();
     if (engine.mTestmode && !engine.mTestPassed) {

@@ -2,6 +2,7 @@
 
 #include "Gpx.h"
 #include "Track.h"
+#include "TrackFigureCache.h"
 #include "TrackFigures.h"
 #include "WayPoint.h"
 
@@ -23,7 +24,8 @@ std::string markText(int mark)
 
 } // namespace
 
-std::vector<InfoRow> buildInfoRows(const Gpx& gpx, const Track& track, int markA, int markB, TranslateText tr)
+std::vector<InfoRow> buildInfoRows(const Gpx& gpx, const Track& track, int markA, int markB, TranslateText tr,
+                                   const TrackFigureCache* cache)
 {
     std::vector<InfoRow> rows;
     const auto add = [&](int parent, int id, const char* parameter, std::string value) {
@@ -38,7 +40,7 @@ std::vector<InfoRow> buildInfoRows(const Gpx& gpx, const Track& track, int markA
     add(0, 2, "Track analyses", "");
     const int n = track.getWayPointCount();
     TrackFigures f;
-    if (computeTrackFigures(&track, f)) {
+    if (cache ? cache->whole(f) : computeTrackFigures(&track, f)) {
         add(2, 20, "Start time", formatClockTime(track.getWayPoint(0)->getTime()));
         add(2, 21, "Stop time", formatClockTime(track.getWayPoint(n - 1)->getTime()));
         add(2, 22, "Min. height", formatDecimal(f.minElevation, 0, " m"));
@@ -55,7 +57,7 @@ std::vector<InfoRow> buildInfoRows(const Gpx& gpx, const Track& track, int markA
     add(3, 30, "Waypoint A", markText(markA));
     add(3, 31, "Waypoint B", markText(markB));
     StretchFigures ab;
-    if (computeStretchFigures(&track, markA, markB, ab)) {
+    if (cache ? cache->stretch(markA, markB, ab) : computeStretchFigures(&track, markA, markB, ab)) {
         add(3, 32, "Duration", formatDuration(static_cast<long>(ab.duration)));
         add(3, 33, "Distance", formatDecimal(ab.distance / 1000.0, 2, " km"));
         add(3, 34, "Average", formatDecimal(ab.averageSpeed(), 1, " km/h"));
@@ -65,7 +67,7 @@ std::vector<InfoRow> buildInfoRows(const Gpx& gpx, const Track& track, int markA
     return rows;
 }
 
-std::string cursorStatusText(const CursorStatus& s, TranslateText tr)
+std::string cursorStatusText(const CursorStatus& s, TranslateText tr, const TrackFigureCache* cache)
 {
     if (!s.track || s.cursor < 0)
         return std::string();
@@ -85,7 +87,7 @@ std::string cursorStatusText(const CursorStatus& s, TranslateText tr)
     if (s.markA >= 0 || s.markB >= 0)
         out << kSeparator << "A: " << markText(s.markA) << "  B: " << markText(s.markB);
     StretchFigures ab;
-    if (computeStretchFigures(s.track, s.markA, s.markB, ab)) {
+    if (cache ? cache->stretch(s.markA, s.markB, ab) : computeStretchFigures(s.track, s.markA, s.markB, ab)) {
         out << kSeparator << "A-B: " << std::lround(ab.distance) << " m";
         if (ab.duration > 0)
             out << ", " << ab.duration << " s";

@@ -8,6 +8,7 @@
 
 class Gpx;
 class Track;
+class TrackFigureCache;
 
 using TranslateText = const char* (*)(const char* message);
 
@@ -21,8 +22,10 @@ struct InfoRow
 
 // The three groups "Track info", "Track analyses" and "A-B analyses" in
 // order; the figures only for a track with points, the A-B figures only with
-// both markers set.
-std::vector<InfoRow> buildInfoRows(const Gpx& gpx, const Track& track, int markA, int markB, TranslateText tr);
+// both markers set. With `cache` (already used for this track) the figures come
+// from it instead of a walk over the points.
+std::vector<InfoRow> buildInfoRows(const Gpx& gpx, const Track& track, int markA, int markB, TranslateText tr,
+                                   const TrackFigureCache* cache = nullptr);
 
 struct CursorStatus
 {
@@ -37,5 +40,5 @@ struct CursorStatus
 };
 
 // "file  |  point 5/730  |  612.3 m  |  A: 3  B: -" and so on; empty
-// without a track or a cursor.
-std::string cursorStatusText(const CursorStatus& status, TranslateText tr);
+// without a track or a cursor. `cache` as for buildInfoRows.
+std::string cursorStatusText(const CursorStatus& status, TranslateText tr, const TrackFigureCache* cache = nullptr);

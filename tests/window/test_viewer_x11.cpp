@@ -29,7 +29,7 @@ using x11viewer::WindowImage;
 const Rgb kTrackColour{20, 97, 179};
 const Rgb kControlColour{240, 240, 240};
 const Rgb kCanvasBackground{245, 248, 250};
-const Rgb kWhite{255, 255, 255};
+const Rgb kGraphBackground{250, 250, 250};
 
 std::string viewer()
 {
@@ -126,8 +126,9 @@ void expectLayout(const WindowImage& image)
     EXPECT_TRUE(x11viewer::near(image.at(viewRight - 1, probeY), kCanvasBackground) ||
                 image.at(viewRight - 1, probeY).b > image.at(viewRight - 1, probeY).r);
     EXPECT_TRUE(x11viewer::near(image.at(viewRight + 2, probeY), kControlColour));
-    // The graph below the view is white, with the status line under it.
-    EXPECT_TRUE(x11viewer::near(image.at(viewRight - 5, graphTop + 5), kWhite));
+    // The graph below the view shows its light background at the right
+    // edge, off the grid lines, with the status line under it.
+    EXPECT_TRUE(x11viewer::near(image.at(viewRight - 5, graphTop + 5), kGraphBackground));
     EXPECT_TRUE(x11viewer::near(image.at(viewRight - 5, graphTop - 3), kCanvasBackground) ||
                 image.at(viewRight - 5, graphTop - 3).b >= image.at(viewRight - 5, graphTop - 3).r);
     EXPECT_TRUE(x11viewer::near(image.at(viewRight - 5, h - 24), kControlColour));

@@ -1,0 +1,115 @@
+// The three angle fields, the rotation buttons and the perspective list.
+#include "RovantaEngine.h"
+
+#include "Locale.h"
+#include "NavigationLogic.h"
+
+#include "GuiComboBox.h"
+#if __has_include("GuiTextCtrl.h")
+#include "GuiTextCtrl.h"
+#define ROVANTA_HAVE_TEXT_FIELDS 1
+#endif
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+const int kCustomPerspective = 5;
+// mAngleZ of the named perspectives "Reset", "North-side", "East-side",
+// "South-side" and "West-side".
+const int kPerspectiveZ[] = {0, 180, 90, 0, 270};
+
+void selectQuietly(GuiComboBox* box, int index)
+{
+    if (box && box->getSelectedIndex() != index) {
+        box->setSelectedIndex(index, false);
+        box->invalidate();
+    }
+}
+
+} // namespace
+
+bool RovantaEngine::angleInputFocused() const
+{
+#ifdef ROVANTA_HAVE_TEXT_FIELDS
+    for (const GuiTextCtrl* field : {mAngleXInput, mAngleYInput, mAngleZInput})
+        if (field && field->mFocused)
+            return true;
+#endif
+    return false;
+}
+
+void RovantaEngine::updateAngleInputs()
+{
+#ifdef ROVANTA_HAVE_TEXT_FIELDS
+    const std::pair<GuiTextCtrl*, int> fields[] = {{mAngleXInput, mAngleX}, {mAngleYInput, mAngleY},
+                                                   {mAngleZInput, mAngleZ}};
+    for (const auto& [field, angle] : fields)
+        if (field) {
+            field->setText(std::to_string(angle));
+            field->invalidate();
+        }
+#endif
+}
+
+void RovantaEngine::applyAngleInputs()
+{
+    if (mFreeCursorMode)
+        setCursor(mCursor);
+    const std::pair<GuiTextCtrl*, int*> fields[] = {{mAngleXInput, &mAngleX}, {mAngleYInput, &mAngleY},
+                                                    {mAngleZInput, &mAngleZ}};
+    try {
+#ifdef ROVANTA_HAVE_TEXT_FIELDS
+        for (const auto& [field, angle] : fields)
+            if (field)
+                *angle = NavigationLogic::parseAngle(field->mText);
+#else
+        (void)fields;
+#endif
+    } catch (const std::logic_error&) {
+        // Not a number, extra characters, or a number too large for an int:
+        // the fields before stay applied, the rest keep their angles.
+        updateAngleInputs();
+        setStatus(_("Invalid angle; enter a whole number and press Enter"));
+        requestFrame();
+        return;
+    }
+    selectQuietly(mPerspective, kCustomPerspective);
+    updateAngleInputs();
+    if (mCenterCursorEnabled)
+        centerOnCursor();
+    setStatus(_("Angles applied: X ") + std::to_string(mAngleX) + _("°, Y ") + std::to_string(mAngleY) + _("°, Z ") +
+              std::to_string(mAngleZ) + _("°"));
+    requestFrame();
+}
+
+void RovantaEngine::rotateAngle(int& angle, int delta)
+{
+    if (mFreeCursorMode)
+        setCursor(mCursor);
+    angle = NavigationLogic::normalizeAngle(angle + delta);
+    selectQuietly(mPerspective, kCustomPerspective);
+    updateAngleInputs();
+    if (mCenterCursorEnabled)
+        centerOnCursor();
+    requestFrame();
+}
+
+void RovantaEngine::applyPerspective(int perspective)
+{
+    if (mFreeCursorMode)
+        setCursor(mCursor);
+    // "Custom" is what the list shows after a manual turn; choosing it keeps
+    // the angles in force.
+    if (perspective >= 0 && perspective < kCustomPerspective) {
+        mAngleX = 0;
+        mAngleY = 0;
+        mAngleZ = kPerspectiveZ[perspective];
+    }
+    updateAngleInputs();
+    if (mCenterCursorEnabled)
+        centerOnCursor();
+    setStatus(_("Perspective: ") + (mPerspective ? mPerspective->getSelectedLabel() : std::string()));
+    requestFrame();
+}

@@ -1,0 +1,28 @@
+// The statistics graph under the track view, drawn when what it shows changed.
+#include "RovantaEngine.h"
+
+#include "Locale.h"
+#include "Track.h"
+
+#include "GuiCairoPanel.h"
+
+void RovantaEngine::drawStatistics()
+{
+    const Track* track = currentTrack();
+    if (!mStatCanvas || !mStatCanvas->mCairo || !track || track->getWayPointCount() == 0)
+        return;
+    const int count = track->getWayPointCount();
+    if (track != mStatSeriesTrack || count != mStatSeriesCount) {
+        mStatSeries = buildStatisticSeries(*track);
+        mStatSeriesTrack = track;
+        mStatSeriesCount = count;
+    }
+    const GraphShown shown{track, count, mStatisticMode, mCursor, mStatCanvas->mW, mStatCanvas->mH};
+    // A resize gives the panel a new, blank surface, so the size is part of what was shown.
+    if (shown == mGraphShown)
+        return;
+    drawStatisticGraph(mStatCanvas->mCairo, mStatCanvas->mW, mStatCanvas->mH, mStatSeries, mStatisticMode, mCursor,
+                       _("Max: "));
+    mStatCanvas->contentChanged();
+    mGraphShown = shown;
+}

@@ -1,0 +1,102 @@
+// Index:
+//   load      loadMap, loadInitialMap: a file into mMapWays, texts of the map label and status
+//   beside    the ".osm" twin of an opened track
+//   default   loadDefaultMap: the first map of the fixed candidate list
+#include "RovantaEngine.h"
+
+#include "DeploymentRuntime.h"
+#include "Locale.h"
+#include "OsmMapReader.h"
+
+#include "GuiLabel.h"
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isRegularFile(const std::string& path)
+{
+    std::error_code error;  // a file that cannot be examined is not there
+    return fs::is_regular_file(fs::u8path(path), error);
+}
+
+} // namespace
+
+// [SECTION] load
+
+void RovantaEngine::loadInitialMap(const std::string& path)
+{
+    loadMap(path);
+}
+
+void RovantaEngine::loadMap(const std::string& path)
+{
+    OsmMapData data;
+    std::string error;
+    if (!readOsmMapFile(path, data, error)) {
+        // The map shown so far stays.
+        setStatus(error);
+        return;
+    }
+    mMapWays = std::move(data.ways);
+    mMapPath = path;
+    ++mMapRevision;
+    const std::string counted =
+        fs::u8path(path).filename().u8string() + "  |  " + std::to_string(mMapWays.size()) + " ";
+    if (mMapInfo) {
+        mMapInfo->setValueText(counted + _("map ways"));
+        mMapInfo->invalidate();
+    }
+    setStatus(counted + _("map ways loaded"));
+    requestFrame();
+}
+
+// [SECTION] beside
+
+void RovantaEngine::loadMapBeside(const std::string& trackPath)
+{
+    const std::string twin = fs::u8path(trackPath).replace_extension(".osm").u8string();
+    if (isRegularFile(twin)) {
+        loadMap(twin);
+        return;
+    }
+    // No map next to the track (the download comes later): none is shown.
+    mMapWays.clear();
+    mMapPath.clear();
+    ++mMapRevision;
+    if (mMapInfo) {
+        mMapInfo->setValueText(_("No OSM map loaded"));
+        mMapInfo->invalidate();
+    }
+    requestFrame();
+}
+
+// [SECTION] default
+
+void RovantaEngine::loadDefaultMap()
+{
+    std::string exe;
+    try {
+        exe = executableDirectory();
+    } catch (const std::exception&) {
+        // Only the entries relative to the working directory remain.
+    }
+    std::vector<std::string> candidates;
+    if (!exe.empty()) {
+        candidates.push_back(exe + "data/data.osm");
+        candidates.push_back(exe + "data.osm");
+    }
+    for (const char* relative : {"data.osm", "data/data.osm", "../../data.osm", "map.osm", "../../map.osm"})
+        candidates.push_back(relative);
+    if (!exe.empty())
+        candidates.push_back(exe + "../../data.osm");
+    for (const std::string& candidate : candidates)
+        if (isRegularFile(candidate)) {
+            loadMap(candidate);
+            return;
+        }
+}

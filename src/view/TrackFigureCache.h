@@ -1,0 +1,31 @@
+// The figures of one track kept between calls: the whole-track figures and the
+// distance from the first point to every point, so the length of any stretch
+// is one subtraction. A marker or a cursor step on a long track then costs
+// nothing like a walk over its points.
+#pragma once
+
+#include "TrackFigures.h"
+
+#include <vector>
+
+class Track;
+
+class TrackFigureCache {
+public:
+    // Recomputes when the track or its point count differs from the last one.
+    void use(const Track* track);
+    void forget();
+
+    const Track* track() const { return mTrack; }
+    // False without a track with points.
+    bool whole(TrackFigures& out) const;
+    // computeStretchFigures, with the length taken from the table.
+    bool stretch(int markA, int markB, StretchFigures& out) const;
+
+private:
+    const Track* mTrack = nullptr;
+    int mCount = -1;
+    bool mHaveFigures = false;
+    TrackFigures mFigures;
+    std::vector<double> mFromStart;  // metres along the track to point i
+};
