@@ -57,6 +57,21 @@ public:
     ViewerProcess& operator=(const ViewerProcess&) = delete;
 
     pid_t pid() const { return mPid; }
+    // Exit status once the process ended by itself within `seconds`; -1 when
+    // it did not (it is then ended by the destructor) or died of a signal.
+    int waitForExit(double seconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (mPid > 0 && std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (waitpid(mPid, &status, WNOHANG) == mPid) {
+                mPid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
     bool running() const { return mPid > 0 && waitpid(mPid, nullptr, WNOHANG) == 0; }
     // User plus system CPU time so far, in seconds.
     double cpuSeconds() const
@@ -110,6 +125,10 @@ inline unsigned long findWindow(pid_t pid, double seconds)
     }
     return 0;
 }
+
+// Asks the window to close as a window manager's close button does
+// (WM_DELETE_WINDOW); false when the display cannot be opened.
+bool requestClose(unsigned long window);
 
 class WindowImage {
 public:
