@@ -12,6 +12,7 @@
 #include "GuiFonts.h"
 #include "GuiGlobals.h"
 #include "GuiLabel.h"
+#include "GuiTreeListCtrl.h"
 #include "GuiWindow.h"
 #include "temp_dir.h"
 
@@ -131,6 +132,16 @@ TEST_F(MainWindowOnX11, EveryControlSitsWhereTheTableSays)
     EXPECT_EQ(engine->mStatChoice->itemCount(), 3);
     EXPECT_EQ(engine->mPerspective->getSelectedLabel(), "Reset");
     EXPECT_EQ(engine->mCursorMode->getSelectedLabel(), "Waypoint");
+    const GuiTreeListCtrl* tree = engine->mInfoTree;
+    EXPECT_EQ(tree->mX, 10);
+    EXPECT_EQ(tree->mY, 102);
+    EXPECT_EQ(tree->mW, 320);
+    EXPECT_EQ(tree->mH, 592);
+    ASSERT_EQ(tree->mColumns.size(), 2u);
+    EXPECT_EQ(tree->getColumn(0)->title, "Parameter");
+    EXPECT_EQ(tree->getColumn(0)->width, 120);
+    EXPECT_EQ(tree->getColumn(1)->title, "Value");
+    EXPECT_EQ(tree->getColumn(1)->width, 196);
     // Flag pictures are there (the build draws them).
     for (cairo_surface_t* flag : {engine->mFlagStart, engine->mFlagFinish, engine->mFlagA, engine->mFlagB})
         EXPECT_EQ(cairo_surface_status(flag), CAIRO_STATUS_SUCCESS);
@@ -151,6 +162,7 @@ TEST_F(MainWindowOnX11, RightColumnKeepsItsDistanceFromTheRightEdge)
     EXPECT_EQ(engine->mCanvas->mW, 270);
     EXPECT_EQ(engine->mCanvas->mH, 452);
     EXPECT_EQ(engine->mStatCanvas->mY, 494);
+    EXPECT_EQ(engine->mInfoTree->mH, 522);
     // Any way back to the design size restores the design layout.
     setWindowSize(1, 1);
     setWindowSize(1100, 720);
