@@ -15,15 +15,19 @@
 #include "GuiTreeListCtrl.h"
 #include "GuiWindow.h"
 #include "temp_dir.h"
+#include "x11_viewer.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -231,6 +235,45 @@ TEST_F(MainWindowOnX11, OptionCheckBoxesSetTheirFlags)
         EXPECT_EQ(*o.flag, before);
         EXPECT_EQ(o.box->mPressed, before);
     }
+}
+
+TEST_F(MainWindowOnX11, AFileOpenedLaterIsNamedOnScreenBeforeItIsRead)
+{
+    engine->loadInitialSample();
+    engine->presentMainWindow();
+    const unsigned long xWindow = x11viewer::findWindow(getpid(), 10);
+    ASSERT_NE(xWindow, 0u);
+    testsupport::TempDir dir;
+    const std::string path = dir.path() + "/later.gpx";
+    {
+        std::ofstream out(path);
+        out << "<gpx version=\"1.1\"><trk><name>Later</name><trkseg>\n";
+        for (int i = 0; i < 60000; ++i)
+            out << "<trkpt lat=\"" << 46 + i * 1e-5 << "\" lon=\"7\"><ele>500</ele></trkpt>\n";
+        out << "</trkseg></trk></gpx>\n";
+    }
+    // Status text widths seen on the screen while the file is read.
+    std::atomic<bool> reading{true};
+    std::vector<int> widths;
+    std::thread watcher([&] {
+        while (reading) {
+            const x11viewer::WindowImage image(xWindow);
+            if (image.width() > 0) {
+                const auto [first, last] = image.darkColumns(8, image.height() - 22, image.width() - 8, image.height());
+                widths.push_back(first < 0 ? 0 : last - first + 1);
+            }
+        }
+    });
+    engine->loadFile(path);
+    reading = false;
+    watcher.join();
+    ASSERT_EQ(engine->statusText(), "later.gpx  |  Later  |  60000 points");
+    int expected = 0, h = 0;
+    TTF_SizeUTF8(GuiDefaultFont, ("Reading " + path).c_str(), &expected, &h);
+    bool seen = false;
+    for (int w : widths)
+        seen = seen || std::abs(w - expected) <= 4;
+    EXPECT_TRUE(seen) << "\"Reading " << path << "\" never showed in " << widths.size() << " looks";
 }
 
 } // namespace
