@@ -214,11 +214,12 @@ std::pair<int, int> GuiTextCtrl::getWordBounds(int index)
     if (mChars.empty() || index < 0)
         return {0, 0};
     const int last = static_cast<int>(mChars.size()) - 1;
-    int i = std::min(index, last);
+    const int clamped = std::min(index, last);
+    int i = clamped;
     while (i > 0 && isSeparator(mChars[static_cast<size_t>(i)].codepoint))
         --i;
     if (isSeparator(mChars[static_cast<size_t>(i)].codepoint))
-        return {i, i};
+        return {clamped, clamped};
     int first = i;
     while (first > 0 && !isSeparator(mChars[static_cast<size_t>(first - 1)].codepoint))
         --first;
