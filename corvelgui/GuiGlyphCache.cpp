@@ -46,6 +46,8 @@ void GuiGlyphCache::reset(FT_Face face)
     const size_t count = face->num_glyphs > 0 ? static_cast<size_t>(face->num_glyphs) : 0;
     mGlyphs.assign(count, GuiGlyph{});
     mKnown.assign(count, false);
+    mLatin1.assign(256, 0);
+    mKerning.clear();
 }
 
 const GuiGlyph& GuiGlyphCache::get(FT_Face face, FT_UInt index)
@@ -64,4 +66,34 @@ const GuiGlyph& GuiGlyphCache::get(FT_Face face, FT_UInt index)
         mKnown[index] = true;
     }
     return mGlyphs[index];
+}
+
+FT_UInt GuiGlyphCache::index(FT_Face face, unsigned long codepoint)
+{
+    if (!face || !face->size)
+        return face ? FT_Get_Char_Index(face, codepoint) : 0;
+    if (!matches(face))
+        reset(face);
+    if (codepoint >= mLatin1.size())
+        return FT_Get_Char_Index(face, codepoint);
+    FT_UInt& slot = mLatin1[codepoint];
+    if (slot == 0)
+        slot = FT_Get_Char_Index(face, codepoint) + 1;
+    return slot - 1;
+}
+
+int GuiGlyphCache::kerning(FT_Face face, FT_UInt left, FT_UInt right)
+{
+    if (!face || !face->size)
+        return 0;
+    if (!matches(face))
+        reset(face);
+    const unsigned long long key = (static_cast<unsigned long long>(left) << 32) | right;
+    const auto found = mKerning.find(key);
+    if (found != mKerning.end())
+        return found->second;
+    FT_Vector k{0, 0};
+    const int x = FT_Get_Kerning(face, left, right, FT_KERNING_DEFAULT, &k) == 0 ? static_cast<int>(k.x >> 6) : 0;
+    mKerning.emplace(key, x);
+    return x;
 }

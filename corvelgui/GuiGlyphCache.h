@@ -1,11 +1,13 @@
 #pragma once
 // GuiGlyphCache: what FT_Load_Glyph with FT_LOAD_RENDER yields for one glyph of a
-// sized face (advance, bitmap placement, the gray bitmap), kept per glyph index
-// so that laying out long texts and redrawing them does not render every glyph
-// again. The cache empties itself when the face or its size changes.
+// sized face (advance, bitmap placement, the gray bitmap), kept per glyph index,
+// and the face's glyph indices of Latin-1 and kerning pairs, so that laying out
+// long texts and redrawing them does not ask FreeType for every character again.
+// The cache empties itself when the face or its size changes.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <unordered_map>
 #include <vector>
 
 struct GuiGlyph
@@ -26,6 +28,10 @@ public:
     // The glyph's rendering; a failed load gives an entry with loaded false.
     // Without a face every glyph is an empty, failed one.
     const GuiGlyph& get(FT_Face face, FT_UInt index);
+    // FT_Get_Char_Index; 0 without a face.
+    FT_UInt index(FT_Face face, unsigned long codepoint);
+    // The x of FT_Get_Kerning (FT_KERNING_DEFAULT) in whole pixels; 0 on failure.
+    int kerning(FT_Face face, FT_UInt left, FT_UInt right);
 
 private:
     bool matches(FT_Face face) const;
@@ -35,6 +41,9 @@ private:
     FT_Size_Metrics mSize{};
     std::vector<GuiGlyph> mGlyphs;
     std::vector<bool> mKnown;
+    // Glyph index + 1 of the code points below 256, 0 while not looked up.
+    std::vector<FT_UInt> mLatin1;
+    std::unordered_map<unsigned long long, int> mKerning;
     const GuiGlyph mEmpty{};
     GuiGlyph mScratch;
 };

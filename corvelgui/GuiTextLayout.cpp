@@ -123,12 +123,9 @@ void GuiTextCtrl::updateCharPositions_FT(FT_Face face, const std::string& text)
             continue;
         }
 
-        const FT_UInt glyph = face ? FT_Get_Char_Index(face, static_cast<FT_ULong>(cp)) : 0;
-        if (hasPrev && kerning && !blank && !prevBlank) {
-            FT_Vector k{0, 0};
-            if (FT_Get_Kerning(face, prevGlyph, glyph, FT_KERNING_DEFAULT, &k) == 0)
-                penX += static_cast<int>(k.x >> 6);
-        }
+        const FT_UInt glyph = mGlyphs.index(face, static_cast<unsigned long>(cp));
+        if (hasPrev && kerning && !blank && !prevBlank)
+            penX += mGlyphs.kerning(face, prevGlyph, glyph);
         const GuiGlyph& g = mGlyphs.get(face, glyph);
         const int advance = g.loaded ? g.advance : 0;
         const int width = g.loaded ? std::max(advance, g.width) : 0;
@@ -189,11 +186,12 @@ int GuiTextCtrl::rightEdge(size_t i) const
 
 void GuiTextCtrl::computeExtents()
 {
+    const int below = descent();
     int right = mX;
     int bottom = 0;
     for (size_t i = 0; i < mChars.size(); ++i) {
         right = std::max(right, rightEdge(i));
-        bottom = std::max(bottom, mChars[i].y + descent());
+        bottom = std::max(bottom, mChars[i].y + below);
     }
     mContentBottom = bottom;
     mContentWidth = std::max(0, right - mX);

@@ -138,7 +138,7 @@ void GuiTextCtrl::renderGlyphs(SDL_Renderer* renderer, int firstTop, int lastTop
         const int sx = c.x - mScrollX;
         if (!overlaps(sx, std::max(1, rightEdge(i) - c.x), mX, viewW))
             continue;
-        const GuiGlyph& g = mGlyphs.get(mFace, mFace ? FT_Get_Char_Index(mFace, static_cast<FT_ULong>(c.codepoint)) : 0);
+        const GuiGlyph& g = mGlyphs.get(mFace, mGlyphs.index(mFace, static_cast<unsigned long>(c.codepoint)));
         if (!g.gray || g.width <= 0 || g.rows <= 0)
             continue;
         const int gy = c.y - mScrollY - g.top - 3;
