@@ -1,6 +1,6 @@
 // GuiTextCtrl drawing: white background, the selection, the glyphs of the lines
-// that lie wholly inside the view (one small texture each, retired after the
-// frame), the blinking caret and the scroll bars.
+// that lie wholly inside the view (composed into one layer, its texture retired
+// after the frame), the blinking caret and the scroll bars.
 #include "GuiTextCtrl.h"
 
 #include "GuiDrawColor.h"
@@ -32,40 +32,79 @@ int ceilDiv(int a, int b)
     return -floorDiv(-a, b);
 }
 
-// The glyph's coverage as alpha over one colour.
-SDL_Surface* glyphSurface(const GuiGlyph& g, SDL_Color c)
+// The glyphs of one draw, composed into one transparent layer over the view that
+// goes to the renderer as a single texture: a texture per glyph costs far more
+// than the glyph itself once a view holds a few thousand of them.
+class GlyphLayer
 {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, g.width, g.rows, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s)
-        return nullptr;
-    for (int row = 0; row < g.rows; ++row) {
-        Uint8* out = static_cast<Uint8*>(s->pixels) + row * s->pitch;
-        const unsigned char* in = &g.pixels[static_cast<size_t>(row) * static_cast<size_t>(g.width)];
-        for (int col = 0; col < g.width; ++col, out += 4) {
-            out[0] = c.r;
-            out[1] = c.g;
-            out[2] = c.b;
-            out[3] = in[col];
+public:
+    GlyphLayer(SDL_Renderer* renderer, const SDL_Rect& view) : mRenderer(renderer), mView(view) {}
+    ~GlyphLayer()
+    {
+        if (mSurface)
+            SDL_FreeSurface(mSurface);
+    }
+    GlyphLayer(const GlyphLayer&) = delete;
+    GlyphLayer& operator=(const GlyphLayer&) = delete;
+
+    // Lays the glyph's coverage, as alpha of colour c, over what the layer holds.
+    void add(const GuiGlyph& g, int x, int y, SDL_Color c)
+    {
+        if (!mSurface && !create())
+            return;
+        const int x0 = std::max(x, mView.x);
+        const int x1 = std::min(x + g.width, mView.x + mView.w);
+        const int y0 = std::max(y, mView.y);
+        const int y1 = std::min(y + g.rows, mView.y + mView.h);
+        for (int py = y0; py < y1; ++py) {
+            const unsigned char* in = &g.pixels[static_cast<size_t>(py - y) * static_cast<size_t>(g.width)];
+            Uint8* out = static_cast<Uint8*>(mSurface->pixels) + (py - mView.y) * mSurface->pitch + (x0 - mView.x) * 4;
+            for (int px = x0; px < x1; ++px, out += 4)
+                blendOver(out, c, in[px - x]);
         }
     }
-    return s;
-}
-
-void drawGlyph(SDL_Renderer* renderer, const GuiGlyph& g, int x, int y, SDL_Color c)
-{
-    SDL_Surface* surface = glyphSurface(g, c);
-    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
-    if (surface)
-        SDL_FreeSurface(surface);
-    if (!texture) {
-        SDL_Log("Textfeld: Zeichen konnte nicht gezeichnet werden: %s", SDL_GetError());
-        return;
+    void draw()
+    {
+        if (!mSurface)
+            return;
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(mRenderer, mSurface);
+        if (!texture) {
+            SDL_Log("Textfeld: Text konnte nicht gezeichnet werden: %s", SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(mRenderer, texture, nullptr, &mView);
+        retireTexture(mRenderer, texture);
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    const SDL_Rect dst{x, y, g.width, g.rows};
-    SDL_RenderCopy(renderer, texture, nullptr, &dst);
-    retireTexture(renderer, texture);
-}
+
+private:
+    bool create()
+    {
+        mSurface = SDL_CreateRGBSurfaceWithFormat(0, mView.w, mView.h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!mSurface) {
+            SDL_Log("Textfeld: Text konnte nicht gezeichnet werden: %s", SDL_GetError());
+            return false;
+        }
+        SDL_memset(mSurface->pixels, 0, static_cast<size_t>(mSurface->pitch) * static_cast<size_t>(mView.h));
+        return true;
+    }
+    // Straight-alpha "over": a glyph alone keeps its colour and coverage exactly.
+    static void blendOver(Uint8* out, SDL_Color c, unsigned a)
+    {
+        if (a == 0)
+            return;
+        const unsigned below = out[3] * (255 - a) / 255;
+        const unsigned alpha = a + below;
+        const Uint8 src[3] = {c.r, c.g, c.b};
+        for (int i = 0; i < 3; ++i)
+            out[i] = static_cast<Uint8>((src[i] * a + out[i] * below) / alpha);
+        out[3] = static_cast<Uint8>(alpha);
+    }
+
+    SDL_Renderer* mRenderer;
+    SDL_Rect mView;
+    SDL_Surface* mSurface = nullptr;
+};
 
 bool overlaps(int a, int aLength, int b, int bLength)
 {
@@ -127,6 +166,9 @@ void GuiTextCtrl::renderGlyphs(SDL_Renderer* renderer, int firstTop, int lastTop
 {
     const int viewW = viewWidth();
     const int viewH = viewHeight();
+    if (viewW <= 0 || viewH <= 0)
+        return;
+    GlyphLayer layer(renderer, SDL_Rect{mX, mY, viewW, viewH});
     const auto begin = std::partition_point(mChars.begin(), mChars.end(),
                                             [&](const CharMetrics& c) { return lineTop(c) < firstTop; });
     for (size_t i = static_cast<size_t>(begin - mChars.begin()); i < mChars.size(); ++i) {
@@ -144,8 +186,9 @@ void GuiTextCtrl::renderGlyphs(SDL_Renderer* renderer, int firstTop, int lastTop
         const int gy = c.y - mScrollY - g.top - 3;
         if (!overlaps(sx, g.width, mX, viewW) || !overlaps(gy, g.rows, mY, viewH))
             continue;
-        drawGlyph(renderer, g, sx, gy, isIndexSelected(static_cast<int>(i)) ? kSelectedTextColor : kTextColor);
+        layer.add(g, sx, gy, isIndexSelected(static_cast<int>(i)) ? kSelectedTextColor : kTextColor);
     }
+    layer.draw();
 }
 
 void GuiTextCtrl::renderCaret(SDL_Renderer* renderer, int firstTop, int lastTop)
