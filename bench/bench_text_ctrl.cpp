@@ -5,7 +5,9 @@
 // with the whole text selected, on SDL's software and OpenGL renderers. Needs an
 // X display (tools/with-xvfb.sh).
 #include "GuiEngine.h"
+#include "GuiFonts.h"
 #include "GuiTextCtrl.h"
+#include "GuiTextureRetire.h"
 #include "GuiWindow.h"
 
 #include "bench_gui_engine.h"

@@ -4,7 +4,7 @@
 #include "GuiTextCtrl.h"
 
 #include "GuiDrawColor.h"
-#include "GuiEngine.h"
+#include "GuiTextureRetire.h"
 #include "GuiTicks.h"
 
 #include <algorithm>

@@ -5,12 +5,13 @@
 // each step waits for its effect, with a frame limit so a fault fails instead of
 // hanging.
 #include "GuiTextCtrl.h"
+#include "GuiFonts.h"
+#include "GuiGlobals.h"
 #include "child_process_support.h"
 #include "gui_test_support.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -46,14 +47,8 @@ protected:
         window = aw->main_window;
         MainAppWindow = aw;
         ASSERT_NE(GuiDefaultFace, nullptr);
-        tmp = "/tmp/rovanta-textctrl-" + std::to_string(getpid()) + "-";
     }
-    void TearDown() override
-    {
-        MainAppWindow = nullptr;
-        for (const char* name : {"clip-in", "clip-out"})
-            unlink((tmp + name).c_str());
-    }
+    void TearDown() override { MainAppWindow = nullptr; }
 
     GuiTextCtrl* addField(unsigned flags, int y, int h)
     {
@@ -82,10 +77,10 @@ protected:
     void readClipboard()
     {
         clipReader = std::make_unique<guitest::ChildProcess>();
-        EXPECT_TRUE(clipReader->start({"xclip", "-o", "-selection", "clipboard"}, "", tmp + "clip-out")) << "xclip missing";
+        EXPECT_TRUE(clipReader->start({"xclip", "-o", "-selection", "clipboard"}, "", tmp.file("clip-out"))) << "xclip missing";
     }
     bool clipboardRead() { return clipReader && clipReader->finished(); }
-    std::string clipboardText() const { return guitest::readFile(tmp + "clip-out"); }
+    std::string clipboardText() const { return testsupport::readWholeFile(tmp.file("clip-out")); }
     static std::string sdlClipboard()
     {
         char* text = SDL_GetClipboardText();
@@ -124,7 +119,7 @@ protected:
     std::unique_ptr<guitest::RecordingEngine> engine;
     AppWindow* aw = nullptr;
     GuiWindow* window = nullptr;
-    std::string tmp;
+    testsupport::TempDir tmp;
     std::vector<std::unique_ptr<guitest::ChildProcess>> tools;
     std::unique_ptr<guitest::ChildProcess> clipReader;
 };
@@ -155,7 +150,7 @@ TEST_F(TextFieldOnX11, TypingShiftArrowsAndCtrlKeysWithTheClipboardReadByXclip)
 TEST_F(TextFieldOnX11, TextOfferedByXclipIsPastedIntoTheField)
 {
     GuiTextCtrl* field = addField(GUI_TEXTCTRL_NONE, 40, 30);
-    guitest::writeFile(tmp + "clip-in", "from\nxclip");
+    tmp.write("clip-in", "from\nxclip");
     guitest::ChildProcess owner;
     int offeredAt = -1;
     const std::vector<Step> steps = {
@@ -163,7 +158,7 @@ TEST_F(TextFieldOnX11, TextOfferedByXclipIsPastedIntoTheField)
         {"type a prefix", [&] { xdotool({"type", "--delay", "40", ">"}); }, [&] { return field->mText == ">"; }},
         {"xclip owns the clipboard",
          [&] {
-             ASSERT_TRUE(owner.start({"xclip", "-quiet", "-selection", "clipboard", "-i"}, tmp + "clip-in"));
+             ASSERT_TRUE(owner.start({"xclip", "-quiet", "-selection", "clipboard", "-i"}, tmp.file("clip-in")));
              offeredAt = engine->frames;
          },
          // xclip stays in the foreground (-quiet) as the selection owner until it ends.
