@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 
 using namespace guitest;
@@ -190,6 +191,51 @@ TEST_F(TextLayoutTest, WithoutWrapFlagOrInAPasswordFieldNothingWraps)
         auto t = field(flags, "aaaa bbbb cccc dddd", 60, 100);
         for (const CharMetrics& c : t->mChars)
             EXPECT_EQ(c.y, firstBaseline(*t)) << "flags " << flags;
+    }
+}
+
+// Random texts of words, blanks and newlines laid out at random widths: no
+// character that is not first on its line ends past the wrap limit, baselines
+// step down by whole lines, and a click on a character's left edge finds it.
+TEST_F(TextLayoutTest, WrappedLayoutPropertiesOverRandomTexts)
+{
+    std::mt19937 rng(4711);
+    const std::string alphabet = "aeiourstlmnWVAj.,-'";
+    for (int round = 0; round < 150; ++round) {
+        std::string text;
+        const int words = 1 + static_cast<int>(rng() % 30);
+        for (int w = 0; w < words; ++w) {
+            const int letters = 1 + static_cast<int>(rng() % 14);
+            for (int l = 0; l < letters; ++l)
+                text += alphabet[rng() % alphabet.size()];
+            text += rng() % 9 == 0 ? "\n" : (rng() % 5 == 0 ? "  " : " ");
+        }
+        const int width = 40 + static_cast<int>(rng() % 200);
+        auto t = field(GUI_TEXTCTRL_MULTILINE | GUI_TEXTCTRL_WORDWRAP, text, width, 400);
+        const int limit = left() + std::max(1, width - 22);
+        const int y0 = firstBaseline(*t);
+        const int lh = t->lineHeight();
+        for (size_t i = 0; i < t->mChars.size(); ++i) {
+            const CharMetrics& c = t->mChars[i];
+            ASSERT_EQ((c.y - y0) % lh, 0) << text;
+            if (i > 0) {
+                ASSERT_GE(c.y, t->mChars[i - 1].y) << text;
+            }
+            const bool firstOnLine = i == 0 || t->mChars[i - 1].y != c.y;
+            const bool blank = c.codepoint == ' ' || c.codepoint == '\n';
+            if (!firstOnLine && !blank) {
+                const int penEnd = c.x - face.bearing(static_cast<unsigned long>(c.codepoint)) +
+                                   face.advance(static_cast<unsigned long>(c.codepoint));
+                EXPECT_LE(penEnd, limit) << "'" << static_cast<char>(c.codepoint) << "' at " << i << " in \"" << text
+                                         << "\" width " << width;
+            }
+            const bool nextOnLine = i + 1 < t->mChars.size() && t->mChars[i + 1].y == c.y;
+            const int span = nextOnLine ? t->mChars[i + 1].x - c.x : c.width;
+            const bool clearOfPrevious = firstOnLine || t->mChars[i - 1].x < c.x;
+            if (c.codepoint != '\n' && span >= 2 && clearOfPrevious) {
+                EXPECT_EQ(t->getCharIndexAtMouse(c.x, c.y - 2), static_cast<int>(i)) << "\"" << text << "\"";
+            }
+        }
     }
 }
 

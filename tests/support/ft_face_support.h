@@ -45,6 +45,14 @@ public:
         return static_cast<int>(mFace->glyph->advance.x >> 6);
     }
 
+    // The glyph's bitmap_left: how far its entry lies right of the pen.
+    int bearing(unsigned long cp) const
+    {
+        if (FT_Load_Glyph(mFace, FT_Get_Char_Index(mFace, cp), FT_LOAD_RENDER) != 0)
+            return 0;
+        return mFace->glyph->bitmap_left;
+    }
+
 private:
     FT_Library mLibrary = nullptr;
     FT_Face mFace = nullptr;
