@@ -6,11 +6,12 @@
 // hit tests and line movement all work on that table.
 //
 // Index of the sources:
-//   GuiTextCtrl.cpp     construction, text and selection model, word bounds, blink state
-//   GuiTextInput.cpp    handleEvent: mouse, wheel, scroll bars, text input, keys, clipboard
+//   GuiTextCtrl.cpp     construction, text and selection model, word bounds, blink
+//                       state; handleEvent: mouse, wheel, scroll bars, typed text,
+//                       keys, clipboard
 //   GuiTextLayout.cpp   layout, word wrap, content extents, scroll bars, hit test,
-//                       keeping the caret visible, scrolling while selecting
-//   GuiTextRender.cpp   background, selection, glyphs, caret and scroll bars
+//                       keeping the caret visible, scrolling while selecting; drawing
+//                       of background, selection, glyphs, caret and scroll bars
 //   GuiGlyphCache.cpp   the rendered glyphs of the face, kept per glyph index
 //   GuiUtf8.cpp         UTF-8 walking
 #include "GuiGlyphCache.h"
@@ -82,7 +83,7 @@ public:
     bool wantsRenderCache() const override;
     const char* className() const override;
 
-    // ---- input (GuiTextInput.cpp)
+    // ---- input (GuiTextCtrl.cpp)
     void handleEvent(GuiEvent& ev) override;
 
     // ---- layout and scrolling (GuiTextLayout.cpp)
@@ -102,7 +103,7 @@ public:
     int contentHeight() const { return mContentHeight; }
     int contentBottom() const { return mContentBottom; }
 
-    // ---- drawing (GuiTextRender.cpp)
+    // ---- drawing (GuiTextLayout.cpp)
     void render(SDL_Renderer* renderer) override;
     void renderSelection(SDL_Renderer* renderer);
     void renderScrollbars(SDL_Renderer* renderer);
@@ -151,7 +152,7 @@ private:
     void eraseRange(int from, int to);
     void relayout();
 
-    // ---- input helpers (GuiTextInput.cpp)
+    // ---- input helpers (GuiTextCtrl.cpp)
     void handleWheel(const SDL_MouseWheelEvent& e);
     void handleButtonDown(const SDL_MouseButtonEvent& e);
     bool pressOnScrollBar(int mx, int my);
@@ -194,7 +195,7 @@ private:
     void computeExtents();
     unsigned maskCodepoint() const;
 
-    // ---- drawing helpers (GuiTextRender.cpp)
+    // ---- drawing helpers (GuiTextLayout.cpp)
     void renderGlyphs(SDL_Renderer* renderer, int firstTop, int lastTop);
     void renderCaret(SDL_Renderer* renderer, int firstTop, int lastTop);
 
