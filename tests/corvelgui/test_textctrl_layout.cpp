@@ -305,9 +305,7 @@ TEST_F(TextLayoutTest, HitTestAboveTheFirstOrBelowTheLastLineGivesTheEnd)
 
 TEST_F(TextLayoutTest, HitTestCountsTheScrollOffsets)
 {
-    std::string text;
-    for (int i = 0; i < 10; ++i)
-        text += "line\n";
+    const std::string text = repeatedLines(10, "line");
     auto t = field(GUI_TEXTCTRL_MULTILINE, text, 300, 60);
     const int lh = t->lineHeight();
     const int y = firstBaseline(*t) - 2;
@@ -319,9 +317,7 @@ TEST_F(TextLayoutTest, HitTestCountsTheScrollOffsets)
 
 TEST_F(TextLayoutTest, CaretAtTheEndOfManyLinesScrollsByWholeLinesAndStaysInside)
 {
-    std::string text;
-    for (int i = 0; i < 40; ++i)
-        text += "line " + std::to_string(i) + "\n";
+    const std::string text = repeatedLines(40, "line", true);
     auto t = field(GUI_TEXTCTRL_MULTILINE, text, 200, 150);
     t->appendText("end");
     const int lh = t->lineHeight();
@@ -356,9 +352,7 @@ TEST_F(TextLayoutTest, ScrollBarsAppearWithTheContent)
     EXPECT_FALSE(t->mVScroll.visible);
     EXPECT_EQ(t->mHScroll.track.y, kY + 100 - SCROLLBAR_THICKNESS);
     EXPECT_EQ(t->mHScroll.track.w, 200);
-    std::string lines;
-    for (int i = 0; i < 20; ++i)
-        lines += std::string(80, 'w') + "\n";
+    const std::string lines = repeatedLines(20, std::string(80, 'w'));
     t->setText(lines);
     ASSERT_TRUE(t->mVScroll.visible);
     ASSERT_TRUE(t->mHScroll.visible);
@@ -372,9 +366,7 @@ TEST_F(TextLayoutTest, ScrollBarsAppearWithTheContent)
 
 TEST_F(TextLayoutTest, WheelScrollsByLinesAndShiftWheelSideways)
 {
-    std::string lines;
-    for (int i = 0; i < 30; ++i)
-        lines += std::string(60, 'w') + "\n";
+    const std::string lines = repeatedLines(30, std::string(60, 'w'));
     auto t = field(GUI_TEXTCTRL_MULTILINE, lines, 200, 100);
     send(*t, mouseWheel(0, kX + 10, kY + 10, -2));
     EXPECT_EQ(t->mScrollY, 2 * t->lineHeight());
@@ -390,9 +382,7 @@ TEST_F(TextLayoutTest, WheelScrollsByLinesAndShiftWheelSideways)
 
 TEST_F(TextLayoutTest, DraggingTheThumbScrollsByWholeLines)
 {
-    std::string lines;
-    for (int i = 0; i < 60; ++i)
-        lines += "row " + std::to_string(i) + "\n";
+    const std::string lines = repeatedLines(60, "row", true);
     auto t = field(GUI_TEXTCTRL_MULTILINE, lines, 200, 120);
     const SDL_Rect thumb = t->mVScroll.thumb;
     send(*t, mouseDown(0, thumb.x + 4, thumb.y + 4));
@@ -413,9 +403,7 @@ TEST_F(TextLayoutTest, DraggingTheThumbScrollsByWholeLines)
 
 TEST_F(TextLayoutTest, SelectingDragNearTheBottomScrollsDown)
 {
-    std::string lines;
-    for (int i = 0; i < 40; ++i)
-        lines += "row " + std::to_string(i) + "\n";
+    const std::string lines = repeatedLines(40, "row", true);
     auto t = field(GUI_TEXTCTRL_MULTILINE, lines, 200, 120);
     const int lh = t->lineHeight();
     send(*t, mouseDown(0, kX + 10, kY + 10));

@@ -272,9 +272,7 @@ TEST_F(TextFieldTest, UpAndDownGoToTheNearestCharacterOfTheNextLine)
 
 TEST_F(TextFieldTest, PageDownPastTheLastLineGoesToTheEnd)
 {
-    std::string text;
-    for (int i = 0; i < 30; ++i)
-        text += "line " + std::to_string(i) + "\n";
+    std::string text = repeatedLines(30, "line", true);
     text += "end";
     auto f = field(GUI_TEXTCTRL_MULTILINE, text, 300, 120);
     press(*f, SDLK_PAGEDOWN);
@@ -492,9 +490,7 @@ TEST_F(TextFieldTest, SetTextKeepsTheCaretInsideAndClearsTheSelection)
 
 TEST_F(TextFieldTest, CtrlScrollKeysMoveOnlyTheView)
 {
-    std::string text;
-    for (int i = 0; i < 20; ++i)
-        text += "row\n";
+    const std::string text = repeatedLines(20, "row");
     auto f = field(GUI_TEXTCTRL_MULTILINE, text, 200, 100);
     const int lh = f->lineHeight();
     press(*f, SDLK_DOWN, KMOD_LCTRL);

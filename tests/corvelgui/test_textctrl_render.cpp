@@ -210,9 +210,7 @@ TEST_F(TextRenderTest, MaskedTextShowsSmallBulletsInsteadOfLetters)
 
 TEST_F(TextRenderTest, OnlyLinesWhollyInsideTheViewAreDrawn)
 {
-    std::string text;
-    for (int i = 0; i < 12; ++i)
-        text += "Wgj line\n";
+    const std::string text = repeatedLines(12, "Wgj line");
     auto t = field(GUI_TEXTCTRL_MULTILINE, text, 200, 70);
     const int lh = t->lineHeight();
     t->mScrollY = lh + lh / 2; // a half line cut at the top
@@ -230,9 +228,7 @@ TEST_F(TextRenderTest, OnlyLinesWhollyInsideTheViewAreDrawn)
 
 TEST_F(TextRenderTest, ScrollBarsAndTheirCorner)
 {
-    std::string text;
-    for (int i = 0; i < 20; ++i)
-        text += std::string(40, 'w') + "\n";
+    const std::string text = repeatedLines(20, std::string(40, 'w'));
     auto t = field(GUI_TEXTCTRL_MULTILINE, text, 200, 100);
     ASSERT_TRUE(t->mVScroll.visible);
     ASSERT_TRUE(t->mHScroll.visible);

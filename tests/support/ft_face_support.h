@@ -2,6 +2,7 @@
 //   ScopedFace     the Vera font as a FreeType face at 14 pixels with the Unicode
 //                  charmap, as the engine opens GuiDefaultFace, without an engine
 //   SteppedClock   replaces the toolkit clock (GuiGetTicks) for the scope
+//   repeatedLines  a text of many lines for scrolling fields
 #pragma once
 
 #include "GuiTicks.h"
@@ -10,7 +11,18 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <string>
+
 namespace guitest {
+
+// n lines of `line`, each ending in a newline; numbered ones read "line 0", "line 1" ...
+inline std::string repeatedLines(int n, const std::string& line, bool numbered = false)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += (numbered ? line + " " + std::to_string(i) : line) + "\n";
+    return text;
+}
 
 class ScopedFace
 {
