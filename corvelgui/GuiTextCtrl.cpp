@@ -129,8 +129,11 @@ int GuiTextCtrl::byteOffset(int index) const
 
 void GuiTextCtrl::insertAtCursor(const std::string& text)
 {
-    mText.insert(static_cast<size_t>(byteOffset(mCursor)), text);
-    mCursor += static_cast<int>(countCodepoints(text.data(), static_cast<unsigned>(text.size())));
+    const size_t at = static_cast<size_t>(byteOffset(mCursor));
+    mText.insert(at, text);
+    // Broken bytes may join their neighbours into one character: count the
+    // caret from the bytes, not from the inserted code points alone.
+    mCursor = static_cast<int>(utf8_byte_offset_to_char_index(mText, static_cast<unsigned>(at + text.size())));
     relayout();
 }
 

@@ -73,3 +73,14 @@ unsigned utf8_char_index_to_byte_offset(const std::string& s, unsigned index)
         pos += read_utf8_char(s.data() + pos, len - pos, &cp);
     return pos;
 }
+
+unsigned utf8_byte_offset_to_char_index(const std::string& s, unsigned offset)
+{
+    const unsigned len = static_cast<unsigned>(s.size());
+    unsigned pos = 0;
+    unsigned index = 0;
+    unsigned long cp = 0;
+    for (; pos < len && pos < offset; ++index)
+        pos += read_utf8_char(s.data() + pos, len - pos, &cp);
+    return index;
+}

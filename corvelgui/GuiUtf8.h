@@ -10,3 +10,6 @@ unsigned read_utf8_char(const char* p, unsigned len, unsigned long* out);
 unsigned countCodepoints(const char* p, unsigned len);
 // Byte offset after `index` decode steps, stopping at the end of the string.
 unsigned utf8_char_index_to_byte_offset(const std::string& s, unsigned index);
+// The number of decode steps that start before `offset`: the code point index of
+// the character that ends at or runs across that byte.
+unsigned utf8_byte_offset_to_char_index(const std::string& s, unsigned offset);

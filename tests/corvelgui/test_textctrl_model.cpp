@@ -161,6 +161,25 @@ TEST_F(TextFieldTest, BackspaceOverBrokenBytesTakesOneByteAtATime)
     EXPECT_EQ(f->mText, std::string("x\xE2", 2));
 }
 
+TEST_F(TextFieldTest, TypedBytesThatJoinTheirNeighboursLeaveTheCaretInsideTheText)
+{
+    // A lead byte and a continuation byte typed separately become one euro sign.
+    auto f = field(GUI_TEXTCTRL_NONE, "\xE2\x82");
+    press(*f, SDLK_END);
+    ASSERT_EQ(f->getCursor(), 2);
+    type(*f, "\xAC");
+    EXPECT_EQ(f->mText, "\xE2\x82\xAC");
+    EXPECT_EQ(f->codepointCount(), 1);
+    EXPECT_EQ(f->getCursor(), 1);
+    // Inserted in front of continuation bytes, a lead byte takes them in: the caret goes past them.
+    auto g = field(GUI_TEXTCTRL_NONE, "a\x82\xAC" "b");
+    press(*g, SDLK_HOME);
+    press(*g, SDLK_RIGHT);
+    type(*g, "\xE2");
+    EXPECT_EQ(g->mText, "a\xE2\x82\xAC" "b");
+    EXPECT_EQ(g->getCursor(), 2);
+}
+
 TEST_F(TextFieldTest, DeleteAtTheEndStillScrollsTheCaretIntoView)
 {
     auto f = field(GUI_TEXTCTRL_NONE, std::string(80, 'w'), 120);

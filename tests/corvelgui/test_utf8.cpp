@@ -74,4 +74,14 @@ TEST(Utf8, IndexToByteOffsetStopsAtTheEnd)
     EXPECT_EQ(utf8_char_index_to_byte_offset("\xE2\x82", 1), 1u) << "a broken sequence is one byte per step";
 }
 
+TEST(Utf8, ByteOffsetToIndexCountsTheStepsStartingBefore)
+{
+    const std::string s = "a\xC3\xA4\xE2\x82\xAC";
+    const unsigned expected[] = {0, 1, 2, 2, 3, 3, 3, 3, 3};
+    for (unsigned offset = 0; offset < 9; ++offset)
+        EXPECT_EQ(utf8_byte_offset_to_char_index(s, offset), expected[offset]) << offset;
+    for (unsigned i = 0; i <= 3; ++i)
+        EXPECT_EQ(utf8_byte_offset_to_char_index(s, utf8_char_index_to_byte_offset(s, i)), i) << "round trip " << i;
+}
+
 } // namespace
