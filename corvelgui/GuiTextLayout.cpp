@@ -616,13 +616,5 @@ void GuiTextCtrl::renderCaret(SDL_Renderer* renderer, int firstTop, int lastTop)
 
 void GuiTextCtrl::renderScrollbars(SDL_Renderer* renderer)
 {
-    if (mVScroll.visible)
-        mVScroll.render(renderer, kTrackColor, kThumbColor);
-    if (mHScroll.visible)
-        mHScroll.render(renderer, kTrackColor, kThumbColor);
-    if (mVScroll.visible && mHScroll.visible) {
-        const SDL_Rect corner{mVScroll.track.x, mHScroll.track.y, SCROLLBAR_THICKNESS, SCROLLBAR_THICKNESS};
-        GuiSetDrawColor(renderer, kTrackColor);
-        SDL_RenderFillRect(renderer, &corner);
-    }
+    GuiRenderScrollBars(renderer, mVScroll, mHScroll, SCROLLBAR_THICKNESS, kTrackColor, kThumbColor);
 }
