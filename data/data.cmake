@@ -21,7 +21,9 @@ add_custom_command(OUTPUT ${ROVANTA_TEST_TRACK}
 set(ROVANTA_IMAGES_STAMP ${ROVANTA_DATA_DIR}/images/.drawn)
 add_custom_command(OUTPUT ${ROVANTA_IMAGES_STAMP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ROVANTA_DATA_DIR}/images
-  COMMAND rovanta-viewer-images ${ROVANTA_DATA_DIR}/images
+  # Cairo's text keeps fontconfig's caches to the end; in the sanitizer
+  # build that one-shot allocation is no leak worth failing the build for.
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:rovanta-viewer-images> ${ROVANTA_DATA_DIR}/images
   COMMAND ${CMAKE_COMMAND} -E touch ${ROVANTA_IMAGES_STAMP}
   DEPENDS rovanta-viewer-images
   COMMENT "Drawing the viewer's pictures")

@@ -18,6 +18,7 @@
 #include "GuiImageButton.h"
 #include "GuiImagePanel.h"
 #include "GuiLabel.h"
+#include "GuiTreeListCtrl.h"
 #include "GuiWindow.h"
 
 #include <string>
@@ -107,6 +108,15 @@ public:
         return p;
     }
 
+    GuiTreeListCtrl* infoTree()
+    {
+        GuiTreeListCtrl* tree =
+            mRoot->addChild(new GuiTreeListCtrl(mRoot, -1, 10, 102, 320, 592, kLightPanelColor, GuiDefaultFont));
+        tree->addColumn(_("Parameter"), 120);
+        tree->addColumn(_("Value"), 196);
+        return tree;
+    }
+
     void logo()
     {
         GuiImagePanel* logo = mRoot->addChild(new GuiImagePanel(mRoot, -1, 15, 48, 190, 47, kLogoColor));
@@ -145,6 +155,7 @@ void RovantaEngine::attach(AppWindow* window, bool fullscreen)
     make.button(ID_ZOOM_OUT, 506, 8, 34, 26, "-", _("Zoom out"));
     make.button(ID_RESET_VIEW, 548, 8, 70, 26, _("Reset"), _("Reset the map view"));
     make.logo();
+    mInfoTree = make.infoTree();
     make.label(870, 52, 62, 24, _("Cursor"));
     mCursorMode = make.comboBox(ID_CURSOR_MODE, 946, 52, 154, 24, _("Choose how the cursor moves along the track"),
                                 {_("Waypoint"), _("Free")});
@@ -242,6 +253,11 @@ void RovantaEngine::layout(AppWindow* aw)
         mStatus->mY = target.statusY;
         mStatus->mW = target.statusWidth;
         mStatus->invalidate();
+    }
+    if (mInfoTree && mInfoTree->mH != target.treeHeight) {
+        mInfoTree->mH = target.treeHeight;
+        mInfoTree->refreshLayout();
+        mInfoTree->invalidate();
     }
 }
 

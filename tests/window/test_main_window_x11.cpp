@@ -12,17 +12,22 @@
 #include "GuiFonts.h"
 #include "GuiGlobals.h"
 #include "GuiLabel.h"
+#include "GuiTreeListCtrl.h"
 #include "GuiWindow.h"
 #include "temp_dir.h"
+#include "x11_viewer.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -131,6 +136,16 @@ TEST_F(MainWindowOnX11, EveryControlSitsWhereTheTableSays)
     EXPECT_EQ(engine->mStatChoice->itemCount(), 3);
     EXPECT_EQ(engine->mPerspective->getSelectedLabel(), "Reset");
     EXPECT_EQ(engine->mCursorMode->getSelectedLabel(), "Waypoint");
+    const GuiTreeListCtrl* tree = engine->mInfoTree;
+    EXPECT_EQ(tree->mX, 10);
+    EXPECT_EQ(tree->mY, 102);
+    EXPECT_EQ(tree->mW, 320);
+    EXPECT_EQ(tree->mH, 592);
+    ASSERT_EQ(tree->mColumns.size(), 2u);
+    EXPECT_EQ(tree->getColumn(0)->title, "Parameter");
+    EXPECT_EQ(tree->getColumn(0)->width, 120);
+    EXPECT_EQ(tree->getColumn(1)->title, "Value");
+    EXPECT_EQ(tree->getColumn(1)->width, 196);
     // Flag pictures are there (the build draws them).
     for (cairo_surface_t* flag : {engine->mFlagStart, engine->mFlagFinish, engine->mFlagA, engine->mFlagB})
         EXPECT_EQ(cairo_surface_status(flag), CAIRO_STATUS_SUCCESS);
@@ -151,6 +166,7 @@ TEST_F(MainWindowOnX11, RightColumnKeepsItsDistanceFromTheRightEdge)
     EXPECT_EQ(engine->mCanvas->mW, 270);
     EXPECT_EQ(engine->mCanvas->mH, 452);
     EXPECT_EQ(engine->mStatCanvas->mY, 494);
+    EXPECT_EQ(engine->mInfoTree->mH, 522);
     // Any way back to the design size restores the design layout.
     setWindowSize(1, 1);
     setWindowSize(1100, 720);
@@ -219,6 +235,45 @@ TEST_F(MainWindowOnX11, OptionCheckBoxesSetTheirFlags)
         EXPECT_EQ(*o.flag, before);
         EXPECT_EQ(o.box->mPressed, before);
     }
+}
+
+TEST_F(MainWindowOnX11, AFileOpenedLaterIsNamedOnScreenBeforeItIsRead)
+{
+    engine->loadInitialSample();
+    engine->presentMainWindow();
+    const unsigned long xWindow = x11viewer::findWindow(getpid(), 10);
+    ASSERT_NE(xWindow, 0u);
+    testsupport::TempDir dir;
+    const std::string path = dir.path() + "/later.gpx";
+    {
+        std::ofstream out(path);
+        out << "<gpx version=\"1.1\"><trk><name>Later</name><trkseg>\n";
+        for (int i = 0; i < 60000; ++i)
+            out << "<trkpt lat=\"" << 46 + i * 1e-5 << "\" lon=\"7\"><ele>500</ele></trkpt>\n";
+        out << "</trkseg></trk></gpx>\n";
+    }
+    // Status text widths seen on the screen while the file is read.
+    std::atomic<bool> reading{true};
+    std::vector<int> widths;
+    std::thread watcher([&] {
+        while (reading) {
+            const x11viewer::WindowImage image(xWindow);
+            if (image.width() > 0) {
+                const auto [first, last] = image.darkColumns(8, image.height() - 22, image.width() - 8, image.height());
+                widths.push_back(first < 0 ? 0 : last - first + 1);
+            }
+        }
+    });
+    engine->loadFile(path);
+    reading = false;
+    watcher.join();
+    ASSERT_EQ(engine->statusText(), "later.gpx  |  Later  |  60000 points");
+    int expected = 0, h = 0;
+    TTF_SizeUTF8(GuiDefaultFont, ("Reading " + path).c_str(), &expected, &h);
+    bool seen = false;
+    for (int w : widths)
+        seen = seen || std::abs(w - expected) <= 4;
+    EXPECT_TRUE(seen) << "\"Reading " << path << "\" never showed in " << widths.size() << " looks";
 }
 
 } // namespace
