@@ -155,19 +155,6 @@ void BM_AnalyzeXmlFile(benchmark::State& state)
 }
 BENCHMARK(BM_AnalyzeXmlFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_Prescan(benchmark::State& state)
-{
-    const std::string text = documentText();
-    for (auto _ : state)
-    {
-        GpxPrescan scan;
-        scan.feed(text.data(), text.size());
-        benchmark::DoNotOptimize(scan.maxDepth());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-}
-BENCHMARK(BM_Prescan)->Unit(benchmark::kMillisecond);
-
 void BM_TidyParse(benchmark::State& state)
 {
     const std::string text = documentText();
@@ -177,7 +164,8 @@ void BM_TidyParse(benchmark::State& state)
         TidyDoc doc = tidyCreateWithAllocator(allocator.get());
         SetTidyDefaults(doc);
         // Through the same guarded input the reader gives libtidy.
-        GpxTidySource source(nullptr, text.c_str(), reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
+        GpxTidySource source(text.data(), text.size(), reinterpret_cast<uintptr_t>(__builtin_frame_address(0)),
+                             GpxTidyTimeBudget(text.size()));
         benchmark::DoNotOptimize(tidyParseSource(doc, source.get()));
         state.PauseTiming();
         tidyRelease(doc);
