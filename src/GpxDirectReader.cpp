@@ -278,7 +278,8 @@ private:
     bool declaration();
     bool comment();
     bool cdata(std::string* content);
-    bool reference(std::string* out);
+    bool reference(std::string* out, bool anyCharacter = false);
+    bool instruction();
     bool text();
     bool name(const char** start, size_t* length);
     bool attributeValue(std::string* out);
@@ -351,6 +352,26 @@ bool DirectReader::declaration()
     return strcasecmp(encoding.c_str(), "utf-8") == 0 || strcasecmp(encoding.c_str(), "utf8") == 0;
 }
 
+// <?target ...?> other than a second declaration: a node of its own that no
+// search matches.
+bool DirectReader::instruction()
+{
+    mP += 2;
+    const char* target = nullptr;
+    size_t length = 0;
+    if (!name(&target, &length) || (length == 3 && strncasecmp(target, "xml", 3) == 0))
+        return false;
+    const void* close = memmem(mP, static_cast<size_t>(mEnd - mP), "?>", 2);
+    if (!close)
+        return false;
+    const unsigned char* stop = static_cast<const unsigned char*>(close);
+    for (const unsigned char* q = mP; q < stop; ++q)
+        if ((*q < 0x20 && !isBlank(*q)) || *q == 0x7f)
+            return false;
+    mP = stop + 2;
+    return true;
+}
+
 bool DirectReader::comment()
 {
     mP += 4;
@@ -401,8 +422,9 @@ bool DirectReader::cdata(std::string* content)
 }
 
 // One of the five XML entities or a character reference to a plain character
-// other than a blank; its character goes to out when given.
-bool DirectReader::reference(std::string* out)
+// other than a blank (anyCharacter: to any character XML allows); its
+// character goes to out when given.
+bool DirectReader::reference(std::string* out, bool anyCharacter)
 {
     const unsigned char* start = mP + 1;
     const unsigned char* semicolon = start;
@@ -447,7 +469,9 @@ bool DirectReader::reference(std::string* out)
         if (value > 0x10ffff)
             return false;
     }
-    if (!isPlainCodePoint(value) || value == ' ')
+    const bool allowed = anyCharacter ? value == '\t' || value == '\n' || value == '\r' || isPlainCodePoint(value)
+                                      : isPlainCodePoint(value) && value != ' ';
+    if (!allowed)
         return false;
     if (out)
         appendUtf8(out, value);
@@ -509,7 +533,8 @@ bool DirectReader::attributeValue(std::string* out)
             return false;
         if (c == '&')
         {
-            if (!reference(out))
+            // Only the values the model reads must come out as they are written.
+            if (!reference(out, !out))
                 return false;
             continue;
         }
@@ -744,7 +769,13 @@ bool DirectReader::parse()
                 return false;
             continue;
         }
-        if (startsWith("<!") || startsWith("<?") || (mStack.empty() && rootSeen))
+        if (startsWith("<?"))
+        {
+            if (!instruction())
+                return false;
+            continue;
+        }
+        if (startsWith("<!") || (mStack.empty() && rootSeen))
             return false;
         bool opened = false;
         if (!startTag(&opened))
