@@ -320,36 +320,49 @@ DirectReader::~DirectReader()
         delete point;
 }
 
-// <?xml ... ?>: only its encoding matters, which must be UTF-8.
+// <?xml version="..." encoding="..." standalone="..."?>, strictly in that
+// form: only its encoding matters, which must be UTF-8.
 bool DirectReader::declaration()
 {
-    const unsigned char* start = mP;
-    const void* close = memmem(mP, static_cast<size_t>(mEnd - mP), "?>", 2);
-    if (!close)
-        return false;
-    mP = static_cast<const unsigned char*>(close) + 2;
-    const std::string head(reinterpret_cast<const char*>(start), static_cast<size_t>(mP - start));
-    for (unsigned char c : head)
-        if (c < 0x20 && !isBlank(c))
+    mP += 5;
+    static const char* const kPseudo[] = {"version", "encoding", "standalone"};
+    bool first = true;
+    for (const char* pseudo : kPseudo)
+    {
+        const unsigned char* before = mP;
+        skipBlanks();
+        if (mP == before || !startsWith(pseudo))
+        {
+            if (first)
+                return false; // the version comes first and must be there
+            mP = before;
+            continue;
+        }
+        mP += std::strlen(pseudo);
+        skipBlanks();
+        if (mP >= mEnd || *mP != '=')
             return false;
-    const size_t at = head.find("encoding");
-    if (at == std::string::npos)
-        return true;
-    size_t i = at + 8;
-    while (i < head.size() && isBlank(static_cast<unsigned char>(head[i])))
-        ++i;
-    if (i >= head.size() || head[i] != '=')
+        ++mP;
+        skipBlanks();
+        if (mP >= mEnd || (*mP != '"' && *mP != '\''))
+            return false;
+        const unsigned char quote = *mP++;
+        const unsigned char* value = mP;
+        while (mP < mEnd && *mP != quote && isNameChar(*mP))
+            ++mP;
+        if (mP >= mEnd || *mP != quote)
+            return false;
+        const std::string text(reinterpret_cast<const char*>(value), static_cast<size_t>(mP - value));
+        ++mP;
+        if (pseudo == kPseudo[1] && strcasecmp(text.c_str(), "utf-8") != 0 && strcasecmp(text.c_str(), "utf8") != 0)
+            return false;
+        first = false;
+    }
+    skipBlanks();
+    if (!startsWith("?>"))
         return false;
-    ++i;
-    while (i < head.size() && isBlank(static_cast<unsigned char>(head[i])))
-        ++i;
-    if (i >= head.size() || (head[i] != '"' && head[i] != '\''))
-        return false;
-    const size_t valueEnd = head.find(head[i], i + 1);
-    if (valueEnd == std::string::npos)
-        return false;
-    const std::string encoding = head.substr(i + 1, valueEnd - i - 1);
-    return strcasecmp(encoding.c_str(), "utf-8") == 0 || strcasecmp(encoding.c_str(), "utf8") == 0;
+    mP += 2;
+    return true;
 }
 
 // <?target ...?> other than a second declaration: a node of its own that no

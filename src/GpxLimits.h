@@ -15,9 +15,11 @@ constexpr size_t kGpxMaxFileSize = size_t(1) << 30;
 // libtidy checks the attributes of one element pairwise; real GPX carries at
 // most a few dozen (name spaces, schema locations) on one element.
 constexpr int kGpxMaxAttributes = 1000;
-// libtidy's parse may take this long plus this much per MiB of input (it
-// parses several MiB a second) before it is stopped and the input refused.
-constexpr double kGpxTidySeconds = 2.0;
+// libtidy's parse may take this much processor time plus this much per MiB of
+// input (it parses several MiB a second) before it is stopped and the input
+// refused. What libtidy does with what it has read once the input ends adds
+// to this: with thousands of attributes on one element, a few times as much.
+constexpr double kGpxTidySeconds = 1.0;
 constexpr double kGpxTidySecondsPerMiB = 0.25;
 // libtidy's indented output carries two blanks per level on every line, which
 // grows with the square of the depth when end tags are missing; beyond this
@@ -25,7 +27,7 @@ constexpr double kGpxTidySecondsPerMiB = 0.25;
 constexpr size_t kGpxIndentPerInputByte = 2;
 constexpr size_t kGpxIndentAllowance = 16u << 20;
 
-// The time libtidy may take on size bytes of input.
+// The processor time libtidy may take on size bytes of input.
 double GpxTidyTimeBudget(size_t size);
 
 // Whether a gpx element can arise from the bytes: libtidy builds element names

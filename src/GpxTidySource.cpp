@@ -1,6 +1,7 @@
 #include "GpxTidySource.h"
 
 #include <sys/resource.h>
+#include <time.h>
 
 namespace
 {
@@ -10,6 +11,13 @@ constexpr unsigned kBytesPerClockReading = 4096;
 constexpr size_t kStackReserve = size_t(2) << 20;
 constexpr size_t kStackDefault = size_t(8) << 20;
 constexpr size_t kStackMost = size_t(256) << 20;
+
+double processorSeconds()
+{
+    struct timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 } // namespace
 
 size_t GpxTidySource::stackBudget()
@@ -25,9 +33,7 @@ size_t GpxTidySource::stackBudget()
 
 GpxTidySource::GpxTidySource(const char* data, size_t size, uintptr_t stackBase, double seconds)
     : mData(reinterpret_cast<const unsigned char*>(data)), mEnd(mData + size), mStackBase(stackBase),
-      mStackBudget(stackBudget()),
-      mDeadline(std::chrono::steady_clock::now() +
-                std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds)))
+      mStackBudget(stackBudget()), mDeadline(processorSeconds() + seconds)
 {
     tidyInitSource(&mSource, this, &GpxTidySource::getByte, &GpxTidySource::ungetByte, &GpxTidySource::atEnd);
 }
@@ -53,7 +59,7 @@ int GpxTidySource::next()
     if (mUntilClock-- == 0)
     {
         mUntilClock = kBytesPerClockReading;
-        if (std::chrono::steady_clock::now() > mDeadline)
+        if (processorSeconds() > mDeadline)
         {
             mOutOfTime = true;
             return static_cast<int>(EndOfStream);

@@ -2,11 +2,11 @@
 // check from outside: a stack guard (libtidy's parser descends once per
 // nesting level, and some hundred thousand levels overflow the stack) and a
 // time budget (some markup, such as thousands of attributes on one element,
-// costs libtidy time out of all proportion to its size). When either runs out
-// the input ends early and the caller refuses the file.
+// costs libtidy time out of all proportion to its size), counted in processor
+// time so that a busy machine does not refuse what an idle one reads. When
+// either runs out the input ends early and the caller refuses the file.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -17,7 +17,7 @@ class GpxTidySource
 {
 public:
     // Reads size bytes of data; stackBase is the frame address of the
-    // function that calls libtidy, seconds the time libtidy may take.
+    // function that calls libtidy, seconds the processor time libtidy may take.
     GpxTidySource(const char* data, size_t size, uintptr_t stackBase, double seconds);
     GpxTidySource(const GpxTidySource&) = delete;
     GpxTidySource& operator=(const GpxTidySource&) = delete;
@@ -44,7 +44,7 @@ private:
     const unsigned char* mEnd;
     uintptr_t mStackBase;
     size_t mStackBudget;
-    std::chrono::steady_clock::time_point mDeadline;
+    double mDeadline; // in seconds of the thread's processor time
     unsigned mUntilClock = 0;
     bool mTooDeep = false;
     bool mOutOfTime = false;
