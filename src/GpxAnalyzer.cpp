@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <new>
 #include <string>
 
@@ -543,7 +544,11 @@ Gpx* readRepaired(const char* data, size_t size, bool logMissingGpx, const char*
             CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "Out of memory");
         return nullptr;
     }
-    return readCleaned(cleaned, logMissingGpx, caller);
+    Gpx* gpx = readCleaned(cleaned, logMissingGpx, caller);
+    // libtidy's and Mini-XML's trees were many small blocks; give the pages
+    // they leave free back to the system rather than keep them resident.
+    malloc_trim(0);
+    return gpx;
 }
 
 // Both paths on size bytes of data, as caller: input in which no gpx element

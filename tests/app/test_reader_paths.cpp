@@ -232,12 +232,19 @@ private:
                 *text += "text &amp; more" + blanks();
                 continue;
             }
+            if (chance(15))
+            {
+                *text += "<?pi some <data>?>" + blanks();
+                continue;
+            }
             const char* name = kContainers[pick(depth < 6 ? 10 : 6)];
             std::string attributes;
             if (std::string(name) == "trkpt" || std::string(name) == "rtept" || std::string(name) == "wpt")
                 attributes = attribute("lat", number()) + attribute("lon", number());
             else if (std::string(name) == "bounds")
                 attributes = attribute("minlat", number()) + attribute("minlon", number());
+            if (chance(4))
+                attributes += " key='&#xA; a&#9;b &#xD;' value=\"\n\t\"";
             *text += std::string("<") + name + attributes;
             if (chance(6))
             {
@@ -271,7 +278,7 @@ TEST(GpxReaderPaths, EveryRealFileReadsTheSameOnBothPaths)
 
 TEST(GpxReaderPaths, GeneratedDocumentsReadTheSameOnBothPaths)
 {
-    for (unsigned seed = 1; seed <= 400; ++seed)
+    for (unsigned seed = 1; seed <= 1000; ++seed)
     {
         Generator generator(seed);
         const std::string text = generator.document();
