@@ -3,6 +3,9 @@
 
 #include "GuiWindow.h"
 #include "IEditable.h"
+#include "GuiGlobals.h"
+#include "GuiPlatform.h"
+#include "GuiTextureRetire.h"
 
 #include <algorithm>
 #include <cstdlib>
