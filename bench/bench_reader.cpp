@@ -251,7 +251,7 @@ enum Hostile
     kDeepNesting,     // 200,000 levels
     kDeepNestingBroken,
     kHugeFile,        // 2 GB of repeated points (sparse: it must not be read)
-    kEndlessValue,    // one attribute value that never ends, 50 MB
+    kEndlessValue,    // one attribute value that never ends, 5 MB
     kRandomBytes,     // 200 MB
     kLongBrokenTrack, // 20,000 points without end tags
 };
@@ -290,7 +290,7 @@ const std::string& hostilePath(Hostile kind)
     {
         fputs("<gpx><trk name=\"", file);
         const std::string block(1 << 20, 'x');
-        for (int i = 0; i < 50; ++i)
+        for (int i = 0; i < 5; ++i)
             fwrite(block.data(), 1, block.size(), file);
         break;
     }

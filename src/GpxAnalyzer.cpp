@@ -556,6 +556,8 @@ Gpx* readRepaired(const char* data, size_t size, bool logMissingGpx, const char*
 // else is repaired by libtidy first.
 Gpx* readInput(const char* data, size_t size, bool logMissingGpx, const char* caller)
 {
+    // Whichever path reads, Mini-XML complains into the reader's log from now on.
+    mxmlSetErrorCallback(logMxmlError);
     if (!GpxMayHoldGpx(data, size))
     {
         if (logMissingGpx)

@@ -11,6 +11,7 @@
 #include "Track.h"
 #include "WayPoint.h"
 #include "cvDebug.h"
+#include "debug_log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -62,16 +63,10 @@ struct Reading
 
 template <typename Read> Reading logged(Read read)
 {
-    FILE* file = tmpfile();
-    FILE* old = corvel_debug_out;
-    cvSetDebugOut(file);
+    testsupport::DebugLogCapture capture;
     Reading reading;
     reading.gpx.reset(read());
-    cvSetDebugOut(old);
-    rewind(file);
-    for (int c = fgetc(file); c != EOF; c = fgetc(file))
-        reading.log += static_cast<char>(c);
-    fclose(file);
+    reading.log = capture.text();
     return reading;
 }
 

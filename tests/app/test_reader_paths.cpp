@@ -6,6 +6,7 @@
 #include "GpxAnalyzer.h"
 #include "GpxDirectReader.h"
 #include "cvDebug.h"
+#include "debug_log_capture.h"
 #include "gpx_model_text.h"
 
 #include <gtest/gtest.h>
@@ -89,16 +90,10 @@ struct Reading
 
 template <typename Read> Reading logged(Read read)
 {
-    FILE* file = tmpfile();
-    FILE* old = corvel_debug_out;
-    cvSetDebugOut(file);
+    testsupport::DebugLogCapture capture;
     Reading reading;
-    std::unique_ptr<Gpx> gpx(read(&reading.handled));
-    cvSetDebugOut(old);
-    rewind(file);
-    for (int c = fgetc(file); c != EOF; c = fgetc(file))
-        reading.log += static_cast<char>(c);
-    fclose(file);
+    const std::unique_ptr<Gpx> gpx(read(&reading.handled));
+    reading.log = capture.text();
     reading.model = GpxModelText(gpx.get());
     return reading;
 }
