@@ -405,7 +405,8 @@ bool DirectReader::comment()
     }
 }
 
-// A CDATA section; its content (checked, not changed) goes to content when given.
+// A CDATA section; its content goes to content when given, with its line
+// ends as libtidy reads them (CR LF and a lone CR become LF).
 bool DirectReader::cdata(std::string* content)
 {
     mP += 9;
@@ -415,21 +416,23 @@ bool DirectReader::cdata(std::string* content)
     const unsigned char* stop = static_cast<const unsigned char*>(close);
     for (const unsigned char* q = mP; q < stop;)
     {
-        // Tabs and carriage returns are rewritten by the clean-up.
-        if (*q < 0x20 ? *q != '\n' : *q == 0x7f)
+        // Tabs are expanded by the clean-up.
+        if (*q < 0x20 ? *q != '\n' && *q != '\r' : *q == 0x7f)
             return false;
-        if (*q < 0x80)
+        if (*q == '\r')
         {
-            ++q;
+            if (content)
+                *content += '\n';
+            q += q + 1 < stop && q[1] == '\n' ? 2 : 1;
             continue;
         }
-        const size_t length = utf8Length(q, stop);
+        const size_t length = *q < 0x80 ? 1 : utf8Length(q, stop);
         if (!length)
             return false;
+        if (content)
+            content->append(reinterpret_cast<const char*>(q), length);
         q += length;
     }
-    if (content)
-        content->append(reinterpret_cast<const char*>(mP), static_cast<size_t>(stop - mP));
     mP = stop + 3;
     return true;
 }

@@ -184,7 +184,10 @@ private:
         case 0:
             return "";
         case 1:
-            return blanks() + "<![CDATA[" + (chance(2) ? " a <b> & c " : "x\ny") + "]]>" + blanks();
+        {
+            static const char* const kSections[] = {" a <b> & c ", "x\ny", "CR LF\r\nand CR\ralone\r"};
+            return blanks() + "<![CDATA[" + kSections[pick(3)] + "]]>" + blanks();
+        }
         case 2:
             return blanks() + words() + blanks();
         case 3:
