@@ -378,9 +378,18 @@ bool DirectReader::instruction()
     if (!close)
         return false;
     const unsigned char* stop = static_cast<const unsigned char*>(close);
-    for (const unsigned char* q = mP; q < stop; ++q)
-        if ((*q < 0x20 && !isBlank(*q)) || *q == 0x7f)
+    if (mP < stop && !isBlank(*mP))
+        return false;
+    // Plain characters only, and no markup that libtidy might take for a tag.
+    for (const unsigned char* q = mP; q < stop;)
+    {
+        if ((*q < 0x20 && !isBlank(*q)) || *q == 0x7f || *q == '<')
             return false;
+        const size_t bytes = *q < 0x80 ? 1 : utf8Length(q, stop);
+        if (!bytes)
+            return false;
+        q += bytes;
+    }
     mP = stop + 2;
     return true;
 }
@@ -406,7 +415,7 @@ bool DirectReader::comment()
 }
 
 // A CDATA section; its content goes to content when given, with its line
-// ends as libtidy reads them (CR LF and a lone CR become LF).
+// ends as libtidy reads them (CR LF becomes LF).
 bool DirectReader::cdata(std::string* content)
 {
     mP += 9;
@@ -421,9 +430,12 @@ bool DirectReader::cdata(std::string* content)
             return false;
         if (*q == '\r')
         {
+            // libtidy's reading of carriage returns not followed by LF varies.
+            if (q + 1 >= stop || q[1] != '\n')
+                return false;
             if (content)
                 *content += '\n';
-            q += q + 1 < stop && q[1] == '\n' ? 2 : 1;
+            q += 2;
             continue;
         }
         const size_t length = *q < 0x80 ? 1 : utf8Length(q, stop);

@@ -185,7 +185,7 @@ private:
             return "";
         case 1:
         {
-            static const char* const kSections[] = {" a <b> & c ", "x\ny", "CR LF\r\nand CR\ralone\r"};
+            static const char* const kSections[] = {" a <b> & c ", "x\ny", "CR LF\r\nline\r\n"};
             return blanks() + "<![CDATA[" + kSections[pick(3)] + "]]>" + blanks();
         }
         case 2:
@@ -232,7 +232,7 @@ private:
             }
             if (chance(15))
             {
-                *text += "<?pi some <data>?>" + blanks();
+                *text += "<?pi some data?>" + blanks();
                 continue;
             }
             const char* name = kContainers[pick(depth < 6 ? 10 : 6)];
