@@ -1,5 +1,7 @@
 #include "GpxLimits.h"
 
+#include "GpxTidySource.h"
+
 #include <cstring>
 
 double GpxTidyTimeBudget(size_t size)
@@ -82,10 +84,14 @@ GpxTreeMeasure GpxMeasureTidyTree(TidyDoc doc)
     return measure;
 }
 
+int GpxMaxTidyDepth() { return static_cast<int>(GpxTidySource::stackBudget() / kGpxTidyStackPerLevel); }
+
 std::string GpxCheckTidyTree(TidyDoc doc, size_t inputSize, bool* indent)
 {
     const GpxTreeMeasure measure = GpxMeasureTidyTree(doc);
     *indent = measure.indent <= kGpxIndentPerInputByte * inputSize + kGpxIndentAllowance;
+    if (measure.maxDepth > GpxMaxTidyDepth())
+        return "Elements nested deeper than " + std::to_string(GpxMaxTidyDepth()) + " levels";
     if (measure.maxAttributes > kGpxMaxAttributes)
         return "More than " + std::to_string(kGpxMaxAttributes) + " attributes on one element";
     return std::string();

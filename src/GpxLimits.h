@@ -21,6 +21,10 @@ constexpr int kGpxMaxAttributes = 1000;
 // to this: with thousands of attributes on one element, a few times as much.
 constexpr double kGpxTidySeconds = 1.0;
 constexpr double kGpxTidySecondsPerMiB = 0.25;
+// After the parse, libtidy's clean-up, printer and release recurse once per
+// level of the tree, with up to about 120 bytes of stack a level; the tree may
+// nest as deep as the parser's stack budget allows at this many bytes a level.
+constexpr size_t kGpxTidyStackPerLevel = 192;
 // libtidy's indented output carries two blanks per level on every line, which
 // grows with the square of the depth when end tags are missing; beyond this
 // many times the input plus the allowance the output is written unindented.
@@ -44,6 +48,9 @@ struct GpxTreeMeasure
     size_t indent = 0;
 };
 GpxTreeMeasure GpxMeasureTidyTree(TidyDoc doc);
+
+// The deepest tree libtidy's later stages can take on this thread's stack.
+int GpxMaxTidyDepth();
 
 // Checks libtidy's parsed tree: empty when it is within the limits, else the
 // problem. *indent tells whether its indented output stays within the budget

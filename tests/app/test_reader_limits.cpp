@@ -189,6 +189,20 @@ TEST(GpxLimits, HostileInputIsRefusedOrRead)
     EXPECT_FALSE(has(file, "tidyme"));
 }
 
+TEST(GpxLimits, TreesTooDeepForLibtidysLaterStagesAreRefused)
+{
+    // The parse gets through, but the clean-up would recurse off the stack.
+    const int depth = GpxMaxTidyDepth() + 100;
+    ASSERT_GT(GpxMaxTidyDepth(), 20000);
+    const Reading r = readText(nested(depth, false));
+    EXPECT_FALSE(r.gpx);
+    EXPECT_TRUE(has(r, ("error: Elements nested deeper than " + std::to_string(GpxMaxTidyDepth()) +
+                        " levels, not reading the GPX data")
+                           .c_str()))
+        << r.log.substr(0, 2000);
+    EXPECT_FALSE(has(r, "tidyCleanAndRepair"));
+}
+
 TEST(GpxLimits, CostlyMarkupRunsOutOfTime)
 {
     // libtidy checks attributes pairwise: 100,000 take it most of a minute.
