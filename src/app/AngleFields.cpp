@@ -5,10 +5,7 @@
 #include "NavigationLogic.h"
 
 #include "GuiComboBox.h"
-#if __has_include("GuiTextCtrl.h")
 #include "GuiTextCtrl.h"
-#define ROVANTA_HAVE_TEXT_FIELDS 1
-#endif
 
 #include <stdexcept>
 #include <string>
@@ -32,17 +29,14 @@ void selectQuietly(GuiComboBox* box, int index)
 
 bool RovantaEngine::angleInputFocused() const
 {
-#ifdef ROVANTA_HAVE_TEXT_FIELDS
     for (const GuiTextCtrl* field : {mAngleXInput, mAngleYInput, mAngleZInput})
         if (field && field->mFocused)
             return true;
-#endif
     return false;
 }
 
 void RovantaEngine::updateAngleInputs()
 {
-#ifdef ROVANTA_HAVE_TEXT_FIELDS
     const std::pair<GuiTextCtrl*, int> fields[] = {{mAngleXInput, mAngleX}, {mAngleYInput, mAngleY},
                                                    {mAngleZInput, mAngleZ}};
     for (const auto& [field, angle] : fields)
@@ -50,7 +44,6 @@ void RovantaEngine::updateAngleInputs()
             field->setText(std::to_string(angle));
             field->invalidate();
         }
-#endif
 }
 
 void RovantaEngine::applyAngleInputs()
@@ -60,13 +53,9 @@ void RovantaEngine::applyAngleInputs()
     const std::pair<GuiTextCtrl*, int*> fields[] = {{mAngleXInput, &mAngleX}, {mAngleYInput, &mAngleY},
                                                     {mAngleZInput, &mAngleZ}};
     try {
-#ifdef ROVANTA_HAVE_TEXT_FIELDS
         for (const auto& [field, angle] : fields)
             if (field)
                 *angle = NavigationLogic::parseAngle(field->mText);
-#else
-        (void)fields;
-#endif
     } catch (const std::logic_error&) {
         // Not a number, extra characters, or a number too large for an int:
         // the fields before stay applied, the rest keep their angles.
