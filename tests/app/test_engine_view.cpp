@@ -1,0 +1,513 @@
+// Cursor, markers and view control on the engine with its real main window:
+// the operations' rules and edge cases, the status lines they write, and the
+// information tree they rebuild. On SDL's dummy video driver.
+#include "engine_window_fixture.h"
+
+#include "ControlId.h"
+#include "TrackFigures.h"
+
+#include "GuiCairoPanel.h"
+#include "GuiCheckBox.h"
+#include "GuiComboBox.h"
+#include "GuiTreeListCtrl.h"
+
+#include <cmath>
+
+namespace {
+
+using testsupport::EngineWindowTest;
+using testsupport::makeTrack;
+using testsupport::northTrack;
+
+// Parameter and value of every row of the tree, in order.
+std::vector<std::pair<std::string, std::string>> treeRows(const GuiTreeListCtrl* tree)
+{
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const GuiTreeListCtrl::Item& item : tree->mItems)
+        rows.emplace_back(item.cells.at(0), item.cells.size() > 1 ? item.cells[1] : std::string());
+    return rows;
+}
+
+std::string treeValue(const GuiTreeListCtrl* tree, int id)
+{
+    for (const GuiTreeListCtrl::Item& item : tree->mItems)
+        if (item.id == id)
+            return item.cells.at(1);
+    return "(no row " + std::to_string(id) + ")";
+}
+
+using EngineView = EngineWindowTest;
+
+TEST_F(EngineView, CursorStaysOnThePointsAndStepsByOneOrTen)
+{
+    open(northTrack(30));
+    EXPECT_EQ(engine->mCursor, 0);
+    engine->moveCursor(-1);
+    EXPECT_EQ(engine->mCursor, 0);
+    engine->setCursor(1000);
+    EXPECT_EQ(engine->mCursor, 29);
+    engine->moveCursor(1);
+    EXPECT_EQ(engine->mCursor, 29);
+    engine->moveCursor(-2147483647);
+    EXPECT_EQ(engine->mCursor, 0);
+    key(SDLK_PAGEUP, KMOD_LCTRL);
+    EXPECT_EQ(engine->mCursor, 10);
+    key(SDLK_PAGEDOWN, KMOD_LSHIFT);
+    EXPECT_EQ(engine->mCursor, 9);
+    key(SDLK_PAGEDOWN, KMOD_RCTRL);
+    EXPECT_EQ(engine->mCursor, 0);
+    key(SDLK_END);
+    EXPECT_EQ(engine->mCursor, 29);
+    key(SDLK_HOME);
+    EXPECT_EQ(engine->mCursor, 0);
+    EXPECT_EQ(engine->statusText(), "walk.gpx  |  point 1/30  |  500 m");
+}
+
+TEST_F(EngineView, MarkersInEitherOrderGiveTheStretchFromTheLowerIndex)
+{
+    open(northTrack(30));
+    engine->setCursor(10);
+    key(SDLK_a, KMOD_LSHIFT);  // Shift does not matter
+    engine->setCursor(3);
+    key(SDLK_b);
+    EXPECT_EQ(engine->mMarkA, 10);
+    EXPECT_EQ(engine->mMarkB, 3);
+    const long metres = std::lround(trackDistance(engine->currentTrack(), 3, 10));
+    EXPECT_EQ(engine->statusText(),
+              "walk.gpx  |  point 4/30  |  503 m  |  A: 11  B: 4  |  A-B: " + std::to_string(metres) + " m, 70 s");
+    EXPECT_EQ(treeValue(engine->mInfoTree, 30), "11");
+    EXPECT_EQ(treeValue(engine->mInfoTree, 31), "4");
+    EXPECT_EQ(treeValue(engine->mInfoTree, 35), "8");
+    EXPECT_EQ(treeValue(engine->mInfoTree, 32), "0:01:10");
+}
+
+TEST_F(EngineView, ControlAOrAltBSetNoMarker)
+{
+    open(northTrack(5));
+    key(SDLK_a, KMOD_LCTRL);
+    key(SDLK_b, KMOD_LALT);
+    key(SDLK_a, KMOD_LGUI);
+    EXPECT_EQ(engine->mMarkA, -1);
+    EXPECT_EQ(engine->mMarkB, -1);
+}
+
+TEST_F(EngineView, PointsWithoutTimeEndTheStatusAfterTheMetres)
+{
+    open(makeTrack({{47.0, 11.0}, {47.001, 11.0}, {47.002, 11.0}}));
+    engine->setMark(true);
+    engine->setCursor(2);
+    engine->setMark(false);
+    EXPECT_EQ(engine->statusText(), "walk.gpx  |  point 3/3  |  0 m  |  A: 1  B: 3  |  A-B: 222 m");
+}
+
+TEST_F(EngineView, OnlyMarkerAShowsItsNumberAndADashInTheTree)
+{
+    open(northTrack(5));
+    engine->setCursor(2);
+    engine->setMark(true);
+    EXPECT_EQ(engine->statusText(), "walk.gpx  |  point 3/5  |  502 m  |  A: 3  B: -");
+    const auto rows = treeRows(engine->mInfoTree);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back(), (std::pair<std::string, std::string>{"Waypoint B", "-"}));
+    EXPECT_EQ(treeValue(engine->mInfoTree, 30), "3");
+}
+
+TEST_F(EngineView, TreeIsRebuiltByMarkersAndTracksButNotByTheCursor)
+{
+    std::vector<std::unique_ptr<Track>> tracks;
+    tracks.push_back(northTrack(12, "First"));
+    tracks.push_back(makeTrack({{47.0, 11.0}}, ""));
+    open(std::move(tracks));
+    GuiTreeListCtrl* tree = engine->mInfoTree;
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(treeValue(tree, 10), "First");
+    EXPECT_EQ(treeValue(tree, 29), "12");
+    // Collapsing a group survives a cursor step, because the step does not rebuild.
+    tree->setExpanded(0, false, false);
+    engine->moveCursor(3);
+    EXPECT_FALSE(tree->isExpanded(0));
+    engine->setMark(true);
+    engine->moveCursor(4);
+    engine->setMark(false);
+    for (int i = 0; i < static_cast<int>(tree->mItems.size()); ++i) {
+        if (tree->mItems[i].parent < 0) {
+            EXPECT_TRUE(tree->isExpanded(i)) << i;
+        }
+    }
+    EXPECT_EQ(treeValue(tree, 35), "5");
+    command(button, ID_NEXT_TRACK);
+    EXPECT_EQ(engine->mSelectedTrack, 1);
+    EXPECT_EQ(treeValue(tree, 10), "Unnamed");
+    EXPECT_EQ(treeValue(tree, 27), "0.00 km");
+    EXPECT_EQ(treeValue(tree, 26), "0:00:00");
+    EXPECT_EQ(treeValue(tree, 30), "-");
+    command(button, ID_NEXT_TRACK);  // at the end: nothing
+    EXPECT_EQ(engine->mSelectedTrack, 1);
+}
+
+TEST_F(EngineView, MarkersNeedTheWaypointCursor)
+{
+    open(northTrack(5));
+    engine->mCursorMode->setSelectedIndex(1, false);
+    command(combobox_changed, ID_CURSOR_MODE);
+    ASSERT_TRUE(engine->mFreeCursorMode);
+    engine->setMark(true);
+    EXPECT_EQ(engine->statusText(), "Marks require the waypoint cursor");
+    EXPECT_EQ(engine->mMarkA, -1);
+    engine->setCursor(2);
+    EXPECT_FALSE(engine->mFreeCursorMode);
+    EXPECT_EQ(engine->mCursorMode->getSelectedIndex(), 0);
+}
+
+TEST_F(EngineView, FreeCursorStartsOnTheCursorPointOnAnUnrotatedView)
+{
+    open(northTrack(5));
+    engine->setCursor(3);
+    engine->mAngleZ = 40;
+    engine->mFollowDirectionEnabled = true;
+    engine->mFollowDirection->mPressed = true;
+    engine->setFreeCursorMode(true);
+    EXPECT_DOUBLE_EQ(engine->mFreeCursorLatitude, 47.0003);
+    EXPECT_DOUBLE_EQ(engine->mFreeCursorLongitude, 11.0);
+    EXPECT_EQ(engine->mAngleZ, 0);
+    EXPECT_FALSE(engine->mFollowDirectionEnabled);
+    EXPECT_FALSE(engine->mFollowDirection->mPressed);
+    EXPECT_EQ(engine->statusText(), "walk.gpx  |  free cursor  |  47.000300, 11.000000");
+    // A click in the view's centre (no pan) lands on the centre of the track's box.
+    const GuiCairoPanel* view = engine->mCanvas;
+    press(view->mX + view->mW / 2, view->mY + view->mH / 2);
+    EXPECT_NEAR(engine->mFreeCursorLatitude, 47.0002, 1e-9);
+    EXPECT_NEAR(engine->mFreeCursorLongitude, 11.0, 1e-9);
+    EXPECT_EQ(engine->mCursor, 3);
+}
+
+TEST_F(EngineView, ZoomIsClampedAndReportedInPercent)
+{
+    open(northTrack(5));
+    for (int i = 0; i < 7; ++i)
+        command(button, ID_ZOOM_IN);
+    EXPECT_EQ(engine->statusText(), "Zoom: 477%");
+    for (int i = 0; i < 40; ++i)
+        key(SDLK_KP_PLUS);
+    EXPECT_DOUBLE_EQ(engine->mZoom, 50.0);
+    EXPECT_EQ(engine->statusText(), "Zoom: 5000%");
+    for (int i = 0; i < 80; ++i)
+        key(SDLK_MINUS);
+    EXPECT_DOUBLE_EQ(engine->mZoom, 0.05);
+    EXPECT_EQ(engine->statusText(), "Zoom: 5%");
+}
+
+TEST_F(EngineView, ZoomAtKeepsThePointUnderThePointer)
+{
+    open(northTrack(50));
+    engine->mAngleX = 30;
+    engine->mAngleZ = 75;
+    Track* track = engine->currentTrack();
+    const struct {
+        double factor, x, y;
+    } cases[] = {{1.5, 40, 60}, {2.0 / 3.0, 500, 10}, {1.5, 260, 261}, {3.0, 0, 521}};
+    for (const auto& c : cases) {
+        // Any point of the view stands for the one under the pointer.
+        double before[2], after[2];
+        engine->project(track, track->getWayPoint(7), before[0], before[1], true);
+        const double dx = before[0] - c.x, dy = before[1] - c.y;
+        const double zoom = engine->mZoom;
+        engine->zoomAt(c.factor, c.x, c.y);
+        engine->project(track, track->getWayPoint(7), after[0], after[1], true);
+        const double k = engine->mZoom / zoom;
+        EXPECT_NEAR(after[0], c.x + dx * k, 1e-6);
+        EXPECT_NEAR(after[1], c.y + dy * k, 1e-6);
+    }
+    engine->resetView();
+    engine->zoomAt(1.5, engine->mCanvas->mW / 2.0, engine->mCanvas->mH / 2.0);
+    EXPECT_DOUBLE_EQ(engine->mPanX, 0.0);
+    EXPECT_DOUBLE_EQ(engine->mPanY, 0.0);
+}
+
+TEST_F(EngineView, AtTheZoomLimitTheWheelDoesNotMoveTheView)
+{
+    open(northTrack(5));
+    engine->mZoom = 50.0;
+    engine->mPanX = 12;
+    const GuiCairoPanel* view = engine->mCanvas;
+    wheel(view->mX + 30, view->mY + 40, 0, 1);
+    EXPECT_DOUBLE_EQ(engine->mPanX, 12.0);
+    EXPECT_DOUBLE_EQ(engine->mPanY, 0.0);
+}
+
+TEST_F(EngineView, WheelZoomsAboutThePointerOrAroundTheCursorWhenCentring)
+{
+    open(northTrack(50));
+    const GuiCairoPanel* view = engine->mCanvas;
+    Track* track = engine->currentTrack();
+    const int x = view->mX + 100, y = view->mY + 80;
+    engine->selectNearestWaypoint(x, y);
+    double px = 0, py = 0;
+    engine->project(track, track->getWayPoint(engine->mCursor), px, py, true);
+    const double offX = px - 100, offY = py - 80;
+    wheel(x, y, 0, 1);
+    EXPECT_DOUBLE_EQ(engine->mZoom, 1.5);
+    double qx = 0, qy = 0;
+    engine->project(track, track->getWayPoint(engine->mCursor), qx, qy, true);
+    EXPECT_NEAR(qx, 100 + offX * 1.5, 1e-6);
+    EXPECT_NEAR(qy, 80 + offY * 1.5, 1e-6);
+    wheel(x, y, 0, -1);
+    EXPECT_NEAR(engine->mZoom, 1.0, 1e-12);
+
+    // Sideways only (a touchpad): nothing.
+    const double panX = engine->mPanX;
+    wheel(x, y, 3, 0);
+    EXPECT_NEAR(engine->mZoom, 1.0, 1e-12);
+    EXPECT_DOUBLE_EQ(engine->mPanX, panX);
+
+    engine->toggleOption(engine->mCenterCursor, engine->mCenterCursorEnabled);
+    engine->setCursor(40);
+    wheel(x, y, 0, 1);
+    engine->project(track, track->getWayPoint(40), qx, qy, true);
+    EXPECT_NEAR(qx, view->mW / 2.0, 1e-6);
+    EXPECT_NEAR(qy, view->mH / 2.0, 1e-6);
+}
+
+TEST_F(EngineView, RightDragPansByTheMouseMovementUntilReleasedAnywhere)
+{
+    open(northTrack(5));
+    const GuiCairoPanel* view = engine->mCanvas;
+    press(view->mX + 50, view->mY + 50, SDL_BUTTON_RIGHT);
+    EXPECT_TRUE(engine->mDragging);
+    motion(view->mX + 80, view->mY + 40);
+    motion(view->mX + 95, view->mY + 43);
+    EXPECT_DOUBLE_EQ(engine->mPanX, 45.0);
+    EXPECT_DOUBLE_EQ(engine->mPanY, -7.0);
+    press(5, 5, SDL_BUTTON_RIGHT, SDL_MOUSEBUTTONUP);  // outside the view
+    EXPECT_FALSE(engine->mDragging);
+    motion(view->mX + 200, view->mY + 200);
+    EXPECT_DOUBLE_EQ(engine->mPanX, 45.0);
+}
+
+TEST_F(EngineView, ClicksOnTheGraphPutTheCursorAlongTheTrack)
+{
+    open(northTrack(101));
+    const GuiCairoPanel* graph = engine->mStatCanvas;
+    press(graph->mX + 12, graph->mY + 40);
+    EXPECT_EQ(engine->mCursor, 0);
+    press(graph->mX + graph->mW - 12, graph->mY + 40);
+    EXPECT_EQ(engine->mCursor, 100);
+    press(graph->mX + 12 + (graph->mW - 24) / 2, graph->mY + 40);
+    EXPECT_EQ(engine->mCursor, 50);
+    press(graph->mX, graph->mY + 40);  // left of the plot: the first point
+    EXPECT_EQ(engine->mCursor, 0);
+}
+
+TEST_F(EngineView, ClickInTheViewPicksTheNearestPointFirstOnTies)
+{
+    open(makeTrack({{47.0, 11.0}, {47.001, 11.0}, {47.001, 11.0}, {47.002, 11.0}}));
+    Track* track = engine->currentTrack();
+    double x = 0, y = 0;
+    engine->project(track, track->getWayPoint(1), x, y, true);
+    press(engine->mCanvas->mX + static_cast<int>(std::lround(x)), engine->mCanvas->mY + static_cast<int>(std::lround(y)));
+    EXPECT_EQ(engine->mCursor, 1);
+    engine->project(track, track->getWayPoint(3), x, y, true);
+    press(engine->mCanvas->mX + static_cast<int>(x) + 3, engine->mCanvas->mY + static_cast<int>(y) + 3);
+    EXPECT_EQ(engine->mCursor, 3);
+}
+
+TEST_F(EngineView, AnOpenDropDownTakesClicksAndWheelOverTheView)
+{
+    std::vector<std::unique_ptr<Track>> tracks;
+    for (int i = 0; i < 12; ++i)
+        tracks.push_back(northTrack(40, "Track " + std::to_string(i)));
+    open(std::move(tracks));
+    engine->setCursor(20);
+    engine->mTrackChoice->openDropDown();
+    ASSERT_FALSE(engine->mWindow->main_window->mPopups.empty());
+    // The list hangs below the box (x 146..406, from y 34) into the view (x >= 340).
+    const int x = 380, y = 60;
+    ASSERT_TRUE(engine->overCanvas(x, y));
+    ASSERT_TRUE(engine->mWindow->main_window->pointInAnyPopup(x, y));
+    wheel(x, y, 0, 1);
+    EXPECT_DOUBLE_EQ(engine->mZoom, 1.0);
+    // The click picks a row of the list (not the track point under it).
+    press(x, y);
+    press(x, y, SDL_BUTTON_LEFT, SDL_MOUSEBUTTONUP);
+    EXPECT_TRUE(engine->mWindow->main_window->mPopups.empty());
+    EXPECT_GT(engine->mSelectedTrack, 0);
+    EXPECT_EQ(engine->mTrackChoice->getSelectedIndex(), engine->mSelectedTrack);
+}
+
+TEST_F(EngineView, RotationButtonsWrapAndShowCustom)
+{
+    open(northTrack(5));
+    command(button, ID_ROTATE_X_LEFT);
+    EXPECT_EQ(engine->mAngleX, 355);
+    EXPECT_EQ(engine->mPerspective->getSelectedLabel(), "Custom");
+    for (int i = 0; i < 2; ++i)
+        command(button, ID_ROTATE_X_RIGHT);
+    EXPECT_EQ(engine->mAngleX, 5);
+    command(button, ID_ROTATE_Z_RIGHT);
+    command(button, ID_ROTATE_Y_LEFT);
+    EXPECT_EQ(engine->mAngleZ, 5);
+    EXPECT_EQ(engine->mAngleY, 355);
+}
+
+TEST_F(EngineView, PerspectivesSetTheAnglesByTheTable)
+{
+    open(northTrack(5));
+    const struct {
+        int index;
+        int z;
+        const char* label;
+    } table[] = {{1, 180, "North-side"}, {2, 90, "East-side"}, {3, 0, "South-side"}, {4, 270, "West-side"}, {0, 0, "Reset"}};
+    for (const auto& row : table) {
+        engine->mAngleX = 33;
+        engine->mAngleY = 44;
+        engine->mPerspective->setSelectedIndex(row.index, false);
+        command(combobox_changed, ID_PERSPECTIVE);
+        EXPECT_EQ(engine->mAngleX, 0) << row.label;
+        EXPECT_EQ(engine->mAngleY, 0) << row.label;
+        EXPECT_EQ(engine->mAngleZ, row.z) << row.label;
+        EXPECT_EQ(engine->statusText(), std::string("Perspective: ") + row.label);
+    }
+    // "Custom" keeps the angles in force.
+    engine->mAngleX = 10;
+    engine->mAngleZ = 20;
+    engine->mPerspective->setSelectedIndex(5, false);
+    command(combobox_changed, ID_PERSPECTIVE);
+    EXPECT_EQ(engine->mAngleX, 10);
+    EXPECT_EQ(engine->mAngleZ, 20);
+    EXPECT_EQ(engine->statusText(), "Perspective: Custom");
+}
+
+TEST_F(EngineView, FollowDirectionTurnsWithTravelAndKeepsTheTurnAtAStop)
+{
+    open(makeTrack({{47.0, 11.0}, {47.001, 11.0}, {47.001, 11.002}, {47.001, 11.002}, {47.0, 11.002}}));
+    engine->toggleOption(engine->mFollowDirection, engine->mFollowDirectionEnabled);
+    EXPECT_TRUE(engine->mFollowDirection->mPressed);
+    engine->setCursor(0);  // north
+    EXPECT_NEAR(engine->mRotation, 0.0, 1e-12);
+    engine->setCursor(1);  // east
+    EXPECT_NEAR(engine->mRotation, -M_PI / 2, 1e-12);
+    engine->setCursor(2);  // a stop: two equal points
+    EXPECT_NEAR(engine->mRotation, -M_PI / 2, 1e-12);
+    engine->setCursor(3);  // south
+    EXPECT_NEAR(std::remainder(engine->mRotation - M_PI, 2 * M_PI), 0.0, 1e-12);
+    engine->toggleOption(engine->mFollowDirection, engine->mFollowDirectionEnabled);
+    engine->setCursor(1);
+    EXPECT_EQ(engine->mRotation, 0.0);
+}
+
+TEST_F(EngineView, CentringPutsTheCursorInTheMiddle)
+{
+    open(northTrack(20));
+    engine->mAngleX = 20;
+    engine->zoomBy(3.0);
+    engine->setCursor(17);
+    command(button, ID_CENTER_VIEW);
+    Track* track = engine->currentTrack();
+    double x = 0, y = 0;
+    engine->project(track, track->getWayPoint(17), x, y, true);
+    EXPECT_NEAR(x, engine->mCanvas->mW / 2.0, 1e-6);
+    EXPECT_NEAR(y, engine->mCanvas->mH / 2.0, 1e-6);
+    key(SDLK_LEFT);
+    key(SDLK_UP);
+    engine->project(track, track->getWayPoint(17), x, y, true);
+    EXPECT_NEAR(x, engine->mCanvas->mW / 2.0 - 50, 1e-6);
+    EXPECT_NEAR(y, engine->mCanvas->mH / 2.0 - 50, 1e-6);
+}
+
+TEST_F(EngineView, EscapeResetsTheWholeView)
+{
+    open(northTrack(20));
+    engine->setCursor(9);
+    engine->zoomBy(2.0);
+    engine->mPanX = 30;
+    engine->mAngleY = 15;
+    engine->mRotation = 1.0;
+    key(SDLK_ESCAPE);
+    EXPECT_EQ(engine->mZoom, 1.0);
+    EXPECT_EQ(engine->mPanX, 0.0);
+    EXPECT_EQ(engine->mAngleY, 0);
+    EXPECT_EQ(engine->mRotation, 0.0);
+    EXPECT_EQ(engine->mCursor, 0);
+    EXPECT_EQ(engine->mPerspective->getSelectedLabel(), "Reset");
+}
+
+TEST_F(EngineView, OptionKeysToggleTheirBoxes)
+{
+    open(northTrack(5));
+    const struct {
+        SDL_Keycode key;
+        GuiCheckBox* RovantaEngine::*box;
+        bool RovantaEngine::*flag;
+    } table[] = {{SDLK_w, &RovantaEngine::mShowWaypoints, &RovantaEngine::mShowWaypointsEnabled},
+                 {SDLK_h, &RovantaEngine::mShowHeight, &RovantaEngine::mShowHeightEnabled},
+                 {SDLK_d, &RovantaEngine::mShowDirect, &RovantaEngine::mShowDirectEnabled},
+                 {SDLK_m, &RovantaEngine::mShowMap, &RovantaEngine::mShowMapEnabled},
+                 {SDLK_c, &RovantaEngine::mCenterCursor, &RovantaEngine::mCenterCursorEnabled},
+                 {SDLK_f, &RovantaEngine::mFollowDirection, &RovantaEngine::mFollowDirectionEnabled}};
+    for (const auto& row : table) {
+        const bool before = (*engine).*row.flag;
+        key(row.key);
+        EXPECT_NE((*engine).*row.flag, before) << SDL_GetKeyName(row.key);
+        EXPECT_EQ(((*engine).*row.box)->mPressed, (*engine).*row.flag) << SDL_GetKeyName(row.key);
+        key(row.key, KMOD_LCTRL);  // not plain: no toggle
+        EXPECT_NE((*engine).*row.flag, before) << SDL_GetKeyName(row.key);
+    }
+}
+
+TEST_F(EngineView, StatisticsChoiceSetsTheGraphMode)
+{
+    open(northTrack(5));
+    engine->mStatChoice->setSelectedIndex(2, false);
+    command(combobox_changed, ID_STAT_CHOICE);
+    EXPECT_EQ(engine->mStatisticMode, 2);
+}
+
+TEST_F(EngineView, OperationsWithoutATrackDoNothing)
+{
+    const std::string status = engine->statusText();
+    engine->setCursor(3);
+    engine->moveCursor(1);
+    engine->setMark(true);
+    engine->centerOnCursor();
+    engine->selectNearestWaypoint(400, 200);
+    engine->setFreeCursorMode(true);
+    engine->setFreeCursorPosition(400, 200);
+    press(engine->mStatCanvas->mX + 30, engine->mStatCanvas->mY + 30);
+    EXPECT_EQ(engine->mCursor, -1);
+    EXPECT_EQ(engine->mMarkA, -1);
+    EXPECT_FALSE(engine->mFreeCursorMode);
+    EXPECT_EQ(engine->statusText(), status);
+    EXPECT_TRUE(engine->mInfoTree->mItems.empty());
+}
+
+TEST_F(EngineView, WhileADialogIsModalTheMainWindowsKeysAndCommandsDoNothing)
+{
+    open(northTrack(30));
+    AppWindow* dialog =
+        engine->createAppWindow(engine.get(), "dialog", 0, 0, 300, 200, 0, SDL_Color{200, 200, 200, 255});
+    ASSERT_NE(dialog, nullptr);
+    engine->openModal(dialog->main_window);
+    key(SDLK_PAGEUP);
+    key(SDLK_a);
+    key(SDLK_w);
+    key(SDLK_o, KMOD_LCTRL);
+    command(button, ID_CURSOR_NEXT);
+    command(button, ID_SET_MARK_A);
+    command(button, ID_OPEN_MAP);
+    EXPECT_EQ(engine->mCursor, 0);
+    EXPECT_EQ(engine->mMarkA, -1);
+    EXPECT_FALSE(engine->mShowWaypointsEnabled);
+    EXPECT_FALSE(engine->mOpeningMap);
+    // Keys typed into the dialog stay there too.
+    SDL_Event typed{};
+    typed.type = SDL_KEYDOWN;
+    typed.key.windowID = dialog->id;
+    typed.key.keysym.sym = SDLK_b;
+    send(typed, dialog);
+    EXPECT_EQ(engine->mMarkB, -1);
+    engine->mModalWindow = nullptr;
+    key(SDLK_PAGEUP);
+    EXPECT_EQ(engine->mCursor, 1);
+}
+
+} // namespace
