@@ -46,6 +46,8 @@ public:
     void toggleOption(GuiCheckBox* checkBox, bool& flag);
     void toggleMaximized();
     void updateMaximizeLabel();
+    // Writes the three view angles into their text fields.
+    void updateAngleInputs();
 
     // [state and loading]
     Track* currentTrack() const;

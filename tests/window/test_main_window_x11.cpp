@@ -12,6 +12,7 @@
 #include "GuiFonts.h"
 #include "GuiGlobals.h"
 #include "GuiLabel.h"
+#include "GuiTextCtrl.h"
 #include "GuiTreeListCtrl.h"
 #include "GuiWindow.h"
 #include "temp_dir.h"
@@ -87,6 +88,9 @@ const Row kRows[] = {
     {ID_CURSOR_HOME, 942, 82, 32, 30, "Jump to the start of the track"},
     {ID_CURSOR_END, 978, 82, 32, 30, "Jump to the end of the track"},
     {ID_PERSPECTIVE, 936, 126, 154, 24, "Select a predefined map perspective"},
+    {ID_ANGLE_X, 888, 152, 48, 24, "Enter the X rotation angle"},
+    {ID_ANGLE_Y, 962, 152, 48, 24, "Enter the Y rotation angle"},
+    {ID_ANGLE_Z, 1036, 152, 48, 24, "Enter the Z rotation angle"},
     {ID_ROTATE_X_LEFT, 870, 178, 32, 24, "Rotate counterclockwise"},
     {ID_ROTATE_X_RIGHT, 906, 178, 32, 24, "Rotate clockwise"},
     {ID_ROTATE_Y_LEFT, 942, 178, 32, 24, "Rotate counterclockwise"},
@@ -136,6 +140,11 @@ TEST_F(MainWindowOnX11, EveryControlSitsWhereTheTableSays)
     EXPECT_EQ(engine->mStatChoice->itemCount(), 3);
     EXPECT_EQ(engine->mPerspective->getSelectedLabel(), "Reset");
     EXPECT_EQ(engine->mCursorMode->getSelectedLabel(), "Waypoint");
+    for (GuiTextCtrl* field : {engine->mAngleXInput, engine->mAngleYInput, engine->mAngleZInput}) {
+        std::string text;
+        ASSERT_TRUE(field->getValueText(text));
+        EXPECT_EQ(text, "0");
+    }
     const GuiTreeListCtrl* tree = engine->mInfoTree;
     EXPECT_EQ(tree->mX, 10);
     EXPECT_EQ(tree->mY, 102);
