@@ -16,6 +16,7 @@
 #include "GuiTreeListCtrl.h"
 #include "GuiWindow.h"
 #include "temp_dir.h"
+#include "viewer_engine.h"
 #include "x11_viewer.h"
 
 #include <gtest/gtest.h>
@@ -36,16 +37,10 @@ class MainWindowOnX11 : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tools/with-xvfb.sh";
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        ASSERT_EQ(chdir(ROVANTA_BUILD_DIR), 0);
-        GuiSetDefaultFontMemory(VeraFontData(), VeraFontSize());
+        ASSERT_TRUE(viewertest::prepareOnX11()) << "run under tools/with-xvfb.sh, in the build tree";
         engine = std::make_unique<RovantaEngine>();
-        window = engine->createAppWindow(engine.get(), "main", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1100,
-                                         720, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE, SDL_Color{200, 200, 200, 255});
+        window = viewertest::openMainWindow(*engine);
         ASSERT_NE(window, nullptr);
-        MainAppWindow = window;
-        engine->attach(window, false);
     }
     void TearDown() override { MainAppWindow = nullptr; }
 
