@@ -88,6 +88,8 @@ void RovantaEngine::drawTrack()
         return;
     if (mTrackCanvas.draw(mCanvas->mCairo, trackScene()))
         mCanvas->contentChanged();
+    // The statistics graph (mStatCanvas) is drawn here, for a shown track,
+    // once it exists; until then the panel shows its own white.
 }
 
 // [SECTION] events
