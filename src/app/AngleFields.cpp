@@ -35,17 +35,6 @@ bool RovantaEngine::angleInputFocused() const
     return false;
 }
 
-void RovantaEngine::updateAngleInputs()
-{
-    const std::pair<GuiTextCtrl*, int> fields[] = {{mAngleXInput, mAngleX}, {mAngleYInput, mAngleY},
-                                                   {mAngleZInput, mAngleZ}};
-    for (const auto& [field, angle] : fields)
-        if (field) {
-            field->setText(std::to_string(angle));
-            field->invalidate();
-        }
-}
-
 void RovantaEngine::applyAngleInputs()
 {
     if (mFreeCursorMode)

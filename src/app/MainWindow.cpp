@@ -3,6 +3,7 @@
 //   attach      controls, flags, the right-hand column, the fit button
 //   layout      positions and sizes at the current window size
 //   options     bindOption, toggleOption
+//   angle fields updateAngleInputs
 //   fit         toggleMaximized, updateMaximizeLabel
 #include "RovantaEngine.h"
 
@@ -18,6 +19,7 @@
 #include "GuiImageButton.h"
 #include "GuiImagePanel.h"
 #include "GuiLabel.h"
+#include "GuiTextCtrl.h"
 #include "GuiTreeListCtrl.h"
 #include "GuiWindow.h"
 
@@ -108,6 +110,14 @@ public:
         return p;
     }
 
+    GuiTextCtrl* textField(int id, int x, int y, const std::string& tooltip)
+    {
+        GuiTextCtrl* t =
+            mRoot->addChild(new GuiTextCtrl(mRoot, id, x, y, 48, 24, kWhite, GuiDefaultFace, GUI_TEXTCTRL_NONE));
+        t->setTooltip(tooltip);
+        return t;
+    }
+
     GuiTreeListCtrl* infoTree()
     {
         GuiTreeListCtrl* tree =
@@ -170,8 +180,12 @@ void RovantaEngine::attach(AppWindow* window, bool fullscreen)
                                  {_("Reset"), _("North-side"), _("East-side"), _("South-side"), _("West-side"),
                                   _("Custom")});
     make.label(870, 154, 18, 22, "X", kLightPanelColor);
+    mAngleXInput = make.textField(ID_ANGLE_X, 888, 152, _("Enter the X rotation angle"));
     make.label(944, 154, 18, 22, "Y", kLightPanelColor);
+    mAngleYInput = make.textField(ID_ANGLE_Y, 962, 152, _("Enter the Y rotation angle"));
     make.label(1018, 154, 18, 22, "Z", kLightPanelColor);
+    mAngleZInput = make.textField(ID_ANGLE_Z, 1036, 152, _("Enter the Z rotation angle"));
+    updateAngleInputs();
     const char* const rotatePictures[] = {"angle_x_left.png",  "angle_x_right.png", "angle_y_left.png",
                                           "angle_y_right.png", "angle_z_left.png",  "angle_z_right.png"};
     for (int i = 0; i < 6; ++i)
@@ -279,6 +293,17 @@ void RovantaEngine::toggleOption(GuiCheckBox* checkBox, bool& flag)
     flag = !flag;
     checkBox->mPressed = flag;
     checkBox->invalidate();
+}
+
+// [SECTION] angle fields
+
+void RovantaEngine::updateAngleInputs()
+{
+    const std::pair<GuiTextCtrl*, int> fields[] = {
+        {mAngleXInput, mAngleX}, {mAngleYInput, mAngleY}, {mAngleZInput, mAngleZ}};
+    for (const auto& [field, angle] : fields)
+        if (field)
+            field->setText(std::to_string(angle));
 }
 
 // [SECTION] fit

@@ -57,6 +57,8 @@ public:
     void toggleOption(GuiCheckBox* checkBox, bool& flag);
     void toggleMaximized();
     void updateMaximizeLabel();
+    // Writes the three view angles into their text fields.
+    void updateAngleInputs();
 
     // [state and loading]
     Track* currentTrack() const;
@@ -89,7 +91,6 @@ public:
     void rotateAngle(int& angle, int delta);
     void applyPerspective(int perspective);
     bool angleInputFocused() const;
-    void updateAngleInputs();
     void applyAngleInputs();
     void resetView();
     void zoomBy(double factor);

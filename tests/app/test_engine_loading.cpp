@@ -6,8 +6,8 @@
 #include "Track.h"
 #include "res.h"
 
-#include "GuiFonts.h"
 #include "temp_dir.h"
+#include "viewer_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -28,11 +28,7 @@ std::string fixture(const std::string& name)
 
 class EngineLoading : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        GuiSetDefaultFontMemory(VeraFontData(), VeraFontSize());
-    }
+    static void SetUpTestSuite() { viewertest::prepareHeadless(); }
     void SetUp() override { engine = std::make_unique<RovantaEngine>(); }
 
     std::unique_ptr<RovantaEngine> engine;

@@ -12,9 +12,11 @@
 #include "GuiFonts.h"
 #include "GuiGlobals.h"
 #include "GuiLabel.h"
+#include "GuiTextCtrl.h"
 #include "GuiTreeListCtrl.h"
 #include "GuiWindow.h"
 #include "temp_dir.h"
+#include "viewer_engine.h"
 #include "x11_viewer.h"
 
 #include <gtest/gtest.h>
@@ -35,16 +37,10 @@ class MainWindowOnX11 : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tools/with-xvfb.sh";
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        ASSERT_EQ(chdir(ROVANTA_BUILD_DIR), 0);
-        GuiSetDefaultFontMemory(VeraFontData(), VeraFontSize());
+        ASSERT_TRUE(viewertest::prepareOnX11()) << "run under tools/with-xvfb.sh, in the build tree";
         engine = std::make_unique<RovantaEngine>();
-        window = engine->createAppWindow(engine.get(), "main", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1100,
-                                         720, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE, SDL_Color{200, 200, 200, 255});
+        window = viewertest::openMainWindow(*engine);
         ASSERT_NE(window, nullptr);
-        MainAppWindow = window;
-        engine->attach(window, false);
     }
     void TearDown() override { MainAppWindow = nullptr; }
 
@@ -87,6 +83,9 @@ const Row kRows[] = {
     {ID_CURSOR_HOME, 942, 82, 32, 30, "Jump to the start of the track"},
     {ID_CURSOR_END, 978, 82, 32, 30, "Jump to the end of the track"},
     {ID_PERSPECTIVE, 936, 126, 154, 24, "Select a predefined map perspective"},
+    {ID_ANGLE_X, 888, 152, 48, 24, "Enter the X rotation angle"},
+    {ID_ANGLE_Y, 962, 152, 48, 24, "Enter the Y rotation angle"},
+    {ID_ANGLE_Z, 1036, 152, 48, 24, "Enter the Z rotation angle"},
     {ID_ROTATE_X_LEFT, 870, 178, 32, 24, "Rotate counterclockwise"},
     {ID_ROTATE_X_RIGHT, 906, 178, 32, 24, "Rotate clockwise"},
     {ID_ROTATE_Y_LEFT, 942, 178, 32, 24, "Rotate counterclockwise"},
@@ -136,6 +135,11 @@ TEST_F(MainWindowOnX11, EveryControlSitsWhereTheTableSays)
     EXPECT_EQ(engine->mStatChoice->itemCount(), 3);
     EXPECT_EQ(engine->mPerspective->getSelectedLabel(), "Reset");
     EXPECT_EQ(engine->mCursorMode->getSelectedLabel(), "Waypoint");
+    for (GuiTextCtrl* field : {engine->mAngleXInput, engine->mAngleYInput, engine->mAngleZInput}) {
+        std::string text;
+        ASSERT_TRUE(field->getValueText(text));
+        EXPECT_EQ(text, "0");
+    }
     const GuiTreeListCtrl* tree = engine->mInfoTree;
     EXPECT_EQ(tree->mX, 10);
     EXPECT_EQ(tree->mY, 102);

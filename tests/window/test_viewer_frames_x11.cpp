@@ -13,6 +13,8 @@
 #include "GuiFonts.h"
 #include "GuiGlobals.h"
 
+#include "viewer_engine.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -53,16 +55,10 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tools/with-xvfb.sh";
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        ASSERT_EQ(chdir(ROVANTA_BUILD_DIR), 0);
-        GuiSetDefaultFontMemory(VeraFontData(), VeraFontSize());
+        ASSERT_TRUE(viewertest::prepareOnX11()) << "run under tools/with-xvfb.sh, in the build tree";
         engine = std::make_unique<RovantaEngine>();
-        window = engine->createAppWindow(engine.get(), "frames", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1100,
-                                         720, SDL_WINDOW_SHOWN, SDL_Color{200, 200, 200, 255});
+        window = viewertest::openMainWindow(*engine);
         ASSERT_NE(window, nullptr);
-        MainAppWindow = window;
-        engine->attach(window, false);
         // The engine owns its document while the test runs; TearDown takes it back.
         engine->adoptGpx(std::unique_ptr<Gpx>(sTrack), "spiral.gpx");
         sTrack = nullptr;
