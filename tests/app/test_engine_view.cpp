@@ -9,9 +9,11 @@
 #include "GuiCairoPanel.h"
 #include "GuiCheckBox.h"
 #include "GuiComboBox.h"
+#include "GuiTextCtrl.h"
 #include "GuiTreeListCtrl.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -508,6 +510,92 @@ TEST_F(EngineView, WhileADialogIsModalTheMainWindowsKeysAndCommandsDoNothing)
     engine->mModalWindow = nullptr;
     key(SDLK_PAGEUP);
     EXPECT_EQ(engine->mCursor, 1);
+}
+
+} // namespace
+
+namespace {
+
+using testsupport::EngineWindowTest;
+using testsupport::northTrack;
+
+class AngleFields : public EngineWindowTest {
+protected:
+    void type(GuiTextCtrl* field, const std::string& text) { field->setText(text); }
+    std::string text(GuiTextCtrl* field) { return field->mText; }
+    void enterIn(GuiTextCtrl* field)
+    {
+        press(field->mX + 5, field->mY + 5);
+        press(field->mX + 5, field->mY + 5, SDL_BUTTON_LEFT, SDL_MOUSEBUTTONUP);
+        ASSERT_TRUE(engine->angleInputFocused());
+        key(SDLK_RETURN);
+    }
+};
+
+TEST_F(AngleFields, EnterAppliesAllThreeFieldsNormalised)
+{
+    open(northTrack(5));
+    type(engine->mAngleXInput, " 45");
+    type(engine->mAngleYInput, "-10");
+    type(engine->mAngleZInput, "365");
+    enterIn(engine->mAngleYInput);
+    EXPECT_EQ(engine->mAngleX, 45);
+    EXPECT_EQ(engine->mAngleY, 350);
+    EXPECT_EQ(engine->mAngleZ, 5);
+    EXPECT_EQ(text(engine->mAngleXInput), "45");
+    EXPECT_EQ(text(engine->mAngleYInput), "350");
+    EXPECT_EQ(engine->statusText(), "Angles applied: X 45\xc2\xb0, Y 350\xc2\xb0, Z 5\xc2\xb0");
+    EXPECT_EQ(engine->mPerspective->getSelectedLabel(), "Custom");
+}
+
+TEST_F(AngleFields, AFieldThatDoesNotParseStopsTheRestAndIsRefreshed)
+{
+    open(northTrack(5));
+    engine->mAngleY = 15;
+    engine->mAngleZ = 25;
+    const char* const bad[] = {"x", "45\xc2\xb0", "4 5", "", "99999999999"};
+    for (const char* y : bad) {
+        engine->mAngleX = 0;
+        type(engine->mAngleXInput, "30");
+        type(engine->mAngleYInput, y);
+        type(engine->mAngleZInput, "20");
+        enterIn(engine->mAngleZInput);
+        EXPECT_EQ(engine->mAngleX, 30) << y;
+        EXPECT_EQ(engine->mAngleY, 15) << y;
+        EXPECT_EQ(engine->mAngleZ, 25) << y;
+        EXPECT_EQ(text(engine->mAngleYInput), "15") << y;
+        EXPECT_EQ(text(engine->mAngleZInput), "25") << y;
+        EXPECT_EQ(engine->statusText(), "Invalid angle; enter a whole number and press Enter") << y;
+    }
+}
+
+TEST_F(AngleFields, LettersTypedIntoAFieldSetNoMarker)
+{
+    open(northTrack(5));
+    GuiTextCtrl* field = engine->mAngleXInput;
+    type(field, "");
+    press(field->mX + 5, field->mY + 5);
+    press(field->mX + 5, field->mY + 5, SDL_BUTTON_LEFT, SDL_MOUSEBUTTONUP);
+    ASSERT_TRUE(engine->angleInputFocused());
+    key(SDLK_a);
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    typed.text.windowID = window->id;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "a");
+    send(typed);
+    EXPECT_EQ(engine->mMarkA, -1);
+    EXPECT_EQ(text(field), "a");
+}
+
+TEST_F(AngleFields, RotationAndPerspectivesRewriteTheFields)
+{
+    open(northTrack(5));
+    command(button, ID_ROTATE_X_LEFT);
+    EXPECT_EQ(text(engine->mAngleXInput), "355");
+    engine->mPerspective->setSelectedIndex(4, false);
+    command(combobox_changed, ID_PERSPECTIVE);
+    EXPECT_EQ(text(engine->mAngleXInput), "0");
+    EXPECT_EQ(text(engine->mAngleZInput), "270");
 }
 
 } // namespace
