@@ -12,7 +12,9 @@
 #include "GuiTextCtrl.h"
 #include "GuiTreeListCtrl.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -596,6 +598,70 @@ TEST_F(AngleFields, RotationAndPerspectivesRewriteTheFields)
     command(combobox_changed, ID_PERSPECTIVE);
     EXPECT_EQ(text(engine->mAngleXInput), "0");
     EXPECT_EQ(text(engine->mAngleZInput), "270");
+}
+
+} // namespace
+
+namespace {
+
+using testsupport::EngineWindowTest;
+using testsupport::northTrack;
+
+// Red, green, blue (0..255) of a pixel of a panel's cairo surface.
+std::array<int, 3> panelPixel(GuiCairoPanel* panel, int x, int y)
+{
+    cairo_surface_t* surface = cairo_get_target(panel->mCairo);
+    cairo_surface_flush(surface);
+    const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+    const uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
+    return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+}
+
+using EngineGraph = EngineWindowTest;
+
+TEST_F(EngineGraph, FollowsTheCursorAndTheChosenSeries)
+{
+    GuiCairoPanel* graph = engine->mStatCanvas;
+    engine->drawTrack();
+    // Without a track the graph keeps what it showed (the panel's own white).
+    EXPECT_EQ(panelPixel(graph, 100, 60), (std::array<int, 3>{255, 255, 255}));
+
+    open(northTrack(101));
+    const int w = graph->mW;
+    // The pixel column the 2-pixel cursor line covers wholly.
+    const auto cursorX = [w](int i) { return static_cast<int>(std::floor(12 + (w - 24) * i / 100.0)); };
+    const std::array<int, 3> cursorOrange{230, 140, 13};
+    const auto near = [](std::array<int, 3> a, std::array<int, 3> b) {
+        return std::abs(a[0] - b[0]) <= 2 && std::abs(a[1] - b[1]) <= 2 && std::abs(a[2] - b[2]) <= 2;
+    };
+    engine->setCursor(60);
+    engine->drawTrack();
+    EXPECT_TRUE(near(panelPixel(graph, cursorX(60), 122), cursorOrange));
+    EXPECT_FALSE(near(panelPixel(graph, cursorX(30), 122), cursorOrange));
+    engine->setCursor(30);
+    engine->drawTrack();
+    EXPECT_TRUE(near(panelPixel(graph, cursorX(30), 122), cursorOrange));
+    EXPECT_FALSE(near(panelPixel(graph, cursorX(60), 122), cursorOrange));
+
+    // The heights rise evenly: the height curve crosses the middle of the plot
+    // half-way; every step has the same speed, so the speed curve (after the
+    // first point's 0) runs along the top line.
+    const std::array<int, 3> blue{31, 107, 173};
+    const int middle = graph->mH / 2;
+    // The curve's colour within two pixels above or below (y, x).
+    const auto blueAround = [&](int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            if (near(panelPixel(graph, x, y + dy), blue))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(blueAround(cursorX(50), middle));
+    EXPECT_FALSE(blueAround(cursorX(80), 12));
+    engine->mStatChoice->setSelectedIndex(1, false);
+    command(combobox_changed, ID_STAT_CHOICE);
+    engine->drawTrack();
+    EXPECT_FALSE(blueAround(cursorX(50), middle));
+    EXPECT_TRUE(blueAround(cursorX(80), 12));
 }
 
 } // namespace
