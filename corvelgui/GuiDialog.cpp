@@ -2,6 +2,7 @@
 
 #include "GuiButton.h"
 #include "GuiEngine.h"
+#include "GuiFonts.h"
 #include "GuiLabel.h"
 
 #include <sstream>

@@ -2,6 +2,7 @@
 
 #include "GuiEngine.h"
 #include "GuiWindow.h"
+#include "GuiTextureRetire.h"
 
 #include <locale>
 #include <sstream>

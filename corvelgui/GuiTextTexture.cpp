@@ -1,6 +1,6 @@
 #include "GuiTextTexture.h"
 
-#include "GuiEngine.h"
+#include "GuiTextureRetire.h"
 
 GuiTextTexture::GuiTextTexture(SDL_Renderer* renderer, TTF_Font* font, const std::string& text, SDL_Color color)
     : mRenderer(renderer)

@@ -2,6 +2,7 @@
 #include "GuiWindow.h"
 
 #include "GuiEngine.h"
+#include "GuiFonts.h"
 
 #include <algorithm>
 

@@ -14,6 +14,7 @@
 #include "GuiCairoPanel.h"
 #include "GuiEngine.h"
 #include "IEditable.h"
+#include "GuiTextureRetire.h"
 
 #include <algorithm>
 

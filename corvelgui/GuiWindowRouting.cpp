@@ -7,7 +7,6 @@
 #include "GuiTicks.h"
 #include "GuiWindow.h"
 
-#include "GuiEngine.h"
 
 // [SECTION] Dispatch by event kind (with and without an active popup)
 

@@ -3,6 +3,7 @@
 // the message and question dialogs answered with real button clicks.
 #include "GuiButton.h"
 #include "GuiDialog.h"
+#include "GuiGlobals.h"
 #include "GuiLabel.h"
 #include "GuiMessageDialog.h"
 #include "GuiQuestionDialog.h"

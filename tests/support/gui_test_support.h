@@ -11,6 +11,8 @@
 #include "GuiEngine.h"
 #include "GuiObject.h"
 #include "GuiWindow.h"
+#include "GuiFonts.h"
+#include "GuiTextureRetire.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -5,6 +5,7 @@
 #include "GuiButton.h"
 #include "GuiCheckBox.h"
 #include "gui_test_support.h"
+#include "GuiGlobals.h"
 
 #include <gtest/gtest.h>
 
