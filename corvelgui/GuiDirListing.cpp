@@ -18,18 +18,14 @@ bool equalIgnoringAsciiCase(const std::string& a, const std::string& b)
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
-// The entry's type, following a link; false when it cannot be told.
+// The entry's type, following a link; false when it cannot be told. The
+// directory entry answers from the type the directory read gave, and asks the
+// file system only for links and entries without a type.
 bool entryIsDirectory(const fs::directory_entry& entry, bool& isDir)
 {
     std::error_code ec;
-    fs::file_status st = entry.symlink_status(ec);
-    if (ec || st.type() == fs::file_type::none || st.type() == fs::file_type::unknown || fs::is_symlink(st)) {
-        st = fs::status(entry.path(), ec);
-        if (ec)
-            return false;
-    }
-    isDir = fs::is_directory(st);
-    return true;
+    isDir = entry.is_directory(ec);
+    return !ec;
 }
 
 bool byName(const GuiDirEntry& a, const GuiDirEntry& b)
