@@ -16,7 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using guitest::ScopedTempDir;
+using testsupport::TempDir;
 
 namespace {
 
@@ -58,8 +58,7 @@ bool runWithoutPrivileges(const std::function<bool()>& body)
 
 TEST(DirListing, DirectoriesBeforeFilesEachInByteOrderWithDotDotFirst)
 {
-    ScopedTempDir tmp;
-    ASSERT_TRUE(tmp.ok());
+    TempDir tmp;
     for (const char* d : {"a", "B", "Zed", "_x"})
         tmp.makeDir(d);
     for (const char* f : {"b.gpx", "A.gpx", "c.txt", "a b.gpx", "10.gpx", "9.gpx"})
@@ -76,7 +75,7 @@ TEST(DirListing, DirectoriesBeforeFilesEachInByteOrderWithDotDotFirst)
 
 TEST(DirListing, HiddenNamesNeverShow)
 {
-    ScopedTempDir tmp;
+    TempDir tmp;
     tmp.makeDir(".git");
     tmp.makeDir(".config/sub");
     tmp.makeFile(".hidden.gpx");
@@ -98,7 +97,7 @@ TEST(DirListing, FiltersCompareTheLastExtensionIgnoringAsciiCase)
         {"osm", false},      {"map.osmx", false}, {"map.", false},     {"tour.gpx.osm", true},
         {"noext", false},    {"m\xc3\x84p.osm", true},
     };
-    ScopedTempDir tmp;
+    TempDir tmp;
     for (const Case& c : cases)
         tmp.makeFile(c.name);
     std::vector<GuiDirEntry> entries;
@@ -125,12 +124,12 @@ TEST(DirListing, TheRootHasNoDotDotRow)
 
 TEST(DirListing, LinksCountAsWhatTheyPointAtAndBrokenOnesAreLeftOut)
 {
-    ScopedTempDir tmp;
+    TempDir tmp;
     tmp.makeDir("real");
     tmp.makeFile("data.gpx");
-    std::filesystem::create_directory_symlink(tmp / "real", tmp / "link-to-dir");
-    std::filesystem::create_symlink(tmp / "data.gpx", tmp / "link.gpx");
-    std::filesystem::create_symlink(tmp / "gone.gpx", tmp / "broken.gpx");
+    std::filesystem::create_directory_symlink(tmp.file("real"), tmp.file("link-to-dir"));
+    std::filesystem::create_symlink(tmp.file("data.gpx"), tmp.file("link.gpx"));
+    std::filesystem::create_symlink(tmp.file("gone.gpx"), tmp.file("broken.gpx"));
     EXPECT_EQ(listed(tmp.path(), {}),
               (std::vector<std::string>{"[..]", "[link-to-dir]", "[real]", "data.gpx", "link.gpx"}));
 }
@@ -139,7 +138,7 @@ TEST(DirListing, OddNamesArriveByteForByteAndJoinToTheRealFile)
 {
     const std::vector<std::string> names = {"with blank.gpx", " leading.gpx", "caf\xe9.gpx", "two\nlines.gpx",
                                             "tab\there.gpx", "\xff\xfe.gpx", "\xc3\xa9t\xc3\xa9.gpx"};
-    ScopedTempDir tmp;
+    TempDir tmp;
     for (const std::string& n : names)
         tmp.makeFile(n, "content of " + n);
     std::vector<GuiDirEntry> entries;
@@ -158,7 +157,7 @@ TEST(DirListing, OddNamesArriveByteForByteAndJoinToTheRealFile)
 
 TEST(DirListing, ADirectoryWithoutReadRightsCannotBeListed)
 {
-    ScopedTempDir tmp;
+    TempDir tmp;
     chmod(tmp.path().c_str(), 0755);
     const std::string locked = tmp.makeDir("locked");
     tmp.makeFile("locked/inside.gpx");
@@ -176,27 +175,27 @@ TEST(DirListing, ADirectoryWithoutReadRightsCannotBeListed)
 
 TEST(DirListing, WhatCannotBeListedIsReportedNotThrown)
 {
-    ScopedTempDir tmp;
+    TempDir tmp;
     const std::string file = tmp.makeFile("plain.gpx");
     std::vector<GuiDirEntry> entries;
     EXPECT_FALSE(GuiListDirectory(file, {}, entries)) << "a file is no directory";
-    EXPECT_FALSE(GuiListDirectory(tmp / "missing", {}, entries));
+    EXPECT_FALSE(GuiListDirectory(tmp.file("missing"), {}, entries));
     EXPECT_FALSE(GuiListDirectory("", {}, entries));
     EXPECT_TRUE(entries.empty());
 }
 
 TEST(DirListing, PathQueriesTreatEveryErrorAsMissing)
 {
-    ScopedTempDir tmp;
+    TempDir tmp;
     chmod(tmp.path().c_str(), 0755);
     tmp.makeFile("f.gpx");
     const std::string locked = tmp.makeDir("locked");
     tmp.makeFile("locked/inside.gpx");
     chmod(locked.c_str(), 0);
-    EXPECT_EQ(GuiQueryPath(tmp / "f.gpx"), GuiPathKind::File);
+    EXPECT_EQ(GuiQueryPath(tmp.file("f.gpx")), GuiPathKind::File);
     EXPECT_EQ(GuiQueryPath(tmp.path()), GuiPathKind::Directory);
-    EXPECT_EQ(GuiQueryPath(tmp / "nothing"), GuiPathKind::Missing);
-    EXPECT_EQ(GuiQueryPath(tmp / "f.gpx/below"), GuiPathKind::Missing) << "ENOTDIR";
+    EXPECT_EQ(GuiQueryPath(tmp.file("nothing")), GuiPathKind::Missing);
+    EXPECT_EQ(GuiQueryPath(tmp.file("f.gpx/below")), GuiPathKind::Missing) << "ENOTDIR";
     EXPECT_EQ(GuiQueryPath(""), GuiPathKind::Missing);
     EXPECT_TRUE(runWithoutPrivileges([&] { return GuiQueryPath(locked + "/inside.gpx") == GuiPathKind::Missing; }))
         << "a file behind a directory without rights cannot be told, so it counts as missing";
@@ -204,16 +203,16 @@ TEST(DirListing, PathQueriesTreatEveryErrorAsMissing)
 
 TEST(DirListing, CanonicalPathsResolveDotDotAndFailForMissingOnes)
 {
-    ScopedTempDir tmp;
+    TempDir tmp;
     tmp.makeDir("a/b");
     std::string out = "unchanged";
     const std::string canonicalTmp = std::filesystem::canonical(tmp.path()).string();
-    ASSERT_TRUE(GuiCanonicalPath(GuiJoinPath(tmp / "a/b", ".."), out));
+    ASSERT_TRUE(GuiCanonicalPath(GuiJoinPath(tmp.file("a/b"), ".."), out));
     EXPECT_EQ(out, canonicalTmp + "/a");
     ASSERT_TRUE(GuiCanonicalPath("/", out));
     EXPECT_EQ(out, "/");
     out = "unchanged";
-    EXPECT_FALSE(GuiCanonicalPath(tmp / "missing", out));
+    EXPECT_FALSE(GuiCanonicalPath(tmp.file("missing"), out));
     EXPECT_FALSE(GuiCanonicalPath("", out));
     EXPECT_EQ(out, "unchanged");
 }

@@ -1,31 +1,29 @@
-// ScopedTempDir: a fresh directory under the test temporary folder, removed
-// with everything in it when the scope ends (read rights are given back first,
-// so a test may take them away).
+// TempDir: a fresh directory under the system's temporary folder, removed with
+// everything in it by the destructor (owner rights are given back first, so a
+// test may take them away); readWholeFile reads a file as bytes.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
-#include <system_error>
 
-namespace guitest {
+namespace testsupport {
 
-class ScopedTempDir
+class TempDir
 {
 public:
-    ScopedTempDir()
+    TempDir()
     {
-        std::string pattern = ::testing::TempDir() + "rovanta-XXXXXX";
-        if (mkdtemp(pattern.data()))
-            mPath = pattern;
+        std::string pattern = (std::filesystem::temp_directory_path() / "rovanta-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot create a temporary directory");
+        mPath = pattern;
     }
-    ~ScopedTempDir()
+    ~TempDir()
     {
-        if (mPath.empty())
-            return;
         std::error_code ec;
         for (auto it = std::filesystem::recursive_directory_iterator(mPath, ec);
              !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
@@ -33,30 +31,41 @@ public:
                                          std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(mPath, ec);
     }
-    ScopedTempDir(const ScopedTempDir&) = delete;
-    ScopedTempDir& operator=(const ScopedTempDir&) = delete;
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
 
-    bool ok() const { return !mPath.empty(); }
     const std::string& path() const { return mPath; }
-    std::string operator/(const std::string& rel) const { return mPath + "/" + rel; }
+    std::string file(const std::string& name) const { return mPath + "/" + name; }
+    void write(const std::string& name, const std::string& content) const
+    {
+        std::ofstream out(file(name), std::ios::binary);
+        out << content;
+    }
 
-    // Creates a file (and the directories above it) holding `content`.
+    // A file (with the directories above it) or a directory below the root;
+    // both return the full path.
     std::string makeFile(const std::string& rel, const std::string& content = "x") const
     {
-        const std::string full = *this / rel;
-        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-        std::ofstream(full, std::ios::binary) << content;
-        return full;
+        std::filesystem::create_directories(std::filesystem::path(file(rel)).parent_path());
+        write(rel, content);
+        return file(rel);
     }
     std::string makeDir(const std::string& rel) const
     {
-        const std::string full = *this / rel;
-        std::filesystem::create_directories(full);
-        return full;
+        std::filesystem::create_directories(file(rel));
+        return file(rel);
     }
 
 private:
     std::string mPath;
 };
 
-} // namespace guitest
+inline std::string readWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+} // namespace testsupport
