@@ -5,19 +5,15 @@
 #include "GuiButton.h"
 #include "GuiCheckBox.h"
 #include "gui_test_support.h"
+#include "xdotool.h"
 #include "GuiGlobals.h"
 
 #include <gtest/gtest.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -26,34 +22,6 @@ const int kWindowX = 120;
 const int kWindowY = 90;
 // Frames of the real loop after which a test gives up (about 15 seconds).
 const int kGiveUpFrames = 900;
-
-// Runs xdotool with the given arguments without waiting for it.
-class Xdotool
-{
-public:
-    ~Xdotool()
-    {
-        for (pid_t pid : mChildren)
-            waitpid(pid, nullptr, 0);
-    }
-    bool run(const std::vector<std::string>& args)
-    {
-        std::vector<std::string> all{"xdotool"};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0)
-            return false;
-        mChildren.push_back(pid);
-        return true;
-    }
-
-private:
-    std::vector<pid_t> mChildren;
-};
 
 class ControlsOnX11 : public ::testing::Test
 {
@@ -101,7 +69,7 @@ protected:
     std::unique_ptr<guitest::RecordingEngine> engine;
     AppWindow* aw = nullptr;
     GuiWindow* window = nullptr;
-    Xdotool xdotool;
+    guitest::Xdotool xdotool;
 };
 
 TEST_F(ControlsOnX11, ClickOnAButtonArrivesAsOneButtonCommand)
