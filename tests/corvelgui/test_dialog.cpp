@@ -48,24 +48,13 @@ public:
     std::vector<int> others;
 };
 
-class DialogTest : public ::testing::Test
+class DialogTest : public ::testing::Test, protected DialogHost
 {
 protected:
     void SetUp() override
     {
-        prepareEngine("dummy");
-        engine = std::make_unique<RecordingEngine>();
-        main = engine->createAppWindow(engine.get(), "main", 100, 100, 640, 480, SDL_WINDOW_HIDDEN,
-                                       SDL_Color{20, 20, 20, 255});
+        start("dummy", SDL_WINDOW_HIDDEN);
         ASSERT_NE(main, nullptr);
-        MainAppWindow = main;
-        owner = std::make_unique<DialogOwner>(*engine);
-    }
-    void TearDown() override
-    {
-        owner.reset();
-        MainAppWindow = nullptr;
-        engine.reset();
     }
 
     // A left click at a window point of `aw`, as the application forwards it.
@@ -85,10 +74,6 @@ protected:
                 out.push_back(label->mText);
         return out;
     }
-
-    std::unique_ptr<RecordingEngine> engine;
-    std::unique_ptr<DialogOwner> owner;
-    AppWindow* main = nullptr;
 };
 
 } // namespace

@@ -2,12 +2,16 @@
 // Commands of the modal dialog's window go to the dialog (GuiRouteModalCommand);
 // `modal_closed` is recorded and the dialog's window is destroyed after the
 // event (call engine.processDestroyRequests() outside the loop).
+// DialogHost: an engine, its main window as MainAppWindow and a DialogOwner,
+// for fixtures to derive from.
 #pragma once
 
 #include "GuiDialog.h"
+#include "GuiGlobals.h"
 #include "gui_test_support.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace guitest {
@@ -48,6 +52,35 @@ public:
 
 private:
     RecordingEngine& mEngine;
+};
+
+class DialogHost
+{
+public:
+    DialogHost() = default;
+    DialogHost(const DialogHost&) = delete;
+    DialogHost& operator=(const DialogHost&) = delete;
+    ~DialogHost()
+    {
+        owner.reset();
+        MainAppWindow = nullptr;
+        engine.reset();
+    }
+
+    // Starts the engine on an SDL video driver with a 640 x 480 main window.
+    void start(const char* driver, Uint32 mainWindowFlags)
+    {
+        prepareEngine(driver);
+        engine = std::make_unique<RecordingEngine>();
+        main = engine->createAppWindow(engine.get(), "main", 60, 40, 640, 480, mainWindowFlags,
+                                       SDL_Color{20, 20, 20, 255});
+        MainAppWindow = main;
+        owner = std::make_unique<DialogOwner>(*engine);
+    }
+
+    std::unique_ptr<RecordingEngine> engine;
+    AppWindow* main = nullptr;
+    std::unique_ptr<DialogOwner> owner;
 };
 
 } // namespace guitest
