@@ -1,16 +1,14 @@
 #include "GuiQuestionDialog.h"
 
-namespace {
-std::string tr(const char* text) { return text; }
-}
+#include "GuiTr.h"
 
 GuiQuestionDialog::GuiQuestionDialog(AppWindow* aw, int id, int x, int y, int w, int h, SDL_Color bg,
                                      const std::string& question)
     : GuiDialog(aw, id, x, y, w, h, bg)
 {
     addTextLines(question, 20);
-    mYesButton = addDialogButton(static_cast<int>(ModalResult::Yes), w - 218, h - 35, tr("Yes"), "yes");
-    mNoButton = addDialogButton(static_cast<int>(ModalResult::No), w - 110, h - 35, tr("No"), "no");
+    mYesButton = addDialogButton(static_cast<int>(ModalResult::Yes), w - 218, h - 35, GuiTr("Yes"), "yes");
+    mNoButton = addDialogButton(static_cast<int>(ModalResult::No), w - 110, h - 35, GuiTr("No"), "no");
 }
 
 void GuiQuestionDialog::onCommand(GuiEvent& ev)

@@ -225,6 +225,17 @@ TEST_F(DialogTest, QuestionDialogAnswersYesOrNo)
     }
 }
 
+TEST_F(DialogTest, ButtonTextsFollowTheToolkitLanguage)
+{
+    GuiSetLanguage("de_DE.UTF-8");
+    AppWindow* aw = engine->createAppDialogAs<GuiQuestionDialog>(engine.get(), "Frage", 0, 0, 300, 120,
+                                                                 std::string("Sicher?"));
+    auto* dialog = static_cast<GuiQuestionDialog*>(aw->main_window);
+    EXPECT_EQ(dialog->mYesButton->mLabel, "Ja");
+    EXPECT_EQ(dialog->mNoButton->mLabel, "Nein");
+    EXPECT_EQ(labelTexts(dialog), (std::vector<std::string>{"Sicher?"})) << "the caller's text as given";
+}
+
 TEST_F(DialogTest, ADialogWhoseWindowIsDestroyedWhileModalLeavesNoModalState)
 {
     AppWindow* aw = engine->createAppDialogAs<GuiQuestionDialog>(engine.get(), "Q", 0, 0, 300, 120,

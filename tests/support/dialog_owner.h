@@ -3,11 +3,13 @@
 // `modal_closed` is recorded and the dialog's window is destroyed after the
 // event (call engine.processDestroyRequests() outside the loop).
 // DialogHost: an engine, its main window as MainAppWindow and a DialogOwner,
-// for fixtures to derive from.
+// for fixtures to derive from; the toolkit's texts stay English unless a test
+// sets another language.
 #pragma once
 
 #include "GuiDialog.h"
 #include "GuiGlobals.h"
+#include "GuiTr.h"
 #include "gui_test_support.h"
 
 #include <functional>
@@ -65,11 +67,13 @@ public:
         owner.reset();
         MainAppWindow = nullptr;
         engine.reset();
+        GuiSetLanguage("C");
     }
 
     // Starts the engine on an SDL video driver with a 640 x 480 main window.
     void start(const char* driver, Uint32 mainWindowFlags)
     {
+        GuiSetLanguage("C");
         prepareEngine(driver);
         engine = std::make_unique<RecordingEngine>();
         main = engine->createAppWindow(engine.get(), "main", 60, 40, 640, 480, mainWindowFlags,
