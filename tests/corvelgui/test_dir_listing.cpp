@@ -1,22 +1,22 @@
 // The file chooser's directory view on real temporary directory trees: order,
 // "..", hidden names, filters, links, odd names (blanks, non-UTF-8 bytes,
-// newlines) and directories that cannot be read.
+// newlines) and directories that cannot be read (as an unprivileged user even
+// when the tests run as root).
 #include "GuiDirListing.h"
 #include "GuiPlatform.h"
 #include "temp_dir.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using testsupport::TempDir;
+using testsupport::runWithoutPrivileges;
 
 namespace {
 
@@ -33,25 +33,6 @@ std::vector<std::string> listed(const std::string& dir, const std::vector<std::s
     std::vector<GuiDirEntry> entries;
     EXPECT_TRUE(GuiListDirectory(dir, filters, entries)) << dir;
     return shown(entries);
-}
-
-// Runs `body` as an unprivileged user when the tests run as root, since root
-// reads directories whatever their rights; the body's result is the exit code.
-bool runWithoutPrivileges(const std::function<bool()>& body)
-{
-    if (geteuid() != 0)
-        return body();
-    pid_t pid = fork();
-    if (pid == 0) {
-        const gid_t nobodyGroup = 65534;
-        const uid_t nobody = 65534;
-        if (setgid(nobodyGroup) != 0 || setuid(nobody) != 0)
-            _exit(2);
-        _exit(body() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "dialog_owner.h"
 #include "gui_test_support.h"
 #include "temp_dir.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,6 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace guitest;
 using testsupport::TempDir;
@@ -343,17 +343,20 @@ TEST_F(FileDialogTest, ADirectoryThatVanishedCannotBeReadAndTheDialogStaysUsable
 
 TEST_F(FileDialogTest, ADirectoryWithoutReadRightsShowsTheWarning)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "running as root, which reads any directory; the listing test covers this case "
-                        "as an unprivileged user and the vanished directory covers the dialog's side";
+    ASSERT_EQ(chmod(tmp.path().c_str(), 0755), 0);
     const std::string locked = tmp.makeDir("locked");
     tmp.makeFile("locked/inside.gpx");
     ASSERT_EQ(chmod(locked.c_str(), 0), 0);
     auto* d = open<GuiOpenFileDialog>(tmp.path());
-    doubleClickRow(d, "[locked]");
-    EXPECT_EQ(d->getWarningText(), "Cannot read directory: " + root + "/locked");
-    EXPECT_TRUE(d->mEntries.empty());
-    EXPECT_EQ(d->mPathLabel->mText, root) << "the path label keeps the last readable directory";
+    const int lockedRow = rowOf(d, "[locked]");
+    // The double click happens as a user whom the rights stop (nobody when the tests run as root).
+    const bool refused = testsupport::runWithoutPrivileges([&] {
+        clickRow(d, lockedRow, 1);
+        clickRow(d, lockedRow, 2);
+        return d->getWarningText() == "Cannot read directory: " + root + "/locked" && d->mEntries.empty() &&
+               d->mFileList->mItems.empty() && d->mPathLabel->mText == root && stillOpen();
+    });
+    EXPECT_TRUE(refused) << "warning, empty list, the path label on the last readable directory";
 }
 
 TEST_F(FileDialogTest, TextsFollowTheToolkitLanguage)
