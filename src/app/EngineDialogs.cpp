@@ -3,23 +3,19 @@
 
 #include "Locale.h"
 
-#include "GuiWindow.h"
-
-#if __has_include("GuiFileDialog.h")
 #include "GuiDialog.h"
 #include "GuiFileDialog.h"
-#define ROVANTA_HAVE_FILE_DIALOG 1
-#endif
+#include "GuiOpenFileDialog.h"
+#include "GuiWindow.h"
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace {
 
-#ifdef ROVANTA_HAVE_FILE_DIALOG
 const int kDialogWidth = 560;
 const int kDialogHeight = 460;
-#endif
 
 std::string workingDirectory()
 {
@@ -30,56 +26,50 @@ std::string workingDirectory()
 
 } // namespace
 
+void RovantaEngine::openChooser(const std::string& title, const std::string& folder,
+                                const std::vector<std::string>& filters)
+{
+    AppWindow* aw = createAppDialogAs<GuiOpenFileDialog>(this, title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                                         kDialogWidth, kDialogHeight, folder, filters);
+    if (aw)
+        openModal(aw->main_window);
+}
+
 void RovantaEngine::openFileDialog()
 {
     mOpeningMap = false;
-#ifdef ROVANTA_HAVE_FILE_DIALOG
-    AppWindow* aw = createAppDialogAs<GuiOpenFileDialog>(this, _("Open GPX"), SDL_WINDOWPOS_CENTERED,
-                                                         SDL_WINDOWPOS_CENTERED, kDialogWidth, kDialogHeight,
-                                                         workingDirectory(), std::vector<std::string>{".gpx"});
-    if (aw)
-        openModal(aw->main_window);
-#endif
+    openChooser(_("Open GPX"), workingDirectory(), {".gpx"});
 }
 
 void RovantaEngine::openMapDialog()
 {
     mOpeningMap = true;
     std::string folder = workingDirectory();
-    if (mGpx && !mPath.empty())
-        folder = std::filesystem::u8path(mPath).parent_path().u8string();
-#ifdef ROVANTA_HAVE_FILE_DIALOG
-    AppWindow* aw = createAppDialogAs<GuiOpenFileDialog>(this, _("Open OSM map"), SDL_WINDOWPOS_CENTERED,
-                                                         SDL_WINDOWPOS_CENTERED, kDialogWidth, kDialogHeight, folder,
-                                                         std::vector<std::string>{".osm", ".xml"});
-    if (aw)
-        openModal(aw->main_window);
-#else
-    (void)folder;
-#endif
+    if (mGpx && !mPath.empty()) {
+        const std::filesystem::path parent = std::filesystem::u8path(mPath).parent_path();
+        if (!parent.empty())
+            folder = parent.u8string();
+    }
+    openChooser(_("Open OSM map"), folder, {".osm", ".xml"});
 }
 
 bool RovantaEngine::routeDialogCommand(AppWindow* aw, GuiEvent& ev)
 {
-#ifdef ROVANTA_HAVE_FILE_DIALOG
     return GuiRouteModalCommand(*this, aw, ev);
-#else
-    return aw && mModalWindow && aw->main_window == mModalWindow && ev.type == GE_Command;
-#endif
 }
 
 void RovantaEngine::closeDialog(const GuiEvent& ev)
 {
-#ifdef ROVANTA_HAVE_FILE_DIALOG
-    auto* chooser = dynamic_cast<GuiFileDialog*>(ev.cmd.source);
-    if (chooser && ev.cmd.source_id == static_cast<int>(ModalResult::Ok)) {
-        const std::string path = chooser->selectedPath();
-        if (mOpeningMap)
-            loadMap(path);
-        else
-            loadFile(path);
-    }
-#endif
+    const auto* chooser = dynamic_cast<const GuiFileDialog*>(ev.cmd.source);
+    // The path is copied first: loading may take a while and the dialog goes with this event.
+    const std::string path = chooser && chooser->wasAccepted() ? chooser->getSelectedPath() : std::string();
+    const bool map = mOpeningMap;
     mOpeningMap = false;
     requestDestroy(ev.window_id);
+    if (path.empty())
+        return;
+    if (map)
+        loadMap(path);
+    else
+        loadFile(path);
 }

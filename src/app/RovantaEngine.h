@@ -222,6 +222,7 @@ private:
     bool routeDialogCommand(AppWindow* aw, GuiEvent& ev);
     // modal_closed: load what an accepted file chooser names, then drop the dialog.
     void closeDialog(const GuiEvent& ev);
+    void openChooser(const std::string& title, const std::string& folder, const std::vector<std::string>& filters);
     // The track view's canvas size, at least one pixel each way.
     int canvasWidth() const;
     int canvasHeight() const;

@@ -1,0 +1,101 @@
+// The file chooser on the engine: Ctrl+O, the toolbar buttons and what an
+// accepted or cancelled chooser loads. On SDL's dummy video driver.
+#include "engine_window_fixture.h"
+
+#include "ControlId.h"
+
+#include "GuiFileDialog.h"
+#include "GuiTextCtrl.h"
+#include "temp_dir.h"
+
+namespace {
+
+using testsupport::EngineWindowTest;
+using testsupport::TempDir;
+
+const char* const kTrack =
+    "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"tests\">\n<trk><name>Chosen</name><trkseg>\n"
+    "<trkpt lat=\"47.0\" lon=\"11.0\"/><trkpt lat=\"47.1\" lon=\"11.1\"/>\n</trkseg></trk>\n</gpx>\n";
+const char* const kMap =
+    "<osm>\n<node id=\"1\" lat=\"47.0\" lon=\"11.0\"/>\n<node id=\"2\" lat=\"47.1\" lon=\"11.1\"/>\n"
+    "<way id=\"10\">\n<nd ref=\"1\"/>\n<nd ref=\"2\"/>\n<tag k=\"highway\" v=\"primary\"/>\n</way>\n</osm>\n";
+
+class EngineDialogs : public EngineWindowTest {
+protected:
+    GuiFileDialog* chooser() const { return dynamic_cast<GuiFileDialog*>(engine->mModalWindow); }
+    AppWindow* chooserWindow() const
+    {
+        for (const auto& [id, aw] : engine->mWindows)
+            if (aw->main_window == engine->mModalWindow)
+                return aw;
+        return nullptr;
+    }
+    // Types the name into the chooser's field, then presses its button (1 accepts, 0 cancels).
+    void finish(const std::string& folder, const std::string& name, int buttonId)
+    {
+        GuiFileDialog* dialog = chooser();
+        ASSERT_NE(dialog, nullptr);
+        AppWindow* aw = chooserWindow();
+        ASSERT_NE(aw, nullptr);
+        dialog->navigateTo(folder);
+        dialog->mFilenameField->setText(name);
+        GuiEvent ev;
+        ev.type = GE_Command;
+        ev.window_id = aw->id;
+        ev.cmd.cmd_id = button;
+        ev.cmd.source_id = buttonId;
+        engine->onEvent(aw, ev);
+        engine->processDestroyRequests();
+    }
+};
+
+TEST_F(EngineDialogs, ControlOOpensOneChooserAndTheChosenTrackLoads)
+{
+    TempDir dir;
+    dir.write("chosen.gpx", kTrack);
+    key(SDLK_o, KMOD_LCTRL);
+    ASSERT_NE(chooser(), nullptr);
+    EXPECT_FALSE(engine->mOpeningMap);
+    const size_t windows = engine->mWindows.size();
+    key(SDLK_o, KMOD_LCTRL);
+    command(button, ID_OPEN);
+    EXPECT_EQ(engine->mWindows.size(), windows) << "a second chooser behind the first";
+    finish(dir.path(), "chosen.gpx", 1);
+    EXPECT_EQ(engine->mModalWindow, nullptr);
+    EXPECT_EQ(engine->mWindows.size(), windows - 1);
+    EXPECT_EQ(engine->mPath, dir.file("chosen.gpx"));
+    EXPECT_EQ(engine->statusText(), "chosen.gpx  |  Chosen  |  2 points");
+}
+
+TEST_F(EngineDialogs, TheMapChooserLoadsAMapAndStartsBesideTheTrack)
+{
+    TempDir dir;
+    dir.write("walk.gpx", kTrack);
+    dir.write("town.osm", kMap);
+    engine->loadFile(dir.file("walk.gpx"));
+    command(button, ID_OPEN_MAP);
+    ASSERT_NE(chooser(), nullptr);
+    EXPECT_TRUE(engine->mOpeningMap);
+    EXPECT_EQ(chooser()->mCurrentDir.rfind(dir.path(), 0), 0u) << chooser()->mCurrentDir;
+    finish(dir.path(), "town.osm", 1);
+    EXPECT_FALSE(engine->mOpeningMap);
+    EXPECT_EQ(engine->mMapPath, dir.file("town.osm"));
+    EXPECT_EQ(engine->mPath, dir.file("walk.gpx"));
+    EXPECT_EQ(engine->statusText(), "town.osm  |  1 map ways loaded");
+}
+
+TEST_F(EngineDialogs, CancellingLoadsNothingAndClearsTheMapFlag)
+{
+    TempDir dir;
+    dir.write("town.osm", kMap);
+    command(button, ID_OPEN_MAP);
+    ASSERT_TRUE(engine->mOpeningMap);
+    const std::string status = engine->statusText();
+    finish(dir.path(), "town.osm", 0);
+    EXPECT_EQ(engine->mModalWindow, nullptr);
+    EXPECT_FALSE(engine->mOpeningMap);
+    EXPECT_TRUE(engine->mMapPath.empty());
+    EXPECT_EQ(engine->statusText(), status);
+}
+
+} // namespace
