@@ -1,0 +1,231 @@
+// The real rovanta.bin on the X server driven by the server's own input
+// (xdotool), read back from the screen: keys step the cursor and set the
+// markers (the graph's cursor line moves, the tree grows the A-B figures), a
+// right-button drag pans the view by the drag, the wheel zooms about the
+// pointer, a click on the graph moves the cursor there, and Ctrl+O opens the
+// file chooser whose chosen file is then read.
+#include "temp_dir.h"
+#include "x11_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using x11viewer::Rgb;
+using x11viewer::ViewerProcess;
+using x11viewer::WindowImage;
+
+// The built-in sample has 730 points; the window opens at 1100 x 720, so the
+// graph is the panel at (340, 564), 520 x 130, and the view (340, 42), 520 x 522.
+const int kSamplePoints = 730;
+const int kGraphX = 340, kGraphY = 564, kGraphW = 520, kGraphH = 130;
+const int kViewX = 340, kViewY = 42, kViewW = 520, kViewH = 522;
+const Rgb kTrackColour{20, 97, 179};
+const Rgb kCursorRing{255, 184, 13};
+const Rgb kGraphCursor{230, 140, 13};
+
+std::string viewer()
+{
+    return std::string(ROVANTA_BUILD_DIR) + "/rovanta.bin";
+}
+
+std::string str(int v)
+{
+    return std::to_string(v);
+}
+
+class InteractionOnX11 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tools/with-xvfb.sh";
+    }
+    void start(const std::vector<std::string>& args = {})
+    {
+        program = std::make_unique<ViewerProcess>(viewer(), args);
+        window = x11viewer::findWindow(program->pid(), 20);
+        ASSERT_NE(window, 0u);
+        // Keys go to the window under the pointer (Xvfb has no window manager).
+        ASSERT_TRUE(waitFor([](const WindowImage& image) { return image.count(kTrackColour, kViewX, kViewY, kViewX + kViewW, kViewY + kViewH) > 20; }));
+        pointer(kViewX + 20, kViewY + 20);
+    }
+    void pointer(int x, int y) { x11viewer::xdotool("mousemove --window " + str(window) + " " + str(x) + " " + str(y)); }
+    void keys(const std::string& names) { x11viewer::xdotool("key --delay 40 " + names); }
+
+    // Waits for the screen to satisfy `ok`; false after five seconds.
+    bool waitFor(const std::function<bool(const WindowImage&)>& ok)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < end) {
+            if (ok(WindowImage(window)))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        return false;
+    }
+
+    // Column of the graph's cursor line for point i.
+    static int graphColumn(int i) { return static_cast<int>(std::floor(kGraphX + 12 + (kGraphW - 24.0) * i / (kSamplePoints - 1))); }
+    static bool graphCursorAt(const WindowImage& image, int i)
+    {
+        return image.count(kGraphCursor, graphColumn(i), kGraphY, graphColumn(i) + 1, kGraphY + kGraphH, 3) > kGraphH / 2;
+    }
+    // Lowest row of the information tree (10, 102, 320 wide) holding text.
+    static int lowestTreeText(const WindowImage& image)
+    {
+        for (int y = image.height() - 27; y > 102; --y)
+            for (int x = 12; x < 328; ++x) {
+                const Rgb p = image.at(x, y);
+                if (p.r + p.g + p.b < 3 * 110)
+                    return y;
+            }
+        return -1;
+    }
+    // Centre of the cursor ring in the view.
+    static bool ringCentre(const WindowImage& image, double& x, double& y)
+    {
+        double sx = 0, sy = 0;
+        int n = 0;
+        for (int py = kViewY; py < kViewY + kViewH; ++py)
+            for (int px = kViewX; px < kViewX + kViewW; ++px)
+                if (x11viewer::near(image.at(px, py), kCursorRing, 3)) {
+                    sx += px;
+                    sy += py;
+                    ++n;
+                }
+        if (n < 20)
+            return false;
+        x = sx / n;
+        y = sy / n;
+        return true;
+    }
+    // Left and top of the track line's pixels in the view.
+    static std::pair<int, int> trackCorner(const WindowImage& image)
+    {
+        int left = 1 << 30, top = 1 << 30;
+        for (int py = kViewY; py < kViewY + kViewH; ++py)
+            for (int px = kViewX; px < kViewX + kViewW; ++px)
+                if (x11viewer::near(image.at(px, py), kTrackColour, 3)) {
+                    left = std::min(left, px);
+                    top = std::min(top, py);
+                }
+        return {left, top};
+    }
+
+    std::unique_ptr<ViewerProcess> program;
+    unsigned long window = 0;
+};
+
+TEST_F(InteractionOnX11, KeysStepTheCursorAndSetTheMarkersAndTheTreeShowsTheStretch)
+{
+    start();
+    ASSERT_TRUE(waitFor([](const WindowImage& image) { return graphCursorAt(image, 0); }));
+    const int treeBottom = lowestTreeText(WindowImage(window));
+    keys("Prior ctrl+Prior");
+    EXPECT_TRUE(waitFor([](const WindowImage& image) { return graphCursorAt(image, 11) && !graphCursorAt(image, 0); }));
+    keys("a ctrl+Prior ctrl+Prior shift+Next");
+    EXPECT_TRUE(waitFor([](const WindowImage& image) { return graphCursorAt(image, 30); }));
+    // With only A set the tree is as long as before.
+    EXPECT_EQ(lowestTreeText(WindowImage(window)), treeBottom);
+    keys("b");
+    // The five rows of the stretch (20 pixels each) appear under "Waypoint B".
+    EXPECT_TRUE(waitFor([treeBottom](const WindowImage& image) { return lowestTreeText(image) >= treeBottom + 4 * 20; }))
+        << "tree text ends at " << lowestTreeText(WindowImage(window)) << ", before at " << treeBottom;
+}
+
+TEST_F(InteractionOnX11, ARightButtonDragPansTheViewByTheDrag)
+{
+    start();
+    const auto before = trackCorner(WindowImage(window));
+    pointer(kViewX + 200, kViewY + 200);
+    x11viewer::xdotool("mousedown 3");
+    pointer(kViewX + 210, kViewY + 205);
+    pointer(kViewX + 223, kViewY + 214);
+    x11viewer::xdotool("mouseup 3");
+    EXPECT_TRUE(waitFor([before](const WindowImage& image) {
+        const auto after = trackCorner(image);
+        return after.first == before.first + 23 && after.second == before.second + 14;
+    })) << "track's corner was " << before.first << "," << before.second << ", now "
+        << trackCorner(WindowImage(window)).first << "," << trackCorner(WindowImage(window)).second;
+}
+
+TEST_F(InteractionOnX11, TheWheelZoomsAboutThePointer)
+{
+    start();
+    double cx = 0, cy = 0;
+    ASSERT_TRUE(ringCentre(WindowImage(window), cx, cy));
+    // The pointer 30 pixels right of and 40 below the cursor (the first point,
+    // near the view's left edge): after one step (factor 1.5) the cursor lies
+    // 1.5 times as far from it, the point under the pointer having stayed put.
+    const int px = static_cast<int>(std::lround(cx)) + 30, py = static_cast<int>(std::lround(cy)) + 40;
+    pointer(px, py);
+    x11viewer::xdotool("click 4");
+    const double ex = px + (cx - px) * 1.5, ey = py + (cy - py) * 1.5;
+    EXPECT_TRUE(waitFor([ex, ey](const WindowImage& image) {
+        double x = 0, y = 0;
+        return ringCentre(image, x, y) && std::abs(x - ex) < 1.0 && std::abs(y - ey) < 1.0;
+    })) << "expected the cursor at " << ex << "," << ey << " (was " << cx << "," << cy << ", now "
+        << [this] { double x = 0, y = 0; ringCentre(WindowImage(window), x, y); return std::to_string(x) + "," + std::to_string(y); }() << ")";
+    // Back down: the same point under the pointer, the cursor where it was.
+    x11viewer::xdotool("click 5");
+    EXPECT_TRUE(waitFor([cx, cy](const WindowImage& image) {
+        double x = 0, y = 0;
+        return ringCentre(image, x, y) && std::abs(x - cx) < 1.0 && std::abs(y - cy) < 1.0;
+    }));
+}
+
+TEST_F(InteractionOnX11, AClickOnTheGraphMovesTheCursorThere)
+{
+    start();
+    double before[2] = {0, 0};
+    ASSERT_TRUE(ringCentre(WindowImage(window), before[0], before[1]));
+    pointer(kGraphX + 12 + (kGraphW - 24) / 2, kGraphY + 40);
+    x11viewer::xdotool("click 1");
+    const int middle = static_cast<int>(std::lround((kSamplePoints - 1) * 0.5));
+    EXPECT_TRUE(waitFor([middle](const WindowImage& image) { return graphCursorAt(image, middle); }));
+    double after[2] = {0, 0};
+    ASSERT_TRUE(ringCentre(WindowImage(window), after[0], after[1]));
+    EXPECT_GT(std::hypot(after[0] - before[0], after[1] - before[1]), 20.0);
+}
+
+TEST_F(InteractionOnX11, ControlOOpensTheChooserAndTheChosenFileIsRead)
+{
+    testsupport::TempDir dir;
+    const std::string track = dir.file("chosen.gpx");
+    std::ofstream(track) << "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\"><trk><name>Chosen</name><trkseg>"
+                            "<trkpt lat=\"47.0\" lon=\"11.0\"/><trkpt lat=\"47.01\" lon=\"11.02\"/></trkseg></trk></gpx>\n";
+    const std::string log = dir.file("viewer.log");
+    start({"--log", log});
+    keys("ctrl+o");
+    unsigned long dialog = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!dialog && std::chrono::steady_clock::now() < end) {
+        std::istringstream found(x11viewer::commandOutput("xdotool search --onlyvisible --pid " + str(program->pid())));
+        for (unsigned long w = 0; found >> w;)
+            if (w != window)
+                dialog = w;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    ASSERT_NE(dialog, 0u) << "no file chooser";
+    // The chooser is 560 x 460: the file name field at (10, 395), the accept button at (342, 425).
+    x11viewer::xdotool("mousemove --window " + str(dialog) + " 100 405 click 1");
+    x11viewer::xdotool("type --delay 10 '" + track + "'");
+    x11viewer::xdotool("mousemove --window " + str(dialog) + " 390 437 click 1");
+    bool read = false;
+    for (int i = 0; i < 150 && !read; ++i) {
+        read = testsupport::readWholeFile(log).find("Loading XML/GPX file \"" + track + "\"") != std::string::npos;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    EXPECT_TRUE(read) << testsupport::readWholeFile(log);
+    EXPECT_EQ(x11viewer::commandOutput("xdotool search --onlyvisible --pid " + str(program->pid())),
+              str(window) + "\n");
+}
+
+} // namespace
