@@ -214,18 +214,28 @@ TEST_F(InteractionOnX11, ControlOOpensTheChooserAndTheChosenFileIsRead)
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     ASSERT_NE(dialog, 0u) << "no file chooser";
+    // Clicks reach it once it is on the screen at its size.
+    for (int i = 0; i < 150 && WindowImage(dialog).width() != 560; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     // The chooser is 560 x 460: the file name field at (10, 395), the accept button at (342, 425).
     x11viewer::xdotool("mousemove --window " + str(dialog) + " 100 405 click 1");
     x11viewer::xdotool("type --delay 10 '" + track + "'");
     x11viewer::xdotool("mousemove --window " + str(dialog) + " 390 437 click 1");
     bool read = false;
-    for (int i = 0; i < 150 && !read; ++i) {
+    for (int i = 0; i < 300 && !read; ++i) {
         read = testsupport::readWholeFile(log).find("Loading XML/GPX file \"" + track + "\"") != std::string::npos;
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     EXPECT_TRUE(read) << testsupport::readWholeFile(log);
-    EXPECT_EQ(x11viewer::commandOutput("xdotool search --onlyvisible --pid " + str(program->pid())),
-              str(window) + "\n");
+    // The chooser's window is gone, the main window stays.
+    const std::string onlyMain = str(window) + "\n";
+    std::string windows;
+    for (int i = 0; i < 150 && windows != onlyMain; ++i) {
+        windows = x11viewer::commandOutput("xdotool search --onlyvisible --pid " + str(program->pid()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    EXPECT_EQ(windows, onlyMain);
 }
 
 } // namespace
