@@ -16,13 +16,14 @@ void RovantaEngine::drawStatistics()
         mStatSeries = buildStatisticSeries(*track);
         mStatSeriesTrack = track;
         mStatSeriesCount = count;
+        mGraphCache.forget();
     }
     const GraphShown shown{track, count, mStatisticMode, mCursor, mStatCanvas->mW, mStatCanvas->mH};
     // A resize gives the panel a new, blank surface, so the size is part of what was shown.
     if (shown == mGraphShown)
         return;
-    drawStatisticGraph(mStatCanvas->mCairo, mStatCanvas->mW, mStatCanvas->mH, mStatSeries, mStatisticMode, mCursor,
-                       _("Max: "));
+    mGraphCache.draw(mStatCanvas->mCairo, mStatCanvas->mW, mStatCanvas->mH, mStatSeries, mStatisticMode, mCursor,
+                     _("Max: "));
     mStatCanvas->contentChanged();
     mGraphShown = shown;
 }

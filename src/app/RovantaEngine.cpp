@@ -108,6 +108,7 @@ void RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& pat
     mTrackCanvas.forget();
     mFigures.forget();
     mStatSeriesTrack = nullptr;
+    mGraphCache.forget();
     mGraphShown = GraphShown{};
     mGpx = std::move(loaded);
     mPath = path;

@@ -233,6 +233,7 @@ private:
     TrackCanvas mTrackCanvas;
     mutable TrackFigureCache mFigures;
     StatisticSeries mStatSeries;
+    StatisticGraphCache mGraphCache;
     const Track* mStatSeriesTrack = nullptr;
     int mStatSeriesCount = -1;
     // What the graph showed last, so an unchanged graph is not drawn again.

@@ -218,8 +218,7 @@ std::vector<int> statisticPathIndices(const std::vector<double>& values, double 
     return out;
 }
 
-void drawStatisticGraph(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
-                        const std::string& maxPrefix)
+void drawStatisticSeries(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode)
 {
     if (!cr || series.size() == 0)
         return;
@@ -242,5 +241,57 @@ void drawStatisticGraph(cairo_t* cr, int width, int height, const StatisticSerie
         cairo_set_source_rgb(cr, 0.82, 0.30, 0.12);
         strokeSeries(cr, plot, series.speed, scaleFor(series, kStatisticSpeed), false);
     }
+}
+
+void drawStatisticLabels(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
+                         const std::string& maxPrefix)
+{
+    if (!cr || series.size() == 0)
+        return;
+    const Plot plot{width, height, series.size()};
+    const int primary = mode == kStatisticHeightAndSpeed ? kStatisticHeight : mode;
     drawLabels(cr, plot, series, mode, primary, cursor, maxPrefix);
+}
+
+void drawStatisticGraph(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
+                        const std::string& maxPrefix)
+{
+    drawStatisticSeries(cr, width, height, series, mode);
+    drawStatisticLabels(cr, width, height, series, mode, cursor, maxPrefix);
+}
+
+StatisticGraphCache::~StatisticGraphCache()
+{
+    forget();
+}
+
+void StatisticGraphCache::forget()
+{
+    if (mBase)
+        cairo_surface_destroy(mBase);
+    mBase = nullptr;
+    mMode = -1;
+}
+
+void StatisticGraphCache::draw(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
+                               const std::string& maxPrefix)
+{
+    if (!cr || series.size() == 0)
+        return;
+    if (!mBase || width != mWidth || height != mHeight || mode != mMode) {
+        forget();
+        mBase = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        cairo_t* base = cairo_create(mBase);
+        drawStatisticSeries(base, width, height, series, mode);
+        cairo_destroy(base);
+        mWidth = width;
+        mHeight = height;
+        mMode = mode;
+    }
+    cairo_save(cr);
+    cairo_set_source_surface(cr, mBase, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    drawStatisticLabels(cr, width, height, series, mode, cursor, maxPrefix);
 }

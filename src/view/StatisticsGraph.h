@@ -40,6 +40,31 @@ StatisticSeries buildStatisticSeries(const Track& track);
 // translated "Max: ".
 void drawStatisticGraph(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
                         const std::string& maxPrefix);
+// Its two layers: background, grid and series (the same whatever the
+// cursor), then the cursor line and the labels on top.
+void drawStatisticSeries(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode);
+void drawStatisticLabels(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
+                         const std::string& maxPrefix);
+
+// The series layer kept as a picture while the series, mode and size stay,
+// so a frame where only the cursor moved paints it and draws the labels.
+class StatisticGraphCache {
+public:
+    StatisticGraphCache() = default;
+    ~StatisticGraphCache();
+    StatisticGraphCache(const StatisticGraphCache&) = delete;
+    StatisticGraphCache& operator=(const StatisticGraphCache&) = delete;
+
+    // `series` must stay the same object while its values are the same;
+    // forget() when they change.
+    void draw(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
+              const std::string& maxPrefix);
+    void forget();
+
+private:
+    cairo_surface_t* mBase = nullptr;
+    int mWidth = 0, mHeight = 0, mMode = -1;
+};
 
 // The point indices a path through `values` must visit so that its drawing at
 // `columns` pixel columns looks the same as the path through every point: per
