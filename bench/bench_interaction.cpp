@@ -87,14 +87,20 @@ void BM_GraphSeriesLayer(benchmark::State& state)
     const StatisticSeries series = buildStatisticSeries(*gpx->getTrack(0));
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 520, 130);
     cairo_t* cr = cairo_create(surface);
+    // A change of track or width finds the paths again; a change of mode reuses them.
+    const StatisticPaths paths = statisticPaths(series, 520);
+    const bool reuse = state.range(1) != 0;
     for (auto _ : state) {
-        drawStatisticSeries(cr, 520, 130, series, static_cast<int>(state.range(0)));
+        drawStatisticSeries(cr, 520, 130, series, static_cast<int>(state.range(0)), reuse ? &paths : nullptr);
         cairo_surface_flush(surface);
     }
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }
-BENCHMARK(BM_GraphSeriesLayer)->ArgName("graph_mode")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraphSeriesLayer)
+    ->ArgNames({"graph_mode", "paths_kept"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // What selecting the track costs once: whole-track figures and the distances.
 void BM_FiguresOfAMillionPoints(benchmark::State& state)

@@ -44,10 +44,9 @@ Scale scaleFor(const StatisticSeries& series, int mode)
                                     : scaleOf(series.speedMin, series.speedMax);
 }
 
-void strokeSeries(cairo_t* cr, const Plot& plot, const std::vector<double>& values, const Scale& scale,
-                  bool fromCorner)
+void strokeSeries(cairo_t* cr, const Plot& plot, const std::vector<double>& values, const std::vector<int>& indices,
+                  const Scale& scale, bool fromCorner)
 {
-    const std::vector<int> indices = statisticPathIndices(values, kMargin, plot.w - 2.0 * kMargin);
     // A path through every point of a dense profile turns in tiny steps; the
     // reduced path turns at once, and a mitred corner would spike out of it.
     const bool reduced = indices.size() < values.size();
@@ -189,9 +188,23 @@ std::vector<int> statisticPathIndices(const std::vector<double>& values, double 
     }
     out.reserve(static_cast<size_t>(columns) * 4 + 4);
     const double step = xSpan / std::max(1, n - 1);
-    int first = 0, lo = 0, hi = 0;
-    long column = static_cast<long>(std::floor(x0));
-    auto flush = [&](int last) {
+    const auto columnOf = [x0, step](int i) { return static_cast<long>(std::floor(x0 + step * i)); };
+    // Per pixel column [first, end): the first, the lowest, the highest and
+    // the last point. The column's end is found from the arithmetic and
+    // settled with the same expression that places each point, so no point
+    // changes column; the scan in between only compares.
+    int first = 0;
+    while (first < n) {
+        const long column = columnOf(first);
+        int end = static_cast<int>(std::min<double>(n, std::max<double>(first + 1, std::ceil((column + 1 - x0) / step))));
+        while (end > first + 1 && columnOf(end - 1) != column)
+            --end;
+        while (end < n && columnOf(end) == column)
+            ++end;
+        const auto begin = values.begin();
+        const int lo = static_cast<int>(std::min_element(begin + first, begin + end) - begin);
+        const int hi = static_cast<int>(std::max_element(begin + first, begin + end) - begin);
+        const int last = end - 1;
         out.push_back(first);
         const int a = std::min(lo, hi), b = std::max(lo, hi);
         if (a != first)
@@ -200,25 +213,13 @@ std::vector<int> statisticPathIndices(const std::vector<double>& values, double 
             out.push_back(b);
         if (last != out.back())
             out.push_back(last);
-    };
-    for (int i = 1; i < n; ++i) {
-        const long c = static_cast<long>(std::floor(x0 + step * i));
-        if (c != column) {
-            flush(i - 1);
-            first = lo = hi = i;
-            column = c;
-            continue;
-        }
-        if (values[i] < values[lo])
-            lo = i;
-        if (values[i] > values[hi])
-            hi = i;
+        first = end;
     }
-    flush(n - 1);
     return out;
 }
 
-void drawStatisticSeries(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode)
+void drawStatisticSeries(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode,
+                         const StatisticPaths* paths)
 {
     if (!cr || series.size() == 0)
         return;
@@ -235,12 +236,25 @@ void drawStatisticSeries(cairo_t* cr, int width, int height, const StatisticSeri
     cairo_stroke(cr);
 
     const int primary = mode == kStatisticHeightAndSpeed ? kStatisticHeight : mode;
+    const auto pathOf = [&](const std::vector<double>& values, const std::vector<int>* known) {
+        return known ? *known : statisticPathIndices(values, kMargin, width - 2.0 * kMargin);
+    };
+    const std::vector<double>& primaryValues = valuesOf(series, primary);
+    const std::vector<int>* primaryKnown =
+        paths ? (primary == kStatisticHeight ? &paths->height : &paths->speed) : nullptr;
     cairo_set_source_rgb(cr, 0.12, 0.42, 0.68);
-    strokeSeries(cr, plot, valuesOf(series, primary), scaleFor(series, primary), true);
+    strokeSeries(cr, plot, primaryValues, pathOf(primaryValues, primaryKnown), scaleFor(series, primary), true);
     if (mode == kStatisticHeightAndSpeed) {
         cairo_set_source_rgb(cr, 0.82, 0.30, 0.12);
-        strokeSeries(cr, plot, series.speed, scaleFor(series, kStatisticSpeed), false);
+        strokeSeries(cr, plot, series.speed, pathOf(series.speed, paths ? &paths->speed : nullptr),
+                     scaleFor(series, kStatisticSpeed), false);
     }
+}
+
+StatisticPaths statisticPaths(const StatisticSeries& series, int width)
+{
+    return StatisticPaths{statisticPathIndices(series.height, kMargin, width - 2.0 * kMargin),
+                          statisticPathIndices(series.speed, kMargin, width - 2.0 * kMargin)};
 }
 
 void drawStatisticLabels(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
@@ -271,6 +285,8 @@ void StatisticGraphCache::forget()
         cairo_surface_destroy(mBase);
     mBase = nullptr;
     mMode = -1;
+    mHavePaths = false;
+    mPaths = StatisticPaths{};
 }
 
 void StatisticGraphCache::draw(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
@@ -279,10 +295,15 @@ void StatisticGraphCache::draw(cairo_t* cr, int width, int height, const Statist
     if (!cr || series.size() == 0)
         return;
     if (!mBase || width != mWidth || height != mHeight || mode != mMode) {
-        forget();
+        if (!mHavePaths || width != mWidth) {
+            mPaths = statisticPaths(series, width);
+            mHavePaths = true;
+        }
+        if (mBase)
+            cairo_surface_destroy(mBase);
         mBase = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
         cairo_t* base = cairo_create(mBase);
-        drawStatisticSeries(base, width, height, series, mode);
+        drawStatisticSeries(base, width, height, series, mode, &mPaths);
         cairo_destroy(base);
         mWidth = width;
         mHeight = height;

@@ -40,9 +40,20 @@ StatisticSeries buildStatisticSeries(const Track& track);
 // translated "Max: ".
 void drawStatisticGraph(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
                         const std::string& maxPrefix);
+// The points the two series' paths visit at a width (statisticPathIndices);
+// they do not depend on the mode, so a change of mode reuses them.
+struct StatisticPaths
+{
+    std::vector<int> height;
+    std::vector<int> speed;
+};
+StatisticPaths statisticPaths(const StatisticSeries& series, int width);
+
 // Its two layers: background, grid and series (the same whatever the
-// cursor), then the cursor line and the labels on top.
-void drawStatisticSeries(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode);
+// cursor; `paths`, when given, must be statisticPaths at this width), then
+// the cursor line and the labels on top.
+void drawStatisticSeries(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode,
+                         const StatisticPaths* paths = nullptr);
 void drawStatisticLabels(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
                          const std::string& maxPrefix);
 
@@ -64,6 +75,8 @@ public:
 private:
     cairo_surface_t* mBase = nullptr;
     int mWidth = 0, mHeight = 0, mMode = -1;
+    StatisticPaths mPaths;
+    bool mHavePaths = false;
 };
 
 // The point indices a path through `values` must visit so that its drawing at

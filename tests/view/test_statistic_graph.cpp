@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <vector>
 
 using testsupport::makeTrack;
@@ -228,3 +229,63 @@ TEST(StatisticGraph, ReducedDrawingMatchesTheExactOne)
     EXPECT_LT(differing, pixels / 100) << differing << " of " << pixels << " pixels differ by more than 64, largest "
                                        << largest;
 }
+
+namespace {
+
+// The rule the reduced path follows, point by point: a new pixel column
+// (floor of x) starts a run; each run gives its first point, its lowest and
+// highest (first of equals) in index order, and its last.
+std::vector<int> pathIndicesPointByPoint(const std::vector<double>& values, double x0, double xSpan)
+{
+    const int n = static_cast<int>(values.size());
+    std::vector<int> out;
+    const double step = xSpan / std::max(1, n - 1);
+    int first = 0, lo = 0, hi = 0;
+    long column = static_cast<long>(std::floor(x0));
+    const auto flush = [&](int last) {
+        out.push_back(first);
+        const int a = std::min(lo, hi), b = std::max(lo, hi);
+        if (a != first)
+            out.push_back(a);
+        if (b != a && b != first)
+            out.push_back(b);
+        if (last != out.back())
+            out.push_back(last);
+    };
+    for (int i = 1; i < n; ++i) {
+        const long c = static_cast<long>(std::floor(x0 + step * i));
+        if (c != column) {
+            flush(i - 1);
+            first = lo = hi = i;
+            column = c;
+            continue;
+        }
+        if (values[i] < values[lo])
+            lo = i;
+        if (values[i] > values[hi])
+            hi = i;
+    }
+    flush(n - 1);
+    return out;
+}
+
+TEST(StatisticGraph, ReducedPathKeepsEveryColumnsFirstLowestHighestAndLast)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> value(-50.0, 50.0);
+    const struct {
+        int n;
+        double x0, span;
+        bool flatRuns;  // many equal values, so ties decide
+    } cases[] = {{1000, 12, 376, false},  {1001, 12, 496, true},   {100000, 12, 496, false}, {7919, 12.5, 333.3, true},
+                 {1000000, 12, 496, false}, {2000, 0, 1, false},   {5000, 12, 2000, true}};
+    for (const auto& c : cases) {
+        std::vector<double> values(c.n);
+        for (double& v : values)
+            v = c.flatRuns ? std::floor(value(random) / 20.0) : value(random);
+        EXPECT_EQ(statisticPathIndices(values, c.x0, c.span), pathIndicesPointByPoint(values, c.x0, c.span))
+            << c.n << " points over " << c.span << " pixels";
+    }
+}
+
+} // namespace
