@@ -338,9 +338,13 @@ private:
 
     void addDot(double x, double y) { mDots.push_back(Dot{x, y, 10, mColours.getSelected() != mBlue}); }
 
+    // Shown in the status label and echoed on standard output, so a script
+    // driving the demo can follow along.
     void setStatus(const std::string& what)
     {
         mStatus->setValueText(std::to_string(mDots.size()) + (mDots.size() == 1 ? " dot" : " dots") + "  |  " + what);
+        std::printf("%s\n", what.c_str());
+        std::fflush(stdout);
     }
 
     void drawDots()
