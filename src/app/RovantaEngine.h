@@ -6,6 +6,7 @@
 //   RovantaEngine.cpp   state, loading, track selection, projection
 //   MainWindow.cpp      attach (the controls), layout, options, fit to screen
 //   EngineFrame.cpp     onFrame, onEvent, drawTrack
+//   FileDialogs.cpp     the file chooser for GPX and map files
 #pragma once
 
 #include "Gpx.h"
@@ -59,6 +60,10 @@ public:
     void loadFile(const std::string& path);
     void adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& path);
     void selectTrack(int index);
+    // The file chooser, modal: for a GPX file from the working directory, or
+    // for a map file from the open document's folder.
+    void openFileDialog();
+    void openMapDialog();
 
     // [projection] Canvas position of a geographic position, or of a point
     // (at its own elevation with heights shown, else at the first point's).
@@ -150,6 +155,7 @@ private:
     static const int kRestoreWidth = 1100;
     static const int kRestoreHeight = 720;
 
+    void openChooser(const std::string& title, const std::string& folder, const std::vector<std::string>& filters);
     // The cached box of the track (recomputed when the track or its count changes).
     GeoBox projectionBox(Track* track) const;
     ViewState viewState() const;
