@@ -119,6 +119,8 @@ void GuiObject::loseFocus()
 {
 }
 
+void GuiObject::windowResized(SDL_Renderer*, int, int, int, int) {}
+
 void GuiObject::refreshLayout()
 {
 }
