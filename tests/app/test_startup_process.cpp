@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ViewerUsage,
 struct LogCollisionCase {
     const char* why;
     std::vector<std::string> args;  // run in a directory holding walk.gpx, town.osm, link.gpx, hard.gpx
+    const char* lands;              // the file a log opened anyway would write into
 };
 
 void PrintTo(const LogCollisionCase& c, std::ostream* os) { *os << c.why; }
@@ -82,6 +83,9 @@ TEST_P(ViewerLogCollision, RefusesWithUsageAndLeavesTheFileAlone)
     fs::create_hard_link(dir.file("walk.gpx"), dir.file("hard.gpx"));
     ProgramLaunch launch = viewer(GetParam().args);
     launch.workDir = dir.path();
+    // Should the viewer start after all, end it once its log reached the file.
+    launch.stopWhen = "] Rovanta Rovanta";
+    launch.stopFile = dir.file(GetParam().lands);
     const ProgramRun run = runProgram(launch);
     EXPECT_EQ(run.status, 2) << GetParam().why;
     EXPECT_EQ(run.err, kUsageLine) << GetParam().why;
@@ -92,13 +96,13 @@ TEST_P(ViewerLogCollision, RefusesWithUsageAndLeavesTheFileAlone)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ViewerLogCollision,
-    ::testing::Values(LogCollisionCase{"same name", {"--log", "walk.gpx", "walk.gpx"}},
-                      LogCollisionCase{"log after the file", {"walk.gpx", "--log", "walk.gpx"}},
-                      LogCollisionCase{"the map", {"--log", "town.osm", "walk.gpx", "town.osm"}},
-                      LogCollisionCase{"another spelling", {"--log", "./sub/../walk.gpx", "walk.gpx"}},
-                      LogCollisionCase{"symbolic link", {"--log", "link.gpx", "walk.gpx"}},
-                      LogCollisionCase{"hard link", {"--log", "hard.gpx", "walk.gpx"}},
-                      LogCollisionCase{"missing file, same path", {"--log", "sub/../new.gpx", "new.gpx"}}));
+    ::testing::Values(LogCollisionCase{"same name", {"--log", "walk.gpx", "walk.gpx"}, "walk.gpx"},
+                      LogCollisionCase{"log after the file", {"walk.gpx", "--log", "walk.gpx"}, "walk.gpx"},
+                      LogCollisionCase{"the map", {"--log", "town.osm", "walk.gpx", "town.osm"}, "town.osm"},
+                      LogCollisionCase{"another spelling", {"--log", "./sub/../walk.gpx", "walk.gpx"}, "walk.gpx"},
+                      LogCollisionCase{"symbolic link", {"--log", "link.gpx", "walk.gpx"}, "walk.gpx"},
+                      LogCollisionCase{"hard link", {"--log", "hard.gpx", "walk.gpx"}, "walk.gpx"},
+                      LogCollisionCase{"missing file, same path", {"--log", "sub/../new.gpx", "new.gpx"}, "new.gpx"}));
 
 TEST(ViewerProcess, NewLogFileIsReadableByItsOwnerOnly)
 {

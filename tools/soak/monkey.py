@@ -19,6 +19,7 @@ input stops. At the end the window is closed by the X server
 The seed is printed on failure so the run can be repeated exactly.
 """
 import argparse
+import collections
 import ctypes
 import glob
 import os
@@ -30,6 +31,7 @@ import tempfile
 import time
 
 ANSWER_SECONDS = 5.0
+LATE_SECONDS = 120.0      # for the report only: slow or hung
 START_SECONDS = 30.0
 EXIT_SECONDS = 60.0
 PING_EVERY = 500          # events between liveness checks
@@ -265,6 +267,7 @@ class Monkey:
         self.next_at = time.monotonic()
         self.sent = 0
         self.known = None
+        self.recent = collections.deque(maxlen=12)
 
     def pace(self):
         """Waits so that no more than the rate of events leaves per second."""
@@ -311,6 +314,7 @@ class Monkey:
         _, _, w, h = self.geometry(window)
         kind = self.rng.choices(["click", "double", "drag", "wheel", "key", "resize", "move"],
                                 weights=[25, 8, 8, 12, 30, 5, 12])[0]
+        self.recent.append("%s in %dx%d" % (kind, w, h))
         if kind == "move":
             self.move(window, *self.point(w, h, 20))
         elif kind in ("click", "double"):
@@ -346,11 +350,28 @@ class Monkey:
                 self.server.key(code, False)
         else:
             self.known = None
+            size = self.side(designed[0]), self.side(designed[1])
+            self.recent[-1] += " to %dx%d" % size
             self.pace()
-            self.server.resize(window, self.side(designed[0]), self.side(designed[1]))
+            self.server.resize(window, *size)
 
 
 # ---- The run ----------------------------------------------------------------------
+
+def silence(program, server, monkey):
+    """The failure text for a window that did not answer: the last input, where
+    the program's thread is, and whether it answers later at all."""
+    stack = subprocess.run(["gdb", "-p", str(program.process.pid), "-batch", "-ex", "thread apply all bt 30"],
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=120).stdout
+    frames = "\n".join(line for line in stack.splitlines() if line.startswith(("#", "Thread")))
+    started = time.monotonic()
+    later = server.answers(program.window, LATE_SECONDS)
+    return ("the window did not answer within %.0f s after %d events; %s\nlast input:\n  %s\nstack:\n%s"
+            % (ANSWER_SECONDS, monkey.sent,
+               "it answered %.0f s later" % (time.monotonic() - started) if later
+               else "nor within %.0f s more" % LATE_SECONDS,
+               "\n  ".join(monkey.recent), frames))
+
 
 def soak(args):
     rng = random.Random(args.seed)
@@ -375,13 +396,12 @@ def soak(args):
                 if monkey.sent >= next_ping or monkey.sent >= args.events:
                     next_ping = monkey.sent + PING_EVERY
                     if program.running() and not server.answers(program.window, ANSWER_SECONDS):
-                        raise SoakFailure("the window did not answer within %.0f s after %d events"
-                                          % (ANSWER_SECONDS, monkey.sent))
+                        raise SoakFailure(silence(program, server, monkey))
             if program.running():
                 # Back to the designed size, so the next check sees the usual layout.
                 server.resize(program.window, designed[0], designed[1])
                 if not server.answers(program.window, ANSWER_SECONDS):
-                    raise SoakFailure("the window did not answer at the end")
+                    raise SoakFailure(silence(program, server, monkey))
                 program.close_from_outside()
             else:
                 program.process.wait()
