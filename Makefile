@@ -11,6 +11,8 @@ BUILD       ?= build
 BUILD_ASAN  ?= build-asan
 BUILD_FUZZ  ?= build-fuzz
 JOBS        ?= $(shell nproc)
+# make check builds with warnings as errors; a plain build only reports them.
+WERROR      ?= OFF
 FUZZ_SECONDS ?= 20
 SOAK_EVENTS ?= 1500
 SOAK_SEED   ?= 20261221
@@ -22,7 +24,7 @@ all: build
 	@echo "Built $(abspath $(BUILD))/rovanta-info"
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVANTA_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 deps:
@@ -31,13 +33,14 @@ deps:
 run: deps all
 	./$(BUILD)/rovanta.bin
 
+check: WERROR = ON
 check: deps build fuzz test test-asan soak
 
 test: build
 	sh tools/with-xvfb.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 asan-build:
-	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DROVANTA_SANITIZE=ON -DROVANTA_BENCH=OFF >/dev/null
+	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DROVANTA_SANITIZE=ON -DROVANTA_BENCH=OFF -DROVANTA_WERROR=$(WERROR)
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 
 test-asan: asan-build
@@ -51,7 +54,7 @@ soak: asan-build
 	done
 
 fuzz:
-	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVANTA_FUZZ=ON >/dev/null
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVANTA_FUZZ=ON
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)
 	sh tools/run-fuzzers.sh $(BUILD_FUZZ)/fuzz $(FUZZ_SECONDS)
 

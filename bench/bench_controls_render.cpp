@@ -10,6 +10,8 @@
 #include "GuiWindow.h"
 
 #include "bench_gui_engine.h"
+#include "GuiFonts.h"
+#include "GuiTextureRetire.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

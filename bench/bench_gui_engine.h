@@ -4,6 +4,7 @@
 
 #include "GuiEngine.h"
 #include "res.h"
+#include "GuiFonts.h"
 
 #include <benchmark/benchmark.h>
 

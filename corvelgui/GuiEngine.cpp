@@ -4,6 +4,8 @@
 
 #include "GuiWindow.h"
 #include "IEditable.h"
+#include "GuiFonts.h"
+#include "GuiPlatform.h"
 
 #include <SDL_image.h>
 

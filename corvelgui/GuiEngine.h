@@ -1,6 +1,9 @@
 // GuiEngine: SDL start-up, the windows of the program (AppWindow records), the
 // paced main loop, event hand-out, modality, fullscreen, deferred destruction of
-// windows and textures, dialog placement and the start window size.
+// windows and textures, dialog placement and the start window size. The
+// records and globals it manages have headers of their own: GuiAppWindow.h,
+// GuiGlobals.h, GuiFonts.h, GuiTextureRetire.h, GuiWindowPlacement.h,
+// GuiInputHook.h.
 //
 // Index of the sources:
 //   GuiEngine.cpp           construction, destruction, fonts, frame flags, modality
@@ -10,53 +13,18 @@
 //   GuiWindowPlacement.cpp  GuiCenterOver, resolveDialogPosition, start size
 #pragma once
 
+#include "GuiAppWindow.h"
+#include "GuiInputHook.h"
 #include "GuiObject.h"
-#include "GuiPlatform.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
-#include <cairo.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-class GuiEngine;
-class GuiWindow;
 class IEditable;
-
-// One operating-system window with its renderer and the toolkit window in it.
-struct AppWindow
-{
-    Uint32 id = 0;
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    GuiWindow* main_window = nullptr;
-    GuiEngine* gui_engine = nullptr;
-    int w = 0;
-    int h = 0;
-    std::string title;
-    SDL_Color background{20, 20, 20, 255};
-    unsigned char* pixels = nullptr;
-    cairo_surface_t* csurface = nullptr;
-    cairo_t* cr = nullptr;
-    SDL_Surface* sdl_surface = nullptr;
-    SDL_Texture* texture = nullptr;
-};
-
-// Room for a scripted-input runner: it may inject events, reject real ones and
-// draw an overlay over every window. Nothing in the toolkit installs one.
-class GuiInputHook
-{
-public:
-    virtual ~GuiInputHook() = default;
-    virtual bool acceptRealEvent(const SDL_Event& ev) = 0;
-    virtual void advance(GuiEngine& engine, Uint32 nowMs) = 0;
-    virtual void renderOverlay(GuiWindow& window, SDL_Renderer* renderer) = 0;
-};
 
 class GuiEngine
 {
@@ -139,29 +107,3 @@ private:
     void sendCloseNotifications();
     void drawFrames();
 };
-
-// Toolkit globals, one instance per process.
-extern std::vector<AppWindow*> GuiGlobalWindowList;
-extern AppWindow* MainAppWindow;
-extern const unsigned char* GuiDefaultFontMemory;
-extern unsigned GuiDefaultFontMemorySize;
-extern TTF_Font* GuiDefaultFont;
-extern FT_Face GuiDefaultFace;
-extern FT_Library ft;
-extern Uint32 GuiGlobalStartTime;
-
-void GuiSetDefaultFontMemory(const unsigned char* data, unsigned size);
-TTF_Font* GuiOpenFontAtSize(int size);
-AppWindow* GuiFindWindowById(Uint32 id);
-
-// Deferred texture destruction: a retired texture stays valid for two more
-// frame ends of its renderer, since SDL may still hold batched commands on it.
-void retireTexture(SDL_Renderer* renderer, SDL_Texture* texture);
-void OnRendererDestroyed(SDL_Renderer* renderer);
-// Called by the loop after each onFrame: advances the renderer's ring.
-void GuiRetireFrameEnd(SDL_Renderer* renderer);
-// Destroys every retired texture of every renderer (end of the loop).
-void GuiDestroyAllRetired();
-bool GuiTextureIsRetired(SDL_Renderer* renderer, SDL_Texture* texture);
-
-void GuiCenterOver(const SDL_Rect& parent, const SDL_Rect& bounds, int w, int h, int& x, int& y);

@@ -3,6 +3,8 @@
 #include "GuiEngine.h"
 
 #include "GuiWindow.h"
+#include "GuiGlobals.h"
+#include "GuiTextureRetire.h"
 
 #include <algorithm>
 

@@ -16,26 +16,16 @@ GuiImageButton::GuiImageButton(GuiObject* parent, int id, int x, int y, int w, i
                                  mImageW, mImageH);
 }
 
-GuiImageButton::~GuiImageButton()
-{
-    releaseImage();
-}
-
 bool GuiImageButton::loadPNG(SDL_Renderer* renderer, const std::string& path)
 {
     invalidate();
-    return GuiReplaceImage(renderer, path, mImage, mImageW, mImageH, mImagePath);
+    return replaceImage(renderer, path);
 }
 
 void GuiImageButton::clearImage()
 {
     releaseImage();
     invalidate();
-}
-
-void GuiImageButton::releaseImage()
-{
-    GuiReleaseImage(mImage, mImageW, mImageH, mImagePath);
 }
 
 bool GuiImageButton::wantsRenderCache() const

@@ -3,6 +3,7 @@
 // frame instead of a label. It starts with the built-in 48 x 48 picture until a
 // PNG file is loaded. Drawn every frame (not render-cached).
 #include "GuiButton.h"
+#include "GuiImageTexture.h"
 
 #include <string>
 
@@ -10,12 +11,11 @@
 extern const unsigned char default_button_png[];
 extern const unsigned default_button_png_size;
 
-class GuiImageButton : public GuiButton
+class GuiImageButton : public GuiButton, public GuiOwnedImage
 {
 public:
     GuiImageButton(GuiObject* parent, int id, int x, int y, int w, int h, SDL_Color color, SDL_Renderer* renderer,
                    int flags);
-    ~GuiImageButton() override;
 
     // Replaces the picture; false (and no picture) when the file cannot be shown.
     bool loadPNG(SDL_Renderer* renderer, const std::string& path);
@@ -25,13 +25,4 @@ public:
     bool wantsRenderCache() const override;
     const char* className() const override;
     void render(SDL_Renderer* renderer) override;
-
-    SDL_Texture* mImage = nullptr;
-    int mImageW = 0;
-    int mImageH = 0;
-    std::string mImagePath;
-
-private:
-    // Destroyed at once: image textures are only replaced outside drawing.
-    void releaseImage();
 };

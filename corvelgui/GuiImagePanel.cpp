@@ -10,26 +10,16 @@ GuiImagePanel::GuiImagePanel(GuiObject* parent, int id, int x, int y, int w, int
     mColor.a = 0;
 }
 
-GuiImagePanel::~GuiImagePanel()
-{
-    releaseImage();
-}
-
 bool GuiImagePanel::loadPNG(SDL_Renderer* renderer, const std::string& path)
 {
     invalidate();
-    return GuiReplaceImage(renderer, path, mImage, mImageW, mImageH, mImagePath);
+    return replaceImage(renderer, path);
 }
 
 void GuiImagePanel::clearImage()
 {
     releaseImage();
     invalidate();
-}
-
-void GuiImagePanel::releaseImage()
-{
-    GuiReleaseImage(mImage, mImageW, mImageH, mImagePath);
 }
 
 void GuiImagePanel::render(SDL_Renderer* renderer)

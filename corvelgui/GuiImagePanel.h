@@ -1,15 +1,15 @@
 #pragma once
 // GuiImagePanel: shows a PNG file scaled to fit and centred, over an optional
 // background, and reports any mouse-button press with the `image_panel` command.
+#include "GuiImageTexture.h"
 #include "GuiObject.h"
 
 #include <string>
 
-class GuiImagePanel : public GuiObject
+class GuiImagePanel : public GuiObject, public GuiOwnedImage
 {
 public:
     GuiImagePanel(GuiObject* parent, int id, int x, int y, int w, int h, SDL_Color color);
-    ~GuiImagePanel() override;
 
     // Replaces the picture; false (and no picture) when the file cannot be shown.
     bool loadPNG(SDL_Renderer* renderer, const std::string& path);
@@ -19,12 +19,4 @@ public:
     void render(SDL_Renderer* renderer) override;
     void handleEvent(GuiEvent& ev) override;
     const char* className() const override;
-
-    SDL_Texture* mImage = nullptr;
-    int mImageW = 0;
-    int mImageH = 0;
-    std::string mImagePath;
-
-private:
-    void releaseImage();
 };

@@ -27,25 +27,37 @@ SDL_Texture* GuiLoadImageTexture(SDL_Renderer* renderer, const std::string& path
     return GuiLoadImageTexture(renderer, SDL_RWFromFile(path.c_str(), "rb"), nullptr, w, h);
 }
 
-void GuiReleaseImage(SDL_Texture*& image, int& w, int& h, std::string& storedPath)
+GuiOwnedImage::~GuiOwnedImage()
 {
-    if (image)
-        SDL_DestroyTexture(image);
-    image = nullptr;
-    w = h = 0;
-    storedPath.clear();
+    releaseImage();
 }
 
-bool GuiReplaceImage(SDL_Renderer* renderer, const std::string& path, SDL_Texture*& image, int& w, int& h,
-                     std::string& storedPath)
+void GuiOwnedImage::releaseImage()
+{
+    if (mImage)
+        SDL_DestroyTexture(mImage);
+    mImage = nullptr;
+    mImageW = mImageH = 0;
+    mImagePath.clear();
+}
+
+void GuiOwnedImage::adoptImage(SDL_Texture* texture, int w, int h)
+{
+    releaseImage();
+    mImage = texture;
+    mImageW = texture ? w : 0;
+    mImageH = texture ? h : 0;
+}
+
+bool GuiOwnedImage::replaceImage(SDL_Renderer* renderer, const std::string& path)
 {
     // The path names the file last loaded, so a failed load leaves it as it was.
-    if (image)
-        SDL_DestroyTexture(image);
-    image = GuiLoadImageTexture(renderer, path, w, h);
-    if (!image)
+    if (mImage)
+        SDL_DestroyTexture(mImage);
+    mImage = GuiLoadImageTexture(renderer, path, mImageW, mImageH);
+    if (!mImage)
         return false;
-    storedPath = path;
+    mImagePath = path;
     return true;
 }
 

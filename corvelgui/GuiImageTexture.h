@@ -12,13 +12,29 @@
 SDL_Texture* GuiLoadImageTexture(SDL_Renderer* renderer, SDL_RWops* rw, const char* type, int& w, int& h);
 SDL_Texture* GuiLoadImageTexture(SDL_Renderer* renderer, const std::string& path, int& w, int& h);
 
-// The owned image of a control (texture, size, the file it came from): release
-// destroys it at once and clears the rest; replace loads the PNG at `path` in its
-// place and returns false, leaving no image (and the path of the file loaded
-// before), when that fails.
-void GuiReleaseImage(SDL_Texture*& image, int& w, int& h, std::string& storedPath);
-bool GuiReplaceImage(SDL_Renderer* renderer, const std::string& path, SDL_Texture*& image, int& w, int& h,
-                     std::string& storedPath);
+// The owned picture of a control (texture, size, the file it came from). Controls
+// that show one derive from it, so the members keep the control's names.
+// Textures are destroyed at once: pictures are only replaced outside drawing.
+class GuiOwnedImage
+{
+public:
+    GuiOwnedImage() = default;
+    GuiOwnedImage(const GuiOwnedImage&) = delete;
+    GuiOwnedImage& operator=(const GuiOwnedImage&) = delete;
+    ~GuiOwnedImage();
+
+    // Loads the PNG at `path` in place of the picture; false, leaving no picture
+    // (and the path of the file loaded before), when that fails.
+    bool replaceImage(SDL_Renderer* renderer, const std::string& path);
+    // Takes a picture loaded elsewhere (the built-in one): no path.
+    void adoptImage(SDL_Texture* texture, int w, int h);
+    void releaseImage();
+
+    SDL_Texture* mImage = nullptr;
+    int mImageW = 0;
+    int mImageH = 0;
+    std::string mImagePath;
+};
 
 // The rectangle an imageW x imageH picture takes inside `area`: scaled by
 // min(area.w / imageW, area.h / imageH), each side at least 1, centred (the

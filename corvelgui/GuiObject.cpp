@@ -2,6 +2,7 @@
 
 #include "GuiEngine.h"
 #include "GuiWindow.h"
+#include "GuiTextureRetire.h"
 
 #include <locale>
 #include <sstream>
@@ -122,6 +123,24 @@ void GuiObject::loseFocus()
 void GuiObject::windowResized(SDL_Renderer*, int, int, int, int) {}
 
 void GuiObject::refreshLayout()
+{
+}
+
+void GuiObject::onPopupClosed()
+{
+}
+
+bool GuiObject::keepWhenPopped() const
+{
+    return false;
+}
+
+bool GuiObject::takePopupMotion(int, int)
+{
+    return false;
+}
+
+void GuiObject::onPopupsReset()
 {
 }
 

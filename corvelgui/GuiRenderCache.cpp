@@ -3,6 +3,7 @@
 #include "GuiWindow.h"
 
 #include "GuiEngine.h"
+#include "GuiTextureRetire.h"
 
 namespace {
 // Makes sure tex is a target texture of w x h; a texture of another size is

@@ -2,11 +2,8 @@
 // GuiTextTexture: one line of text rendered with SDL2_ttf (blended) into a
 // texture for a single draw, never wider than the box it is drawn into: longer
 // text is cut at the end and marked with "…" before it is rendered, so no
-// control asks for a texture the renderer cannot make. The texture is retired
-// rather than destroyed when this object goes away, because the frame's
-// batched commands may still use it.
-#include "GuiPathElide.h"
-
+// control asks for a texture the renderer cannot make. The texture is retired rather than destroyed when
+// this object goes away, because the frame's batched commands may still use it.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -16,8 +13,8 @@ class GuiTextTexture
 {
 public:
     // Renders nothing (and tests false) without a font, for an empty text, for a
-    // box narrower than one character, or when SDL2_ttf or the renderer fail;
-    // failures are logged.
+    // box narrower than one character, or when SDL2_ttf or the renderer fail; a
+    // failure is logged with SDL_Log.
     GuiTextTexture(SDL_Renderer* renderer, TTF_Font* font, const std::string& text, SDL_Color color, int maxWidth);
     ~GuiTextTexture();
     GuiTextTexture(const GuiTextTexture&) = delete;
@@ -28,6 +25,8 @@ public:
     int height() const { return mH; }
     // Copies the text with its top-left corner at (x, y), at its own size.
     void copyTo(int x, int y) const;
+    // The same, only the left `width` pixels of the text (unscaled).
+    void copyTo(int x, int y, int width) const;
 
 private:
     SDL_Renderer* mRenderer;
@@ -35,9 +34,3 @@ private:
     int mW = 0;
     int mH = 0;
 };
-
-// text when it measures at most maxWidth, else its longest head (whole UTF-8
-// characters) followed by "…" that does; without room for "…" the longest
-// head that fits alone, possibly empty.
-std::string GuiElideTextEnd(const std::string& text, int maxWidth, const GuiTextMeasure& measure);
-std::string GuiElideTextEnd(const std::string& text, int maxWidth, TTF_Font* font);

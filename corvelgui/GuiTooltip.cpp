@@ -2,6 +2,8 @@
 #include "GuiWindow.h"
 
 #include "GuiEngine.h"
+#include "GuiFonts.h"
+#include "GuiTextFit.h"
 #include "GuiTextTexture.h"
 
 #include <algorithm>
@@ -51,7 +53,7 @@ bool GuiWindow::tooltipRect(SDL_Rect& box) const
     if (!mTooltipShown || !mTooltipObject || mTooltipObject->mTooltip.empty() || !GuiDefaultFont)
         return false;
     // A tooltip wider than the window is cut to it.
-    const std::string text = GuiElideTextEnd(mTooltipObject->mTooltip, mW - 2 * kPadX, GuiDefaultFont);
+    const std::string text = GuiElideTextEnd(GuiDefaultFont, mTooltipObject->mTooltip, mW - 2 * kPadX);
     int tw = 0;
     int th = 0;
     if (text.empty() || TTF_SizeUTF8(GuiDefaultFont, text.c_str(), &tw, &th) != 0)

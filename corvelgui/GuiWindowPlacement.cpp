@@ -2,6 +2,7 @@
 #include "GuiEngine.h"
 
 #include "GuiWindow.h"
+#include "GuiGlobals.h"
 
 #include <algorithm>
 #include <cstring>

@@ -14,6 +14,7 @@
 #include "GuiCairoPanel.h"
 #include "GuiLabel.h"
 #include "GuiWindow.h"
+#include "GuiFonts.h"
 
 #include <algorithm>
 #include <cmath>

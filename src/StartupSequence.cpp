@@ -11,6 +11,8 @@
 #include "res.h"
 
 #include "GuiEngine.h"
+#include "GuiFonts.h"
+#include "GuiGlobals.h"
 
 #include <SDL.h>
 

@@ -43,8 +43,7 @@ int pointCount(const Gpx& gpx)
 TEST(GpxCorpus, EveryFileIsReadWithoutCrash)
 {
     DIR* dir = opendir((std::string(ROVANTA_CORPUS) + "/gpx").c_str());
-    if (!dir)
-        GTEST_SKIP() << "no corpus at " << ROVANTA_CORPUS;
+    ASSERT_NE(dir, nullptr) << "no corpus at " << ROVANTA_CORPUS;
     int files = 0;
     int documents = 0;
     while (dirent* entry = readdir(dir))

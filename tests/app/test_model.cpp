@@ -3,6 +3,7 @@
 #include "Track.h"
 #include "WayPoint.h"
 #include "cvDebug.h"
+#include "debug_log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,20 +29,7 @@ public:
     ~CountedTrack() override { ++gDeletedTracks; }
 };
 
-std::string logOf(void (*action)())
-{
-    FILE* file = tmpfile();
-    FILE* old = corvel_debug_out;
-    cvSetDebugOut(file);
-    action();
-    cvSetDebugOut(old);
-    std::string text;
-    rewind(file);
-    for (int c = fgetc(file); c != EOF; c = fgetc(file))
-        text += static_cast<char>(c);
-    fclose(file);
-    return text;
-}
+using testsupport::logOf;
 } // namespace
 
 TEST(TrackModel, NamesAreStoredTrimmed)

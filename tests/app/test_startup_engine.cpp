@@ -6,6 +6,7 @@
 #include "res.h"
 
 #include "test_startup_run.h"
+#include "GuiFonts.h"
 
 #include <gtest/gtest.h>
 

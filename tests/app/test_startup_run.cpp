@@ -7,13 +7,9 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -21,44 +17,11 @@ namespace {
 // broken build fails the test instead of hanging the suite.
 const auto kStopDeadline = std::chrono::seconds(60);
 
-std::string tempPattern(const char* name)
-{
-    return (fs::temp_directory_path() / name).string();
-}
-
 } // namespace
 
 std::string buildPath(const std::string& name)
 {
     return std::string(ROVANTA_BUILD_DIR) + "/" + name;
-}
-
-std::string readWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-TempDir::TempDir()
-{
-    std::string pattern = tempPattern("rovanta-test-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot create a temporary directory");
-    mPath = pattern;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ec;
-    fs::remove_all(mPath, ec);
-}
-
-void TempDir::write(const std::string& name, const std::string& content) const
-{
-    std::ofstream out(file(name), std::ios::binary);
-    out << content;
 }
 
 ProgramRun runProgram(const ProgramLaunch& launch)

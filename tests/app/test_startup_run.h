@@ -2,6 +2,8 @@
 // wrote, for the tests that check exit statuses, usage texts and logs.
 #pragma once
 
+#include "temp_dir.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,19 +30,5 @@ ProgramRun runProgram(const ProgramLaunch& launch);
 // The build tree's path for a program, e.g. buildPath("rovanta.bin").
 std::string buildPath(const std::string& name);
 
-std::string readWholeFile(const std::string& path);
-
-// A fresh directory under the system's temporary folder, removed by the destructor.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return mPath; }
-    std::string file(const std::string& name) const { return mPath + "/" + name; }
-    void write(const std::string& name, const std::string& content) const;
-
-private:
-    std::string mPath;
-};
+using testsupport::readWholeFile;
+using testsupport::TempDir;

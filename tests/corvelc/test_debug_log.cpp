@@ -1,6 +1,7 @@
 // The debug log: line shape, level prefixes, the filter, the time stamp and
 // escaping of file text.
 #include "cvDebug.h"
+#include "debug_log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,37 +13,7 @@
 
 namespace
 {
-// Sends the log to a temporary file for the life of the object.
-class LogToFile
-{
-public:
-    LogToFile() : mFile(tmpfile()), mOldOut(corvel_debug_out), mOldFilter(corvel_debug_filter)
-    {
-        cvSetDebugOut(mFile);
-    }
-    ~LogToFile()
-    {
-        cvSetDebugOut(mOldOut);
-        cvSetDebugFilter(mOldFilter);
-        fclose(mFile);
-    }
-    std::string text()
-    {
-        fflush(mFile);
-        std::string all;
-        rewind(mFile);
-        char chunk[512];
-        size_t got = 0;
-        while ((got = fread(chunk, 1, sizeof chunk, mFile)) > 0)
-            all.append(chunk, got);
-        return all;
-    }
-
-private:
-    FILE* mFile;
-    FILE* mOldOut;
-    int mOldFilter;
-};
+using LogToFile = testsupport::DebugLogCapture;
 
 void logAtEveryLevel()
 {

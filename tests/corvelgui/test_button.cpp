@@ -5,6 +5,7 @@
 #include "GuiButtonGroup.h"
 #include "GuiCheckBox.h"
 #include "gui_test_support.h"
+#include "GuiFonts.h"
 
 #include <gtest/gtest.h>
 

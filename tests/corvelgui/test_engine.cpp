@@ -4,6 +4,10 @@
 #include "GuiWindow.h"
 #include "IEditable.h"
 #include "gui_test_support.h"
+#include "GuiFonts.h"
+#include "GuiGlobals.h"
+#include "GuiPlatform.h"
+#include "GuiTextureRetire.h"
 
 #include <gtest/gtest.h>
 

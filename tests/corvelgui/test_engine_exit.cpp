@@ -1,6 +1,7 @@
 // An engine that is still alive when the process exits (a static one) is destroyed
 // after other statics; retiring its textures must still work then.
 #include "gui_test_support.h"
+#include "GuiTextureRetire.h"
 
 #include <gtest/gtest.h>
 

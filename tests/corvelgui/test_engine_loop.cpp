@@ -3,6 +3,8 @@
 #include "GuiEngine.h"
 #include "GuiWindow.h"
 #include "gui_test_support.h"
+#include "GuiGlobals.h"
+#include "GuiTextureRetire.h"
 
 #include <gtest/gtest.h>
 

@@ -4,104 +4,26 @@
 // non-software renderer follows the pressed look. Runs the engine's real loop.
 #include "GuiButton.h"
 #include "GuiCheckBox.h"
-#include "gui_test_support.h"
+#include "x11_test_support.h"
 
 #include <gtest/gtest.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 const SDL_Color kGrey{200, 200, 200, 255};
-const int kWindowX = 120;
-const int kWindowY = 90;
-// Frames of the real loop after which a test gives up (about 15 seconds).
-const int kGiveUpFrames = 900;
 
-// Runs xdotool with the given arguments without waiting for it.
-class Xdotool
-{
-public:
-    ~Xdotool()
-    {
-        for (pid_t pid : mChildren)
-            waitpid(pid, nullptr, 0);
-    }
-    bool run(const std::vector<std::string>& args)
-    {
-        std::vector<std::string> all{"xdotool"};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0)
-            return false;
-        mChildren.push_back(pid);
-        return true;
-    }
-
-private:
-    std::vector<pid_t> mChildren;
-};
-
-class ControlsOnX11 : public ::testing::Test
+class ControlsOnX11 : public guitest::X11WindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tools/with-xvfb.sh";
-        guitest::prepareEngine("x11");
-        engine = std::make_unique<guitest::RecordingEngine>();
-        aw = engine->createAppWindow(engine.get(), "controls", kWindowX, kWindowY, 360, 240, SDL_WINDOW_SHOWN, kGrey);
-        ASSERT_NE(aw, nullptr);
-        window = aw->main_window;
-        MainAppWindow = aw;
-    }
-    void TearDown() override { MainAppWindow = nullptr; }
-
-    // Screen position of a point of the window.
-    std::vector<std::string> screenPoint(int x, int y) const
-    {
-        int wx = 0, wy = 0;
-        SDL_GetWindowPosition(aw->window, &wx, &wy);
-        return {std::to_string(wx + x), std::to_string(wy + y)};
-    }
-
-    std::vector<GuiCommandPayload> buttonCommands() const
-    {
-        std::vector<GuiCommandPayload> out;
-        for (const GuiCommandPayload& c : engine->commands())
-            if (c.cmd_id == button)
-                out.push_back(c);
-        return out;
-    }
-
-    // Runs the engine's loop; `step` is called before every frame with the frame
-    // number and returns false once the test is done.
-    void runUntil(const std::function<bool(int)>& step)
-    {
-        engine->frameHook = [this, step](AppWindow*) {
-            if (!step(engine->frames) || engine->frames > kGiveUpFrames)
-                engine->shutdown();
-        };
-        engine->run();
-    }
-
-    std::unique_ptr<guitest::RecordingEngine> engine;
-    AppWindow* aw = nullptr;
-    GuiWindow* window = nullptr;
-    Xdotool xdotool;
+    std::vector<GuiCommandPayload> buttonCommands() const { return commandsOf(button); }
 };
+
+} // namespace
 
 TEST_F(ControlsOnX11, ClickOnAButtonArrivesAsOneButtonCommand)
 {
@@ -200,6 +122,8 @@ TEST_F(ControlsOnX11, CheckBoxTogglesOnEachClick)
     EXPECT_TRUE(buttonCommands().empty());
 }
 
+namespace {
+
 // The pixel of the window's last drawn frame.
 SDL_Color readPixel(SDL_Renderer* renderer, int x, int y)
 {
@@ -213,6 +137,8 @@ SDL_Color readPixel(SDL_Renderer* renderer, int x, int y)
     c.a = static_cast<Uint8>(value);
     return c;
 }
+
+} // namespace
 
 TEST_F(ControlsOnX11, CachedButtonShowsItsPressedLookWhileHeld)
 {
@@ -272,5 +198,3 @@ TEST_F(ControlsOnX11, CachedButtonShowsItsPressedLookWhileHeld)
         EXPECT_NE(b->mCacheTexture, nullptr) << "an accelerated renderer caches the button";
     }
 }
-
-} // namespace

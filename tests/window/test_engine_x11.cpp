@@ -3,6 +3,7 @@
 #include "GuiEngine.h"
 #include "GuiWindow.h"
 #include "gui_test_support.h"
+#include "GuiGlobals.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,8 @@
 #include "GuiImageButton.h"
 #include "GuiLabel.h"
 #include "GuiWindow.h"
+#include "GuiFonts.h"
+#include "GuiGlobals.h"
 
 #include <SDL.h>
 

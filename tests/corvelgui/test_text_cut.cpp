@@ -1,9 +1,10 @@
 // Text never leaves the box of the control that draws it: the end cut with
-// "…" (a table with 10 pixels per character) and every text-drawing control
-// given a 3,000-character text, read back from SDL's software renderer.
+// "…" measured with the Vera font, and every text-drawing control given a
+// 3,000-character text, read back from SDL's software renderer.
 #include "GuiButton.h"
 #include "GuiCheckBox.h"
 #include "GuiLabel.h"
+#include "GuiTextFit.h"
 #include "GuiTextTexture.h"
 #include "gui_test_support.h"
 
@@ -16,14 +17,10 @@ namespace {
 
 const std::string kEllipsis = "\xE2\x80\xA6";
 
-bool tenPerCharacter(const std::string& text, int& width)
+int widthOf(TTF_Font* font, const std::string& text)
 {
-    int characters = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++characters;
-    width = characters * 10;
-    return true;
+    int w = 0;
+    return TTF_SizeUTF8(font, text.c_str(), &w, nullptr) == 0 ? w : -1;
 }
 
 struct CutCase
@@ -31,41 +28,74 @@ struct CutCase
     const char* what;
     std::string text;
     int width;
-    std::string expected;
 };
 
 void PrintTo(const CutCase& c, std::ostream* os)
 {
-    *os << c.what;
+    *os << c.what << " in " << c.width;
 }
 
-class TextEndCut : public ::testing::TestWithParam<CutCase> {};
+class TextEndCut : public ::testing::TestWithParam<CutCase>
+{
+protected:
+    void SetUp() override { ASSERT_NE(font.get(), nullptr); }
+    guitest::ScopedFont font{14};
+};
 
+// The result fits, is a head of the text followed by "…" (or the whole text
+// when that fits), and is the longest such head: one character more would not fit.
 TEST_P(TextEndCut, KeepsTheLongestHeadThatFitsWithTheEllipsis)
 {
     const CutCase& c = GetParam();
-    EXPECT_EQ(GuiElideTextEnd(c.text, c.width, tenPerCharacter), c.expected) << c.what;
+    const std::string cut = GuiElideTextEnd(font.get(), c.text, c.width);
+    if (widthOf(font.get(), c.text) <= c.width) {
+        EXPECT_EQ(cut, c.text);
+        return;
+    }
+    ASSERT_FALSE(cut.empty());
+    EXPECT_LE(widthOf(font.get(), cut), c.width);
+    ASSERT_GE(cut.size(), kEllipsis.size());
+    ASSERT_EQ(cut.substr(cut.size() - kEllipsis.size()), kEllipsis);
+    const std::string head = cut.substr(0, cut.size() - kEllipsis.size());
+    EXPECT_EQ(c.text.compare(0, head.size(), head), 0) << "a head of the text";
+    const size_t next = head.size() + GuiUtf8Bytes(c.text, head.size(), 1);
+    EXPECT_GT(widthOf(font.get(), c.text.substr(0, next) + kEllipsis), c.width) << "the longest head";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TextEndCut, ::testing::Values(
-    CutCase{"fits exactly", "abcdef", 60, "abcdef"},
-    CutCase{"one too many", "abcdefg", 60, "abcde" + kEllipsis},
-    CutCase{"very long", std::string(5000, 'x'), 100, std::string(9, 'x') + kEllipsis},
-    CutCase{"only the ellipsis fits", "abcdef", 15, kEllipsis},
-    CutCase{"no room for the ellipsis", "abcdef", 9, ""},
-    CutCase{"nothing at all", "abcdef", 0, ""},
-    CutCase{"negative box", "abcdef", -5, ""},
-    CutCase{"multi-byte characters stay whole", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6", 40,
-            "\xC3\xA4\xC3\xB6\xC3\xBC" + kEllipsis}));
+INSTANTIATE_TEST_SUITE_P(Vera, TextEndCut, ::testing::Values(
+    CutCase{"short text fits", "Track 1", 200},
+    CutCase{"status line of 5,000 letters", "File not found: " + std::string(5000, 'a'), 600},
+    CutCase{"narrow box", std::string(300, 'W'), 40},
+    CutCase{"three-byte characters", [] {
+                std::string s;
+                for (int i = 0; i < 300; ++i)
+                    s += "\xE2\x82\xAC ";
+                return s;
+            }(), 100},
+    CutCase{"two-byte characters", [] {
+                std::string s;
+                for (int i = 0; i < 500; ++i)
+                    s += "\xC3\xA4";
+                return s;
+            }(), 150}));
 
-TEST(TextEndCutMeasure, TextThatCannotBeMeasuredIsCut)
+TEST(TextEndCutEdges, NoRoomNoFontAndBrokenBytes)
 {
-    auto failsOnLong = [](const std::string& text, int& width) {
-        if (text.size() > 8)
-            return false;
-        return tenPerCharacter(text, width);
-    };
-    EXPECT_EQ(GuiElideTextEnd("abcdefghijkl", 1000, failsOnLong), "abcde" + kEllipsis);
+    guitest::ScopedFont font(14);
+    ASSERT_NE(font.get(), nullptr);
+    const int ellipsis = widthOf(font.get(), kEllipsis);
+    EXPECT_EQ(GuiElideTextEnd(font.get(), "abcdef", 0), "");
+    EXPECT_EQ(GuiElideTextEnd(font.get(), "abcdef", -5), "");
+    EXPECT_EQ(GuiElideTextEnd(nullptr, "abcdef", 100), "");
+    EXPECT_EQ(GuiElideTextEnd(font.get(), "WWWW", ellipsis), kEllipsis) << "only the ellipsis fits";
+    const std::string head = GuiElideTextEnd(font.get(), "iiiiiiii", ellipsis - 1);
+    EXPECT_EQ(head.find(kEllipsis), std::string::npos) << "no room for it: a bare head";
+    EXPECT_LE(widthOf(font.get(), head), ellipsis - 1);
+    // Bytes that are no UTF-8 still give a text that fits.
+    std::string broken;
+    for (int i = 0; i < 3000; ++i)
+        broken += (i % 3 == 0) ? '\xFF' : (i % 3 == 1 ? '\x80' : 'W');
+    EXPECT_LE(widthOf(font.get(), GuiElideTextEnd(font.get(), broken, 300)), 300);
 }
 
 // ---- Controls on the screen ------------------------------------------------------
