@@ -30,7 +30,9 @@ import sys
 import tempfile
 import time
 
-ANSWER_SECONDS = 5.0
+# A hung loop never answers; a frame of 8192 x 8192 drawn by Mesa's software
+# rasteriser in the sanitizer build takes up to about 8 s on a busy machine.
+ANSWER_SECONDS = 10.0
 LATE_SECONDS = 120.0      # for the report only: slow or hung
 START_SECONDS = 30.0
 EXIT_SECONDS = 60.0
