@@ -289,7 +289,7 @@ void GuiComboBox::renderText(SDL_Renderer* renderer)
     // Cut to what fits in the box before rendering, then copy only the room left
     // of the arrow: a long label is cut off, never shrunk.
     const std::string& label = mItems[static_cast<size_t>(mSelected)].label;
-    const GuiTextSpan span = GuiFitTextSpan(mFont, label, 0, mW - kTextInset);
+    const GuiTextRange span = GuiFitTextRange(mFont, label, 0, mW - kTextInset);
     GuiTextTexture text(renderer, mFont, label.substr(0, span.length), mTextColor, mW - kTextInset);
     if (text)
         text.copyTo(mX + kTextInset, mY + (mH - text.height()) / 2, std::min(text.width(), room));

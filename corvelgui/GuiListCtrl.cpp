@@ -236,7 +236,7 @@ void GuiListCtrl::renderRow(SDL_Renderer* renderer, int row, int top, int viewW)
     const std::string& text = mItems[static_cast<size_t>(row)].text;
     const int skip = mScrollX - kTextInset;
     const int room = viewW - std::max(0, kTextInset - mScrollX);
-    const GuiTextSpan span = GuiFitTextSpan(mFont, text, skip, room);
+    const GuiTextRange span = GuiFitTextRange(mFont, text, skip, room);
     if (span.length == 0)
         return;
     GuiTextTexture texture(renderer, mFont, text.substr(span.begin, span.length),

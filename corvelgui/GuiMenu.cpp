@@ -163,7 +163,7 @@ void GuiMenu::render(SDL_Renderer* renderer)
         int len = 0;
         parse_mnemonic(mItems[static_cast<size_t>(i)].label, text, pos, len);
         const int room = mW - kTextInset - kBorder;
-        const GuiTextSpan span = GuiFitTextSpan(mFont, text, 0, room);
+        const GuiTextRange span = GuiFitTextRange(mFont, text, 0, room);
         GuiTextTexture label(renderer, mFont, text.substr(0, span.length), lit ? kHighlightText : kText, room);
         if (label)
             label.copyTo(mX + kTextInset, top + (mRowHeight - label.height()) / 2);

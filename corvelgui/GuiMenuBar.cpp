@@ -206,7 +206,7 @@ void GuiMenuBar::renderTitle(SDL_Renderer* renderer, size_t index)
     int len = 0;
     parse_mnemonic(top.label, text, pos, len);
     const int tx = mX + top.x + kTextInset;
-    const GuiTextSpan span = GuiFitTextSpan(mFont, text, 0, mX + mW - tx);
+    const GuiTextRange span = GuiFitTextRange(mFont, text, 0, mX + mW - tx);
     GuiTextTexture label(renderer, mFont, text.substr(0, span.length), open ? kOpenText : kBlack, mX + mW - tx);
     if (!label)
         return;

@@ -1,111 +1,130 @@
 #include "GuiTextFit.h"
 
-#include <SDL.h>
+#include <algorithm>
+#include <climits>
+#include <vector>
 
 namespace {
 
-bool isContinuation(unsigned char c)
+bool isContinuationByte(char c)
 {
-    return (c & 0xC0) == 0x80;
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// Continuation bytes a lead byte takes, decoded as SDL_ttf decodes: a stray
-// continuation or an invalid byte stands alone.
-int continuationsOf(unsigned char lead)
+// Byte offsets of every character start, and the text's end.
+std::vector<size_t> characterBounds(const std::string& text)
 {
-    if (lead >= 0xFC)
-        return (lead & 0xFE) == 0xFC ? 5 : 0;
-    if (lead >= 0xF8)
-        return 4;
-    if (lead >= 0xF0)
-        return 3;
-    if (lead >= 0xE0)
-        return 2;
-    if (lead >= 0xC0)
-        return 1;
-    return 0;
+    std::vector<size_t> bounds;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!isContinuationByte(text[i]))
+            bounds.push_back(i);
+    bounds.push_back(text.size());
+    return bounds;
 }
 
-// Whole characters from `from` within `width` pixels: their count and width.
-bool measure(TTF_Font* font, const std::string& text, size_t from, int width, int& extent, int& count)
+// The most characters whose prefix is at most `limit` pixels wide (prefix widths
+// grow with the length), and that prefix's width.
+bool longestPrefixWithin(const std::string& text, const std::vector<size_t>& bounds, int limit,
+                         const GuiTextMeasure& measure, size_t& count, int& width)
 {
-    if (TTF_MeasureUTF8(font, text.c_str() + from, width, &extent, &count) != 0) {
-        SDL_Log("TTF_MeasureUTF8 failed: %s", TTF_GetError());
-        return false;
+    size_t lo = 0;
+    size_t hi = bounds.size() - 1;
+    width = 0;
+    while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        int w = 0;
+        if (!measure(text.substr(0, bounds[mid]), w))
+            return false;
+        if (w <= limit) {
+            lo = mid;
+            width = w;
+        } else {
+            hi = mid - 1;
+        }
     }
+    count = lo;
     return true;
-}
-
-int widthOf(TTF_Font* font, const std::string& text)
-{
-    int w = 0;
-    return TTF_SizeUTF8(font, text.c_str(), &w, nullptr) == 0 ? w : 0;
-}
-
-// Byte length of the text from `from` without its last character.
-size_t withoutLast(const std::string& text, size_t from, size_t length)
-{
-    size_t end = from + length;
-    while (end > from) {
-        --end;
-        if (!isContinuation(static_cast<unsigned char>(text[end])))
-            break;
-    }
-    return end - from;
 }
 
 } // namespace
 
-size_t GuiUtf8Bytes(const std::string& text, size_t from, int count)
+bool GuiFitTextSpan(const std::string& text, int x, int clipLeft, int clipRight, const GuiTextMeasure& measure,
+                    GuiTextSpan& out)
 {
-    size_t i = from;
-    for (int n = 0; n < count && i < text.size(); ++n) {
-        int left = continuationsOf(static_cast<unsigned char>(text[i]));
-        ++i;
-        while (left-- > 0 && i < text.size() && isContinuation(static_cast<unsigned char>(text[i])))
-            ++i;
+    out = GuiTextSpan{std::string(), x};
+    if (text.empty() || clipRight <= clipLeft)
+        return true;
+    std::string rest = text;
+    if (x < clipLeft) {
+        const std::vector<size_t> bounds = characterBounds(rest);
+        size_t dropped = 0;
+        int droppedWidth = 0;
+        if (!longestPrefixWithin(rest, bounds, clipLeft - x, measure, dropped, droppedWidth))
+            return false;
+        rest.erase(0, bounds[dropped]);
+        out.x = x + droppedWidth;
     }
-    return i - from;
+    const int room = clipRight - out.x;
+    if (rest.empty() || room <= 0)
+        return true;
+    int width = 0;
+    if (!measure(rest, width))
+        return false;
+    if (width <= room) {
+        out.text = rest;
+        return true;
+    }
+    const std::vector<size_t> bounds = characterBounds(rest);
+    size_t kept = 0;
+    if (!longestPrefixWithin(rest, bounds, room, measure, kept, width))
+        return false;
+    out.text = rest.substr(0, bounds[kept]);
+    return true;
 }
 
-GuiTextSpan GuiFitTextSpan(TTF_Font* font, const std::string& text, int skip, int width)
+GuiTextRange GuiFitTextRange(TTF_Font* font, const std::string& text, int skip, int width)
 {
-    GuiTextSpan span;
+    GuiTextRange range;
     if (!font || text.empty() || width <= 0)
-        return span;
-    int extent = 0;
-    int count = 0;
-    if (skip > 0) {
-        if (!measure(font, text, 0, skip, extent, count))
-            return span;
-        span.begin = GuiUtf8Bytes(text, 0, count);
-        span.offset = extent;
+        return range;
+    const GuiTextMeasure measure = GuiFontMeasure(font);
+    GuiTextSpan rest;
+    if (!GuiFitTextSpan(text, 0, std::max(skip, 0), INT_MAX, measure, rest) || rest.text.empty())
+        return range;
+    GuiTextSpan head;
+    if (!GuiFitTextSpan(rest.text, 0, 0, width, measure, head))
+        return range;
+    range.begin = text.size() - rest.text.size();
+    range.length = head.text.size();
+    range.offset = rest.x;
+    return range;
+}
+
+std::string GuiElideTextEnd(const std::string& text, int width, const GuiTextMeasure& measure)
+{
+    static const std::string kEllipsis = "\xE2\x80\xA6";
+    int full = 0;
+    if (text.empty() || width <= 0 || (measure(text, full) && full <= width))
+        return text.empty() || width <= 0 ? std::string() : text;
+    int ellipsis = 0;
+    GuiTextSpan head;
+    if (!measure(kEllipsis, ellipsis) || ellipsis > width)
+        return GuiFitTextSpan(text, 0, 0, width, measure, head) ? head.text : std::string();
+    // Kerning against the ellipsis may add a pixel or two: give up room until it fits.
+    for (int room = width - ellipsis; room >= 0; --room) {
+        if (!GuiFitTextSpan(text, 0, 0, room, measure, head))
+            return std::string();
+        const std::string cut = head.text + kEllipsis;
+        int w = 0;
+        if (measure(cut, w) && w <= width)
+            return cut;
     }
-    if (span.begin >= text.size() || !measure(font, text, span.begin, width, extent, count))
-        return span;
-    span.length = GuiUtf8Bytes(text, span.begin, count);
-    // Shaping may count characters otherwise than bytes decode; the width is what must hold.
-    while (span.length > 0 && widthOf(font, text.substr(span.begin, span.length)) > width)
-        span.length = withoutLast(text, span.begin, span.length);
-    return span;
+    return kEllipsis;
 }
 
 std::string GuiElideTextEnd(TTF_Font* font, const std::string& text, int width)
 {
-    static const std::string kEllipsis = "\xE2\x80\xA6";
-    if (!font || text.empty() || width <= 0)
+    if (!font)
         return std::string();
-    int full = 0;
-    if (TTF_SizeUTF8(font, text.c_str(), &full, nullptr) == 0 && full <= width)
-        return text;
-    const int ellipsis = widthOf(font, kEllipsis);
-    if (ellipsis <= 0 || ellipsis > width)
-        return text.substr(0, GuiFitTextSpan(font, text, 0, width).length);
-    // Kerning against the ellipsis may add a pixel or two: give up room until it fits.
-    for (int room = width - ellipsis; room >= 0; --room) {
-        const std::string cut = text.substr(0, GuiFitTextSpan(font, text, 0, room).length) + kEllipsis;
-        if (widthOf(font, cut) <= width)
-            return cut;
-    }
-    return kEllipsis;
+    return GuiElideTextEnd(text, width, GuiFontMeasure(font));
 }

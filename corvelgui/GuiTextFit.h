@@ -1,26 +1,40 @@
 #pragma once
-// Cutting one line of text to whole UTF-8 characters before it is rendered, so
-// that SDL_ttf is never asked for a texture wider than the control drawing it.
+// Cutting one line of text to the strip of the screen where it shows, so that a
+// control never asks SDL2_ttf for a texture wider than its own box.
+#include "GuiTextMeasure.h"
+
 #include <SDL_ttf.h>
 
 #include <string>
 
 struct GuiTextSpan
 {
-    size_t begin = 0;  // first byte of the part to draw
-    size_t length = 0; // its length in bytes
-    int offset = 0;    // pixel width of the characters before `begin`
+    std::string text; // whole UTF-8 characters of the original
+    int x = 0;        // where the cut text starts
 };
 
-// Byte length of the first `count` UTF-8 characters of text from `from`.
-size_t GuiUtf8Bytes(const std::string& text, size_t from, int count);
+// The part of `text`, drawn from `x`, that lies inside [clipLeft, clipRight):
+// the characters that end left of clipLeft are dropped (x moves right by their
+// width), then the rest is cut to the longest prefix that ends by clipRight.
+// False when the text cannot be measured.
+bool GuiFitTextSpan(const std::string& text, int x, int clipLeft, int clipRight, const GuiTextMeasure& measure,
+                    GuiTextSpan& out);
 
-// The characters of `text` that lie wholly right of pixel `skip` and fit, from
-// there, in `width` pixels. Without a font, or when measuring fails, the span
-// is empty.
-GuiTextSpan GuiFitTextSpan(TTF_Font* font, const std::string& text, int skip, int width);
+// The same cut for a line drawn `skip` pixels scrolled to the left, by byte
+// range: the characters wholly right of `skip`, then as many as fit in `width`
+// pixels from where they start (offset: the width of those skipped). Empty
+// without a font or when measuring fails.
+struct GuiTextRange
+{
+    size_t begin = 0;
+    size_t length = 0;
+    int offset = 0;
+};
+
+GuiTextRange GuiFitTextRange(TTF_Font* font, const std::string& text, int skip, int width);
 
 // `text` when it fits in `width` pixels, else its longest head of whole
 // characters followed by "…" that does; without room for "…" the longest head
 // that fits alone. Empty without a font or room for one character.
+std::string GuiElideTextEnd(const std::string& text, int width, const GuiTextMeasure& measure);
 std::string GuiElideTextEnd(TTF_Font* font, const std::string& text, int width);

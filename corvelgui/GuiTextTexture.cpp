@@ -14,7 +14,7 @@ GuiTextTexture::GuiTextTexture(SDL_Renderer* renderer, TTF_Font* font, const std
         return;
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, shown.c_str(), color);
     if (!surface) {
-        SDL_Log("TTF_RenderUTF8_Blended failed: %s", TTF_GetError());
+        SDL_Log("Text konnte nicht gezeichnet werden: %s", TTF_GetError());
         return;
     }
     mTexture = SDL_CreateTextureFromSurface(renderer, surface);
@@ -22,7 +22,7 @@ GuiTextTexture::GuiTextTexture(SDL_Renderer* renderer, TTF_Font* font, const std
         mW = surface->w;
         mH = surface->h;
     } else {
-        SDL_Log("SDL_CreateTextureFromSurface failed: %s", SDL_GetError());
+        SDL_Log("Textur für Text konnte nicht erzeugt werden: %s", SDL_GetError());
     }
     SDL_FreeSurface(surface);
 }

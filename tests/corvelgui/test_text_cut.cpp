@@ -58,7 +58,9 @@ TEST_P(TextEndCut, KeepsTheLongestHeadThatFitsWithTheEllipsis)
     ASSERT_EQ(cut.substr(cut.size() - kEllipsis.size()), kEllipsis);
     const std::string head = cut.substr(0, cut.size() - kEllipsis.size());
     EXPECT_EQ(c.text.compare(0, head.size(), head), 0) << "a head of the text";
-    const size_t next = head.size() + GuiUtf8Bytes(c.text, head.size(), 1);
+    size_t next = head.size() + 1;
+    while (next < c.text.size() && (static_cast<unsigned char>(c.text[next]) & 0xC0) == 0x80)
+        ++next;
     EXPECT_GT(widthOf(font.get(), c.text.substr(0, next) + kEllipsis), c.width) << "the longest head";
 }
 
@@ -78,6 +80,47 @@ INSTANTIATE_TEST_SUITE_P(Vera, TextEndCut, ::testing::Values(
                     s += "\xC3\xA4";
                 return s;
             }(), 150}));
+
+bool tenPerCharacter(const std::string& text, int& width)
+{
+    int characters = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80)
+            ++characters;
+    width = characters * 10;
+    return true;
+}
+
+struct TableCase
+{
+    const char* what;
+    std::string text;
+    int width;
+    std::string expected;
+};
+
+void PrintTo(const TableCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class TextEndCutTable : public ::testing::TestWithParam<TableCase> {};
+
+TEST_P(TextEndCutTable, TenPixelsPerCharacter)
+{
+    const TableCase& c = GetParam();
+    EXPECT_EQ(GuiElideTextEnd(c.text, c.width, tenPerCharacter), c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TextEndCutTable, ::testing::Values(
+    TableCase{"fits exactly", "abcdef", 60, "abcdef"},
+    TableCase{"one too many", "abcdefg", 60, "abcde" + kEllipsis},
+    TableCase{"very long", std::string(5000, 'x'), 100, std::string(9, 'x') + kEllipsis},
+    TableCase{"only the ellipsis fits", "abcdef", 15, kEllipsis},
+    TableCase{"no room for the ellipsis", "abcdef", 9, ""},
+    TableCase{"nothing at all", "abcdef", 0, ""},
+    TableCase{"multi-byte characters stay whole", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6", 40,
+              "\xC3\xA4\xC3\xB6\xC3\xBC" + kEllipsis}));
 
 TEST(TextEndCutEdges, NoRoomNoFontAndBrokenBytes)
 {

@@ -417,12 +417,28 @@ public:
                 out.push_back(s.ev.cmd);
         return out;
     }
+    // The commands with one id, in the order sent.
     std::vector<GuiCommandPayload> commandsOf(int cmdId) const
     {
         std::vector<GuiCommandPayload> out;
         for (const GuiCommandPayload& c : commands())
             if (c.cmd_id == cmdId)
                 out.push_back(c);
+        return out;
+    }
+    // The ids and the parameters of all commands, in the order sent.
+    std::vector<int> commandIds() const
+    {
+        std::vector<int> out;
+        for (const GuiCommandPayload& c : commands())
+            out.push_back(c.cmd_id);
+        return out;
+    }
+    std::vector<gui_param> commandParams() const
+    {
+        std::vector<gui_param> out;
+        for (const GuiCommandPayload& c : commands())
+            out.push_back(c.param);
         return out;
     }
     int countRaw(Uint32 type) const

@@ -1,9 +1,10 @@
-// Helpers for tests that drive real SDL windows on the X server (Xvfb via
-// tools/with-xvfb.sh) with the server's own input:
-//   Xdotool         runs xdotool without waiting for it
-//   X11WindowTest   a fixture with a RecordingEngine and one shown window,
-//                   screen points of window points, xdotool clicks and keys,
-//                   and the real loop run under a frame limit
+// Shared helpers for tests that drive real SDL windows on the X server (Xvfb)
+// with the server's own input:
+//   Xdotool        runs xdotool without waiting for it, reaps it at the end
+//   readPixel      a pixel of what the renderer drew so far
+//   X11WindowTest  a fixture with a recording engine, one shown window, xdotool
+//                  clicks and keys, and the engine's real loop run until a step
+//                  says it is done or through a script of steps
 #pragma once
 
 #include "GuiGlobals.h"
@@ -54,6 +55,19 @@ private:
     std::vector<pid_t> mChildren;
 };
 
+inline SDL_Color readPixel(SDL_Renderer* renderer, int x, int y)
+{
+    Uint32 value = 0;
+    const SDL_Rect r{x, y, 1, 1};
+    SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA8888, &value, 4);
+    SDL_Color c;
+    c.r = static_cast<Uint8>(value >> 24);
+    c.g = static_cast<Uint8>(value >> 16);
+    c.b = static_cast<Uint8>(value >> 8);
+    c.a = static_cast<Uint8>(value);
+    return c;
+}
+
 class X11WindowTest : public ::testing::Test
 {
 protected:
@@ -62,13 +76,13 @@ protected:
     // Frames of the real loop after which a test gives up (about 15 seconds).
     static constexpr int kGiveUpFrames = 900;
 
-    void SetUp() override
+    // Call from SetUp; the window becomes MainAppWindow.
+    void openWindow(const char* title, int w, int h, SDL_Color background = SDL_Color{200, 200, 200, 255})
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tools/with-xvfb.sh";
         prepareEngine("x11");
         engine = std::make_unique<RecordingEngine>();
-        aw = engine->createAppWindow(engine.get(), "controls", kWindowX, kWindowY, 360, 240, SDL_WINDOW_SHOWN,
-                                     SDL_Color{200, 200, 200, 255});
+        aw = engine->createAppWindow(engine.get(), title, kWindowX, kWindowY, w, h, SDL_WINDOW_SHOWN, background);
         ASSERT_NE(aw, nullptr);
         window = aw->main_window;
         MainAppWindow = aw;
@@ -82,7 +96,9 @@ protected:
         SDL_GetWindowPosition(aw->window, &wx, &wy);
         return {std::to_string(wx + x), std::to_string(wy + y)};
     }
-    // Moves the pointer to a window point, then runs the further xdotool commands.
+
+    // Moves the pointer to a point of the window, then does `then` there
+    // (for example {"click", "1"} or {"mousedown", "1"}).
     bool pointerAt(int x, int y, const std::vector<std::string>& then)
     {
         std::vector<std::string> args{"mousemove"};

@@ -4,6 +4,7 @@
 // non-software renderer follows the pressed look. Runs the engine's real loop.
 #include "GuiButton.h"
 #include "GuiCheckBox.h"
+#include "GuiGlobals.h"
 #include "x11_test_support.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@ const SDL_Color kGrey{200, 200, 200, 255};
 class ControlsOnX11 : public guitest::X11WindowTest
 {
 protected:
+    void SetUp() override { openWindow("controls", 360, 240, kGrey); }
+
     std::vector<GuiCommandPayload> buttonCommands() const { return commandsOf(button); }
 };
 
@@ -31,11 +34,7 @@ TEST_F(ControlsOnX11, ClickOnAButtonArrivesAsOneButtonCommand)
     int doneAt = -1;
     runUntil([&](int frame) {
         if (frame == 10) {
-            std::vector<std::string> args{"mousemove"};
-            for (const std::string& s : screenPoint(100, 46))
-                args.push_back(s);
-            args.insert(args.end(), {"click", "1"});
-            EXPECT_TRUE(xdotool.run(args));
+            EXPECT_TRUE(pointerAt(100, 46, {"click", "1"}));
         }
         if (doneAt < 0 && !buttonCommands().empty())
             doneAt = frame;
@@ -63,11 +62,7 @@ TEST_F(ControlsOnX11, HeldAutoRepeatButtonRepeatsUntilReleased)
         switch (state) {
         case Waiting:
             if (frame == 10) {
-                std::vector<std::string> args{"mousemove"};
-                for (const std::string& s : screenPoint(100, 116))
-                    args.push_back(s);
-                args.insert(args.end(), {"mousedown", "1"});
-                EXPECT_TRUE(xdotool.run(args));
+                EXPECT_TRUE(pointerAt(100, 116, {"mousedown", "1"}));
             }
             if (zoom->mPressed) {
                 pressedAt = frame;
@@ -107,11 +102,7 @@ TEST_F(ControlsOnX11, CheckBoxTogglesOnEachClick)
     int clicks = 0;
     runUntil([&](int frame) {
         if (frame == 10) {
-            std::vector<std::string> args{"mousemove"};
-            for (const std::string& s : screenPoint(48, 178))
-                args.push_back(s);
-            args.insert(args.end(), {"click", "--repeat", "2", "--delay", "150", "1"});
-            EXPECT_TRUE(xdotool.run(args));
+            EXPECT_TRUE(pointerAt(48, 178, {"click", "--repeat", "2", "--delay", "150", "1"}));
         }
         clicks = engine->countRaw(SDL_MOUSEBUTTONUP);
         return clicks < 2;
@@ -121,24 +112,6 @@ TEST_F(ControlsOnX11, CheckBoxTogglesOnEachClick)
     EXPECT_FALSE(box->mPressed) << "two clicks toggle twice";
     EXPECT_TRUE(buttonCommands().empty());
 }
-
-namespace {
-
-// The pixel of the window's last drawn frame.
-SDL_Color readPixel(SDL_Renderer* renderer, int x, int y)
-{
-    Uint32 value = 0;
-    const SDL_Rect r{x, y, 1, 1};
-    SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA8888, &value, 4);
-    SDL_Color c;
-    c.r = static_cast<Uint8>(value >> 24);
-    c.g = static_cast<Uint8>(value >> 16);
-    c.b = static_cast<Uint8>(value >> 8);
-    c.a = static_cast<Uint8>(value);
-    return c;
-}
-
-} // namespace
 
 TEST_F(ControlsOnX11, CachedButtonShowsItsPressedLookWhileHeld)
 {
@@ -151,18 +124,14 @@ TEST_F(ControlsOnX11, CachedButtonShowsItsPressedLookWhileHeld)
     runUntil([&](int frame) {
         window->update(SDL_GetTicks());
         window->render(aw->renderer);
-        const SDL_Color bevel = readPixel(aw->renderer, 40 + 2, 30 + 2);
+        const SDL_Color bevel = guitest::readPixel(aw->renderer, 40 + 2, 30 + 2);
         SDL_RenderPresent(aw->renderer);
         switch (state) {
         case Waiting:
             if (frame > 3 && frame < 10)
                 bevelWhileUp.push_back(bevel);
             if (frame == 10) {
-                std::vector<std::string> args{"mousemove"};
-                for (const std::string& s : screenPoint(100, 46))
-                    args.push_back(s);
-                args.insert(args.end(), {"mousedown", "1"});
-                EXPECT_TRUE(xdotool.run(args));
+                EXPECT_TRUE(pointerAt(100, 46, {"mousedown", "1"}));
             }
             if (b->mPressed)
                 state = Holding;

@@ -19,6 +19,8 @@ const SDL_Color kWhite{255, 255, 255, 255};
 class ListsOnX11 : public guitest::X11WindowTest
 {
 protected:
+    void SetUp() override { openWindow("lists", 360, 240); }
+
     GuiComboBox* addCombo()
     {
         auto* box = window->addChild(new GuiComboBox(window, 21, 40, 40, 160, 24, kWhite, kBlack, GuiDefaultFont, 120));
