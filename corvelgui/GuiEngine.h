@@ -22,8 +22,10 @@
 #include <deque>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+class GuiDialog;
 class IEditable;
 
 class GuiEngine
@@ -46,11 +48,28 @@ public:
 
     AppWindow* createAppWindow(GuiEngine* owner, const std::string& title, int x, int y, int w, int h,
                                Uint32 sdlWindowFlags, SDL_Color background);
+    // A modal dialog window over MainAppWindow: a plain GuiDialog, or a dialog
+    // class D built as D(aw, -1, 0, 0, w, h, grey, args...). Centred coordinates
+    // are resolved over the main window.
+    AppWindow* createAppDialog(GuiEngine* owner, const std::string& title, int x, int y, int w, int h,
+                               Uint32 sdlWindowFlags, SDL_Color background);
+    template <class D, class... A>
+    AppWindow* createAppDialogAs(GuiEngine* owner, const std::string& title, int x, int y, int w, int h,
+                                 A&&... args)
+    {
+        resolveDialogPosition(x, y, w, h);
+        AppWindow* aw = createBareAppWindow(owner, title, x, y, w, h, SDL_WINDOW_SHOWN);
+        D* dialog = new D(aw, -1, 0, 0, w, h, SDL_Color{200, 200, 200, 255}, std::forward<A>(args)...);
+        return adoptDialog(aw, dialog, title, w, h);
+    }
     static AppWindow* createBareAppWindow(GuiEngine* owner, const std::string& title, int x, int y, int w,
                                           int h, Uint32 flags);
     bool finishAppWindow(AppWindow* aw, const std::string& title, int w, int h);
     static void resizeAppWindow(AppWindow* aw, int w, int h);
 
+    // Registers a bare window with its dialog and makes it modal for
+    // MainAppWindow; on failure deletes both and returns null.
+    AppWindow* adoptDialog(AppWindow* aw, GuiDialog* dialog, const std::string& title, int w, int h);
     void resolveDialogPosition(int& x, int& y, int w, int h) const;
     void attachDialog(AppWindow* aw) const;
     void openModal(GuiWindow* w);

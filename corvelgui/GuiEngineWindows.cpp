@@ -2,6 +2,7 @@
 #include "GuiEngine.h"
 #include "GuiForeignClose.h"
 
+#include "GuiDialog.h"
 #include "GuiWindow.h"
 #include "IEditable.h"
 #include "GuiGlobals.h"
@@ -120,6 +121,26 @@ AppWindow* GuiEngine::createAppWindow(GuiEngine* owner, const std::string& title
         delete aw;
         return nullptr;
     }
+    return aw;
+}
+
+AppWindow* GuiEngine::createAppDialog(GuiEngine* owner, const std::string& title, int x, int y, int w, int h,
+                                      Uint32 sdlWindowFlags, SDL_Color background)
+{
+    resolveDialogPosition(x, y, w, h);
+    AppWindow* aw = createBareAppWindow(owner, title, x, y, w, h, sdlWindowFlags);
+    return adoptDialog(aw, new GuiDialog(aw, -1, 0, 0, w, h, background), title, w, h);
+}
+
+AppWindow* GuiEngine::adoptDialog(AppWindow* aw, GuiDialog* dialog, const std::string& title, int w, int h)
+{
+    aw->main_window = dialog;
+    if (!finishAppWindow(aw, title, w, h)) {
+        delete dialog;
+        delete aw;
+        return nullptr;
+    }
+    attachDialog(aw);
     return aw;
 }
 

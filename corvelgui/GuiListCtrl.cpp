@@ -247,15 +247,7 @@ void GuiListCtrl::renderRow(SDL_Renderer* renderer, int row, int top, int viewW)
 
 void GuiListCtrl::renderScrollbars(SDL_Renderer* renderer)
 {
-    if (mVScroll.visible)
-        mVScroll.render(renderer, kTrackColor, kThumbColor);
-    if (mHScroll.visible)
-        mHScroll.render(renderer, kTrackColor, kThumbColor);
-    if (mVScroll.visible && mHScroll.visible) {
-        const SDL_Rect corner{mVScroll.track.x, mHScroll.track.y, kScrollBarThickness, kScrollBarThickness};
-        GuiSetDrawColor(renderer, kTrackColor);
-        SDL_RenderFillRect(renderer, &corner);
-    }
+    GuiRenderScrollBars(renderer, mVScroll, mHScroll, kScrollBarThickness, kTrackColor, kThumbColor);
 }
 
 // ---- Input ------------------------------------------------------------------

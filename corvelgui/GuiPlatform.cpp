@@ -30,3 +30,12 @@ void GuiApplyWindowsDpiHint()
     else
         SDL_ResetHint(SDL_HINT_WINDOWS_DPI_AWARENESS);
 }
+
+std::vector<GuiDriveChoice> GuiDriveChoices()
+{
+    std::vector<GuiDriveChoice> choices{{0, "/"}};
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        choices.push_back({1, home});
+    return choices;
+}

@@ -437,15 +437,7 @@ void GuiTreeListCtrl::renderRows(SDL_Renderer* renderer)
 
 void GuiTreeListCtrl::renderScrollbars(SDL_Renderer* renderer)
 {
-    if (mVScroll.visible)
-        mVScroll.render(renderer, kBarTrackColor, kBarThumbColor);
-    if (mHScroll.visible)
-        mHScroll.render(renderer, kBarTrackColor, kBarThumbColor);
-    if (mVScroll.visible && mHScroll.visible) {
-        const SDL_Rect corner{mVScroll.track.x, mHScroll.track.y, kScrollBarThickness, kScrollBarThickness};
-        GuiSetDrawColor(renderer, kBarTrackColor);
-        SDL_RenderFillRect(renderer, &corner);
-    }
+    GuiRenderScrollBars(renderer, mVScroll, mHScroll, kScrollBarThickness, kBarTrackColor, kBarThumbColor);
 }
 
 // [SECTION] Input

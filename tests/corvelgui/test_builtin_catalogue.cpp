@@ -18,6 +18,7 @@ namespace {
 const char* const kDialogTexts[] = {"Cancel",
                                     "Cannot read directory:",
                                     "Directory not found:",
+                                    "File already exists. Replace it?",
                                     "File not found.",
                                     "Hex:",
                                     "No",

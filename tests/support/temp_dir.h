@@ -1,5 +1,6 @@
 // TempDir: a fresh directory under the system's temporary folder, removed with
-// everything in it by the destructor; readWholeFile reads a file as bytes.
+// everything in it by the destructor (owner rights are given back first, so a
+// test may take them away); readWholeFile reads a file as bytes.
 #pragma once
 
 #include <cstdlib>
@@ -24,6 +25,10 @@ public:
     ~TempDir()
     {
         std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(mPath, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(mPath, ec);
     }
     TempDir(const TempDir&) = delete;
@@ -35,6 +40,20 @@ public:
     {
         std::ofstream out(file(name), std::ios::binary);
         out << content;
+    }
+
+    // A file (with the directories above it) or a directory below the root;
+    // both return the full path.
+    std::string makeFile(const std::string& rel, const std::string& content = "x") const
+    {
+        std::filesystem::create_directories(std::filesystem::path(file(rel)).parent_path());
+        write(rel, content);
+        return file(rel);
+    }
+    std::string makeDir(const std::string& rel) const
+    {
+        std::filesystem::create_directories(file(rel));
+        return file(rel);
     }
 
 private:
