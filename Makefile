@@ -2,6 +2,8 @@
 #   make        build into build/
 #   make run    install what is missing, build, start the viewer with the sample track
 #   make check  install what is missing, build, run every test (also under ASan/UBSan)
+#   make soak   random X input into the sanitizer builds of the demo and the
+#               viewer, SOAK_EVENTS (default 1500) each, seed SOAK_SEED
 #   make bench  build and run the benchmarks
 #   make fuzz   run every fuzzer for FUZZ_SECONDS (default 20) each
 
@@ -12,8 +14,10 @@ JOBS        ?= $(shell nproc)
 # make check builds with warnings as errors; a plain build only reports them.
 WERROR      ?= OFF
 FUZZ_SECONDS ?= 20
+SOAK_EVENTS ?= 1500
+SOAK_SEED   ?= 20261221
 
-.PHONY: all build deps run check test test-asan fuzz bench clean
+.PHONY: all build deps run check test asan-build test-asan soak fuzz bench clean
 
 all: build
 	@echo "Built $(abspath $(BUILD))/rovanta.bin"
@@ -30,16 +34,24 @@ run: deps all
 	./$(BUILD)/rovanta.bin
 
 check: WERROR = ON
-check: deps build fuzz test test-asan
+check: deps build fuzz test test-asan soak
 
 test: build
 	sh tools/with-xvfb.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-test-asan:
+asan-build:
 	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DROVANTA_SANITIZE=ON -DROVANTA_BENCH=OFF -DROVANTA_WERROR=$(WERROR)
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
+
+test-asan: asan-build
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp \
 	  ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS) -L unit
+
+soak: asan-build
+	for p in corvelgui-demo rovanta.bin; do \
+	  sh tools/with-xvfb.sh python3 tools/soak/monkey.py --events $(SOAK_EVENTS) --seed $(SOAK_SEED) \
+	    $(BUILD_ASAN)/$$p || exit 1; \
+	done
 
 fuzz:
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVANTA_FUZZ=ON

@@ -12,6 +12,8 @@ namespace {
 
 const SDL_Color kOutline{0, 0, 0, 255};
 const SDL_Color kLabelColor{0, 0, 0, 255};
+// The label stays inside the outline and bevel.
+const int kFaceInset = 2;
 
 } // namespace
 
@@ -168,7 +170,7 @@ void GuiButton::render(SDL_Renderer* renderer)
     if (!renderer)
         return;
     renderFrame(renderer);
-    GuiTextTexture text(renderer, mFont, mLabel, kLabelColor);
+    GuiTextTexture text(renderer, mFont, mLabel, kLabelColor, mW - 2 * kFaceInset);
     if (text)
         text.copyTo(mX + (mW - text.width()) / 2, mY + (mH - text.height()) / 2 + (mPressed ? 1 : 0));
 }

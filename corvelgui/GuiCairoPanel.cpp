@@ -2,6 +2,7 @@
 #include "GuiTicks.h"
 
 #include "GuiEngine.h"
+#include "GuiWindow.h"
 
 #include <algorithm>
 
@@ -51,6 +52,22 @@ void GuiCairoPanel::resize(SDL_Renderer* renderer, int w, int h)
             SDL_SetTextureBlendMode(mTexture, SDL_BLENDMODE_NONE);
     }
     mContentChanged = true;
+}
+
+void GuiCairoPanel::windowResized(SDL_Renderer* renderer, int oldW, int oldH, int w, int h)
+{
+    // Sizes clamped at 1 pixel forget how far they were pushed, so the new size
+    // is taken from the margins rather than by adding the change.
+    const int left = mWindow ? mX - mWindow->mX : mX;
+    const int top = mWindow ? mY - mWindow->mY : mY;
+    if (mMarginRight < 0) {
+        mMarginRight = oldW - (left + mW);
+        mMarginBottom = oldH - (top + mH);
+    }
+    const int pw = mStretchWidth ? std::max(1, w - mMarginRight - left) : mW;
+    const int ph = mStretchHeight ? std::max(1, h - mMarginBottom - top) : mH;
+    if (pw != mW || ph != mH)
+        resize(renderer, pw, ph);
 }
 
 bool GuiCairoPanel::uploadDue(Uint32 now) const

@@ -15,6 +15,9 @@ public:
     // Re-creates buffer, surface, context and texture; owners must fetch mCairo
     // again afterwards. The new buffer is transparent black.
     void resize(SDL_Renderer* renderer, int w, int h) override;
+    // Stretches with the window (mStretchWidth, mStretchHeight), keeping the
+    // right and bottom margins it had before the window's first resize.
+    void windowResized(SDL_Renderer* renderer, int oldW, int oldH, int w, int h) override;
     void render(SDL_Renderer* renderer) override;
     // Owners read the raw events themselves.
     void handleEvent(GuiEvent&) override {}
@@ -38,6 +41,10 @@ public:
     bool mContentChanged = true;
     bool mStretchWidth = true;
     bool mStretchHeight = true;
+    // Distance to the window's right and bottom edges as designed; -1 until
+    // the window first resizes.
+    int mMarginRight = -1;
+    int mMarginBottom = -1;
 
 private:
     void releaseBuffers();

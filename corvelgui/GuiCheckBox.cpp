@@ -62,7 +62,7 @@ void GuiCheckBox::render(SDL_Renderer* renderer)
             SDL_RenderDrawLine(renderer, x + 1, y + 15 - k, x + 14, y + 2 - k);
         }
     }
-    GuiTextTexture text(renderer, mFont, mLabel, kBlack);
+    GuiTextTexture text(renderer, mFont, mLabel, kBlack, mW - kLabelOffset);
     if (text)
         text.copyTo(x + kLabelOffset, y);
 }

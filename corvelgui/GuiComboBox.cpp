@@ -290,7 +290,7 @@ void GuiComboBox::renderText(SDL_Renderer* renderer)
     // of the arrow: a long label is cut off, never shrunk.
     const std::string& label = mItems[static_cast<size_t>(mSelected)].label;
     const GuiTextRange span = GuiFitTextRange(mFont, label, 0, mW - kTextInset);
-    GuiTextTexture text(renderer, mFont, label.substr(0, span.length), mTextColor);
+    GuiTextTexture text(renderer, mFont, label.substr(0, span.length), mTextColor, mW - kTextInset);
     if (text)
         text.copyTo(mX + kTextInset, mY + (mH - text.height()) / 2, std::min(text.width(), room));
 }

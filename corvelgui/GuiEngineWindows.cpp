@@ -1,5 +1,6 @@
 // Window creation, resizing, registration and deferred destruction.
 #include "GuiEngine.h"
+#include "GuiForeignClose.h"
 
 #include "GuiDialog.h"
 #include "GuiWindow.h"
@@ -66,10 +67,12 @@ AppWindow* GuiEngine::createBareAppWindow(GuiEngine* owner, const std::string& t
     aw->renderer = createRenderer(aw->window);
     if (!aw->renderer) {
         std::string error = SDL_GetError();
-        SDL_DestroyWindow(aw->window);
+        GuiDestroySdlWindow(aw->window);
         delete aw;
         throw std::runtime_error(error);
     }
+    // After the renderer: making one may replace the X window underneath.
+    GuiWatchForeignClose(aw->window);
     SDL_SetWindowData(aw->window, kWindowDataKey, aw);
     SDL_RenderSetLogicalSize(aw->renderer, w, h);
     aw->w = w;
@@ -85,7 +88,7 @@ bool GuiEngine::finishAppWindow(AppWindow* aw, const std::string& title, int w, 
     if (aw->id == 0) {
         freeDrawingSurface(aw);
         SDL_DestroyRenderer(aw->renderer);
-        SDL_DestroyWindow(aw->window);
+        GuiDestroySdlWindow(aw->window);
         aw->renderer = nullptr;
         aw->window = nullptr;
         return false;
@@ -224,7 +227,7 @@ bool GuiEngine::destroyWindow(Uint32 id)
     if (aw->renderer)
         SDL_DestroyRenderer(aw->renderer);
     if (aw->window)
-        SDL_DestroyWindow(aw->window);
+        GuiDestroySdlWindow(aw->window);
 
     mWindows.erase(id);
     delete aw;

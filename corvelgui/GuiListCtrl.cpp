@@ -240,7 +240,7 @@ void GuiListCtrl::renderRow(SDL_Renderer* renderer, int row, int top, int viewW)
     if (span.length == 0)
         return;
     GuiTextTexture texture(renderer, mFont, text.substr(span.begin, span.length),
-                           selected ? mSelTextColor : mTextColor);
+                           selected ? mSelTextColor : mTextColor, room);
     if (texture)
         texture.copyTo(mX - mScrollX + kTextInset + span.offset, top + (mRowHeight - texture.height()) / 2);
 }

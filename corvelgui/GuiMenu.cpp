@@ -162,8 +162,9 @@ void GuiMenu::render(SDL_Renderer* renderer)
         int pos = 0;
         int len = 0;
         parse_mnemonic(mItems[static_cast<size_t>(i)].label, text, pos, len);
-        const GuiTextRange span = GuiFitTextRange(mFont, text, 0, mW - kTextInset - kBorder);
-        GuiTextTexture label(renderer, mFont, text.substr(0, span.length), lit ? kHighlightText : kText);
+        const int room = mW - kTextInset - kBorder;
+        const GuiTextRange span = GuiFitTextRange(mFont, text, 0, room);
+        GuiTextTexture label(renderer, mFont, text.substr(0, span.length), lit ? kHighlightText : kText, room);
         if (label)
             label.copyTo(mX + kTextInset, top + (mRowHeight - label.height()) / 2);
     }

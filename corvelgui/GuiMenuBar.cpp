@@ -207,7 +207,7 @@ void GuiMenuBar::renderTitle(SDL_Renderer* renderer, size_t index)
     parse_mnemonic(top.label, text, pos, len);
     const int tx = mX + top.x + kTextInset;
     const GuiTextRange span = GuiFitTextRange(mFont, text, 0, mX + mW - tx);
-    GuiTextTexture label(renderer, mFont, text.substr(0, span.length), open ? kOpenText : kBlack);
+    GuiTextTexture label(renderer, mFont, text.substr(0, span.length), open ? kOpenText : kBlack, mX + mW - tx);
     if (!label)
         return;
     const int ty = mY + (mH - label.height()) / 2;

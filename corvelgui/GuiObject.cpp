@@ -120,6 +120,8 @@ void GuiObject::loseFocus()
 {
 }
 
+void GuiObject::windowResized(SDL_Renderer*, int, int, int, int) {}
+
 void GuiObject::refreshLayout()
 {
 }

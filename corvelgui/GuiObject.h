@@ -94,6 +94,9 @@ public:
     virtual void onMouseLeave();
     virtual void loseFocus();
     virtual void refreshLayout();
+    // The window holding this object changed from oldW x oldH to w x h; objects
+    // that follow the window's size adjust themselves here. Default: nothing.
+    virtual void windowResized(SDL_Renderer* renderer, int oldW, int oldH, int w, int h);
     virtual ~GuiObject();
 
     // Popup hooks, so the window names no control. A popup taken off the

@@ -99,3 +99,32 @@ GuiTextRange GuiFitTextRange(TTF_Font* font, const std::string& text, int skip, 
     range.offset = rest.x;
     return range;
 }
+
+std::string GuiElideTextEnd(const std::string& text, int width, const GuiTextMeasure& measure)
+{
+    static const std::string kEllipsis = "\xE2\x80\xA6";
+    int full = 0;
+    if (text.empty() || width <= 0 || (measure(text, full) && full <= width))
+        return text.empty() || width <= 0 ? std::string() : text;
+    int ellipsis = 0;
+    GuiTextSpan head;
+    if (!measure(kEllipsis, ellipsis) || ellipsis > width)
+        return GuiFitTextSpan(text, 0, 0, width, measure, head) ? head.text : std::string();
+    // Kerning against the ellipsis may add a pixel or two: give up room until it fits.
+    for (int room = width - ellipsis; room >= 0; --room) {
+        if (!GuiFitTextSpan(text, 0, 0, room, measure, head))
+            return std::string();
+        const std::string cut = head.text + kEllipsis;
+        int w = 0;
+        if (measure(cut, w) && w <= width)
+            return cut;
+    }
+    return kEllipsis;
+}
+
+std::string GuiElideTextEnd(TTF_Font* font, const std::string& text, int width)
+{
+    if (!font)
+        return std::string();
+    return GuiElideTextEnd(text, width, GuiFontMeasure(font));
+}

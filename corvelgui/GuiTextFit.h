@@ -32,3 +32,9 @@ struct GuiTextRange
 };
 
 GuiTextRange GuiFitTextRange(TTF_Font* font, const std::string& text, int skip, int width);
+
+// `text` when it fits in `width` pixels, else its longest head of whole
+// characters followed by "…" that does; without room for "…" the longest head
+// that fits alone. Empty without a font or room for one character.
+std::string GuiElideTextEnd(const std::string& text, int width, const GuiTextMeasure& measure);
+std::string GuiElideTextEnd(TTF_Font* font, const std::string& text, int width);

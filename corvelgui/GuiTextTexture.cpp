@@ -1,13 +1,18 @@
 #include "GuiTextTexture.h"
 
+#include "GuiTextFit.h"
 #include "GuiTextureRetire.h"
 
-GuiTextTexture::GuiTextTexture(SDL_Renderer* renderer, TTF_Font* font, const std::string& text, SDL_Color color)
+GuiTextTexture::GuiTextTexture(SDL_Renderer* renderer, TTF_Font* font, const std::string& text, SDL_Color color,
+                               int maxWidth)
     : mRenderer(renderer)
 {
     if (!renderer || !font || text.empty())
         return;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), color);
+    const std::string shown = GuiElideTextEnd(font, text, maxWidth);
+    if (shown.empty())
+        return;
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, shown.c_str(), color);
     if (!surface) {
         SDL_Log("Text konnte nicht gezeichnet werden: %s", TTF_GetError());
         return;

@@ -1,6 +1,8 @@
 #pragma once
 // GuiTextTexture: one line of text rendered with SDL2_ttf (blended) into a
-// texture for a single draw. The texture is retired rather than destroyed when
+// texture for a single draw, never wider than the box it is drawn into: longer
+// text is cut at the end and marked with "…" before it is rendered, so no
+// control asks for a texture the renderer cannot make. The texture is retired rather than destroyed when
 // this object goes away, because the frame's batched commands may still use it.
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -10,9 +12,10 @@
 class GuiTextTexture
 {
 public:
-    // Renders nothing (and tests false) without a font, for an empty text or when
-    // SDL2_ttf or the renderer fail; a failure is logged with SDL_Log.
-    GuiTextTexture(SDL_Renderer* renderer, TTF_Font* font, const std::string& text, SDL_Color color);
+    // Renders nothing (and tests false) without a font, for an empty text, for a
+    // box narrower than one character, or when SDL2_ttf or the renderer fail; a
+    // failure is logged with SDL_Log.
+    GuiTextTexture(SDL_Renderer* renderer, TTF_Font* font, const std::string& text, SDL_Color color, int maxWidth);
     ~GuiTextTexture();
     GuiTextTexture(const GuiTextTexture&) = delete;
     GuiTextTexture& operator=(const GuiTextTexture&) = delete;

@@ -3,6 +3,8 @@
 
 #include "GuiEngine.h"
 #include "GuiFonts.h"
+#include "GuiTextFit.h"
+#include "GuiTextTexture.h"
 
 #include <algorithm>
 
@@ -50,9 +52,11 @@ bool GuiWindow::tooltipRect(SDL_Rect& box) const
 {
     if (!mTooltipShown || !mTooltipObject || mTooltipObject->mTooltip.empty() || !GuiDefaultFont)
         return false;
+    // A tooltip wider than the window is cut to it.
+    const std::string text = GuiElideTextEnd(GuiDefaultFont, mTooltipObject->mTooltip, mW - 2 * kPadX);
     int tw = 0;
     int th = 0;
-    if (TTF_SizeUTF8(GuiDefaultFont, mTooltipObject->mTooltip.c_str(), &tw, &th) != 0)
+    if (text.empty() || TTF_SizeUTF8(GuiDefaultFont, text.c_str(), &tw, &th) != 0)
         return false;
     box.w = tw + 2 * kPadX;
     box.h = th + 2 * kPadY;
@@ -78,13 +82,7 @@ void GuiWindow::renderTooltip(SDL_Renderer* renderer)
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderDrawRect(renderer, &box);
 
-    SDL_Surface* text = TTF_RenderUTF8_Blended(GuiDefaultFont, mTooltipObject->mTooltip.c_str(), SDL_Color{0, 0, 0, 255});
-    if (!text)
-        return;
-    if (SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, text)) {
-        SDL_Rect dst{box.x + kPadX, box.y + kPadY, box.w - 2 * kPadX, box.h - 2 * kPadY};
-        SDL_RenderCopy(renderer, tex, nullptr, &dst);
-        SDL_DestroyTexture(tex);
-    }
-    SDL_FreeSurface(text);
+    const GuiTextTexture text(renderer, GuiDefaultFont, mTooltipObject->mTooltip, SDL_Color{0, 0, 0, 255},
+                              box.w - 2 * kPadX);
+    text.copyTo(box.x + kPadX, box.y + kPadY);
 }

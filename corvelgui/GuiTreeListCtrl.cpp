@@ -342,7 +342,7 @@ void GuiTreeListCtrl::renderText(SDL_Renderer* renderer, const std::string& text
         SDL_Log("Text der Baumliste konnte nicht vermessen werden: %s", TTF_GetError());
         return;
     }
-    GuiTextTexture texture(renderer, mFont, span.text, color);
+    GuiTextTexture texture(renderer, mFont, span.text, color, clip.x + clip.w - span.x);
     if (texture)
         texture.copyTo(span.x, top + (mRowHeight - texture.height()) / 2);
 }

@@ -11,7 +11,6 @@
 #include "GuiTicks.h"
 #include "GuiWindow.h"
 
-#include "GuiCairoPanel.h"
 #include "GuiEngine.h"
 #include "IEditable.h"
 #include "GuiTextureRetire.h"
@@ -348,23 +347,14 @@ void GuiWindow::resize(SDL_Renderer* renderer, int w, int h)
     const int oldH = mH;
     mW = w;
     mH = h;
-    // Children that follow the window's size (a menu bar its width) lay out again.
+    // Children that follow the window's size (a menu bar its width) lay out
+    // again; drawing panels stretch with it.
     for (size_t i = 0; i < mChildren.size(); ++i)
         if (mChildren[i])
             mChildren[i]->refreshLayout();
-    for (size_t i = 0; i < mChildren.size(); ++i) {
-        auto* panel = dynamic_cast<GuiCairoPanel*>(mChildren[i]);
-        if (!panel)
-            continue;
-        int pw = panel->mW;
-        int ph = panel->mH;
-        if (panel->mStretchWidth)
-            pw = std::max(1, pw + (w - oldW));
-        if (panel->mStretchHeight)
-            ph = std::max(1, ph + (h - oldH));
-        if (pw != panel->mW || ph != panel->mH)
-            panel->resize(renderer, pw, ph);
-    }
+    for (size_t i = 0; i < mChildren.size(); ++i)
+        if (mChildren[i])
+            mChildren[i]->windowResized(renderer, oldW, oldH, w, h);
     mCacheSuspend = kResizeCacheSuspendFrames;
 }
 

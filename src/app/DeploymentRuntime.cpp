@@ -4,6 +4,10 @@
 
 #include <curl/curl.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <stdexcept>
 
@@ -21,6 +25,20 @@ bool nativePath(const std::string& utf8, std::string& native)
     return true;
 }
 
+bool sameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa;
+    struct stat sb;
+    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::error_code ec;
+    const fs::path pa = fs::weakly_canonical(fs::absolute(fs::u8path(a)), ec);
+    if (ec)
+        return false;
+    const fs::path pb = fs::weakly_canonical(fs::absolute(fs::u8path(b)), ec);
+    return !ec && pa == pb;
+}
+
 bool isDirectory(const fs::path& path)
 {
     std::error_code ec;
@@ -35,6 +53,12 @@ FILE* DeploymentOptions::reopen(const std::string& path, const char* mode, FILE*
     if (!nativePath(path, native))
         return nullptr;
     const bool truncate = mode != nullptr && mode[0] == 'w';
+    // The log holds paths, track names and comments: a new one is the user's alone.
+    if (truncate) {
+        const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
     return std::freopen(native.c_str(), truncate ? "w" : "a", stream);
 }
 
@@ -73,6 +97,16 @@ std::string dataRootFor(const std::string& executableDir)
     if (isDirectory(dir / "../../data"))
         return (dir / "../..").u8string();
     return executableDir;
+}
+
+bool logNamesAFile(const std::string& log, const std::vector<std::string>& files)
+{
+    if (log.empty() || log.find('\0') != std::string::npos)
+        return false;
+    for (const std::string& file : files)
+        if (file.find('\0') == std::string::npos && sameFile(log, file))
+            return true;
+    return false;
 }
 
 std::string absoluteUtf8Path(const std::string& path)

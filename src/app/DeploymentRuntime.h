@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 struct DeploymentOptions {
     // Reopens stream on the UTF-8 path, truncating when mode starts with 'w',
@@ -33,6 +34,11 @@ std::string executableDirectory();
 // holds "data", else its grandparent when that holds "data" (a build tree two
 // levels down), else the executable directory itself.
 std::string dataRootFor(const std::string& executableDir);
+
+// True when the log path names one of the files: the same device and inode
+// when both exist, else the same absolute, normalised path. Opening such a log
+// for writing would empty the track before it is read.
+bool logNamesAFile(const std::string& log, const std::vector<std::string>& files);
 
 // path made absolute against the current directory, kept in UTF-8; an empty
 // path stays empty.

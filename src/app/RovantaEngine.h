@@ -11,7 +11,8 @@
 //   AngleFields.cpp     the three angle fields and perspectives
 //   InfoTree.cpp        the information tree
 //   EngineGraph.cpp     the statistics graph under the track view
-//   EngineDialogs.cpp   the file chooser for tracks and maps
+//   FileDialogs.cpp     the file chooser for GPX and map files
+//   EngineDialogs.cpp   the dialog's commands and what its end loads
 //   EngineMap.cpp       loading OpenStreetMap files
 //   TestTour.cpp        the timed tour of --testmode
 #pragma once
@@ -70,6 +71,10 @@ public:
     void loadFile(const std::string& path);
     void adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& path);
     void selectTrack(int index);
+    // The file chooser, modal: for a GPX file from the working directory, or
+    // for a map file from the open document's folder.
+    void openFileDialog();
+    void openMapDialog();
 
     // [projection] Canvas position of a geographic position, or of a point
     // (at its own elevation with heights shown, else at the first point's).
@@ -105,10 +110,6 @@ public:
     // [information tree]
     void updateMarkInfo();
     void rebuildInfoTree();
-
-    // [dialogs]
-    void openFileDialog();
-    void openMapDialog();
 
     // [map]
     void loadInitialMap(const std::string& path);
@@ -208,6 +209,7 @@ private:
     static const int kRestoreWidth = 1100;
     static const int kRestoreHeight = 720;
 
+    void openChooser(const std::string& title, const std::string& folder, const std::vector<std::string>& filters);
     // The cached box of the track (recomputed when the track or its count changes).
     GeoBox projectionBox(Track* track) const;
     ViewState viewState() const;
@@ -222,7 +224,6 @@ private:
     bool routeDialogCommand(AppWindow* aw, GuiEvent& ev);
     // modal_closed: load what an accepted file chooser names, then drop the dialog.
     void closeDialog(const GuiEvent& ev);
-    void openChooser(const std::string& title, const std::string& folder, const std::vector<std::string>& filters);
     // The track view's canvas size, at least one pixel each way.
     int canvasWidth() const;
     int canvasHeight() const;

@@ -84,7 +84,7 @@ int startViewer(int argc, char** argv, StartupOptions& options)
 int rovantaMain(int argc, char** argv)
 {
     StartupOptions options;
-    if (!parseStartupOptions(argc, argv, options)) {
+    if (!parseStartupOptions(argc, argv, options) || logNamesAFile(options.log, options.files)) {
         std::fprintf(stderr, "%s\n", kUsageText);
         return 2;
     }

@@ -61,6 +61,61 @@ INSTANTIATE_TEST_SUITE_P(Table, ViewerUsage,
                                            UsageCase{"bad size before a good log",
                                                      {"--window-size", "900X700", "--log", "x.log"}}));
 
+// A log naming a file of the command line would empty it before it is read.
+struct LogCollisionCase {
+    const char* why;
+    std::vector<std::string> args;  // run in a directory holding walk.gpx, town.osm, link.gpx, hard.gpx
+    const char* lands;              // the file a log opened anyway would write into
+};
+
+void PrintTo(const LogCollisionCase& c, std::ostream* os) { *os << c.why; }
+
+class ViewerLogCollision : public ::testing::TestWithParam<LogCollisionCase> {};
+
+TEST_P(ViewerLogCollision, RefusesWithUsageAndLeavesTheFileAlone)
+{
+    TempDir dir;
+    const std::string track = readWholeFile(std::string(ROVANTA_TEST_DATA) + "/info/three-tracks.gpx");
+    dir.write("walk.gpx", track);
+    dir.write("town.osm", "<osm/>\n");
+    fs::create_directory(dir.file("sub"));
+    fs::create_symlink(dir.file("walk.gpx"), dir.file("link.gpx"));
+    fs::create_hard_link(dir.file("walk.gpx"), dir.file("hard.gpx"));
+    ProgramLaunch launch = viewer(GetParam().args);
+    launch.workDir = dir.path();
+    // Should the viewer start after all, end it once its log reached the file.
+    launch.stopWhen = "] Rovanta Rovanta";
+    launch.stopFile = dir.file(GetParam().lands);
+    const ProgramRun run = runProgram(launch);
+    EXPECT_EQ(run.status, 2) << GetParam().why;
+    EXPECT_EQ(run.err, kUsageLine) << GetParam().why;
+    EXPECT_EQ(readWholeFile(dir.file("walk.gpx")), track) << GetParam().why;
+    EXPECT_EQ(readWholeFile(dir.file("town.osm")), "<osm/>\n") << GetParam().why;
+    EXPECT_FALSE(fs::exists(dir.file("new.gpx"))) << GetParam().why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ViewerLogCollision,
+    ::testing::Values(LogCollisionCase{"same name", {"--log", "walk.gpx", "walk.gpx"}, "walk.gpx"},
+                      LogCollisionCase{"log after the file", {"walk.gpx", "--log", "walk.gpx"}, "walk.gpx"},
+                      LogCollisionCase{"the map", {"--log", "town.osm", "walk.gpx", "town.osm"}, "town.osm"},
+                      LogCollisionCase{"another spelling", {"--log", "./sub/../walk.gpx", "walk.gpx"}, "walk.gpx"},
+                      LogCollisionCase{"symbolic link", {"--log", "link.gpx", "walk.gpx"}, "walk.gpx"},
+                      LogCollisionCase{"hard link", {"--log", "hard.gpx", "walk.gpx"}, "walk.gpx"},
+                      LogCollisionCase{"missing file, same path", {"--log", "sub/../new.gpx", "new.gpx"}, "new.gpx"}));
+
+TEST(ViewerProcess, NewLogFileIsReadableByItsOwnerOnly)
+{
+    TempDir dir;
+    const std::string log = dir.file("private.log");
+    ProgramLaunch launch = viewer({"--log", log});
+    launch.stopWhen = kSampleRead;
+    launch.stopFile = log;
+    const ProgramRun run = runProgram(launch);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(fs::status(log).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST(ViewerProcess, UnopenableLogFileExitsWithTwoSilently)
 {
     const ProgramRun run = runProgram(viewer({"--log", "/nonexistent-dir/rovanta.log"}));

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 using namespace guitest;
 
 namespace {
@@ -164,3 +168,65 @@ TEST(WindowResize, StretchingPanelsFollowTheWindowSize)
     EXPECT_EQ(both->mH, 1);
     EXPECT_EQ(fixedHeight->mW, 1);
 }
+
+namespace {
+// Sizes clamped at one pixel must not forget the margins they were designed
+// with: every sequence of resizes that ends at the designed size gives the
+// designed layout back.
+struct ResizeSequence
+{
+    const char* what;
+    std::vector<std::pair<int, int>> sizes;
+};
+
+void PrintTo(const ResizeSequence& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class WindowResizeSequence : public ::testing::TestWithParam<ResizeSequence> {};
+
+std::vector<std::pair<int, int>> randomSizes()
+{
+    std::vector<std::pair<int, int>> sizes;
+    unsigned state = 12345;
+    for (int i = 0; i < 200; ++i) {
+        state = state * 1103515245u + 12345u;
+        const int w = 1 + static_cast<int>((state >> 8) % 2000);
+        state = state * 1103515245u + 12345u;
+        const int h = 1 + static_cast<int>((state >> 8) % 2000);
+        sizes.emplace_back(w, h);
+    }
+    return sizes;
+}
+} // namespace
+
+TEST_P(WindowResizeSequence, EndingAtTheDesignedSizeRestoresTheLayout)
+{
+    SurfaceRenderer target(64, 64);
+    GuiWindow window(nullptr, -1, 0, 0, 660, 440, SDL_Color{0, 0, 0, 255});
+    auto* drawing =
+        window.addChild(new GuiCairoPanel(nullptr, 1, 10, 40, 640, 360, SDL_Color{0, 0, 0, 255}, target.renderer));
+    auto* strip =
+        window.addChild(new GuiCairoPanel(nullptr, 2, 10, 410, 640, 20, SDL_Color{0, 0, 0, 255}, target.renderer));
+    strip->mStretchHeight = false;
+    for (const auto& size : GetParam().sizes) {
+        window.resize(target.renderer, size.first, size.second);
+        EXPECT_EQ(drawing->mW, std::max(1, size.first - 20)) << size.first << "x" << size.second;
+        EXPECT_EQ(drawing->mH, std::max(1, size.second - 80)) << size.first << "x" << size.second;
+    }
+    window.resize(target.renderer, 660, 440);
+    EXPECT_EQ(drawing->mW, 640);
+    EXPECT_EQ(drawing->mH, 360);
+    EXPECT_EQ(strip->mW, 640);
+    EXPECT_EQ(strip->mH, 20);
+    EXPECT_EQ(drawing->mX, 10);
+    EXPECT_EQ(drawing->mY, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WindowResizeSequence, ::testing::Values(
+    ResizeSequence{"down to one pixel", {{1, 1}}},
+    ResizeSequence{"one pixel in steps", {{300, 200}, {20, 50}, {1, 1}, {5, 5}}},
+    ResizeSequence{"up to the largest and down", {{4096, 4096}, {1, 1}, {4096, 4096}}},
+    ResizeSequence{"only one side clamped", {{2000, 10}, {10, 2000}}},
+    ResizeSequence{"random walk", randomSizes()}));

@@ -194,12 +194,14 @@ TEST_F(TooltipDrawTest, NearTheBottomEdgeTheBoxIsPushedUp)
     expectBoxDrawn(box);
 }
 
-TEST_F(TooltipDrawTest, BoxWiderThanTheWindowStaysAtTheLeftEdge)
+TEST_F(TooltipDrawTest, TextWiderThanTheWindowIsCutToTheWindow)
 {
-    child->setTooltip(std::string(80, 'W'));
+    child->setTooltip(std::string(5000, 'W'));
     SDL_Rect box = showAt(200, 30);
-    EXPECT_EQ(box.x, 0);
-    EXPECT_GT(box.w, 400);
+    EXPECT_GE(box.x, 0);
+    EXPECT_EQ(box.x + box.w, 400) << "pushed left to the window's edge";
+    EXPECT_GT(box.w, 350) << "the cut text still fills the window";
+    expectBoxDrawn(box);
 }
 
 TEST_F(TooltipDrawTest, NothingIsDrawnBeforeTheDelay)

@@ -12,6 +12,7 @@
 #include "GuiFonts.h"
 #include "GuiGlobals.h"
 #include "GuiLabel.h"
+#include "GuiOpenFileDialog.h"
 #include "GuiTextCtrl.h"
 #include "GuiTreeListCtrl.h"
 #include "GuiWindow.h"
@@ -238,6 +239,46 @@ TEST_F(MainWindowOnX11, OptionCheckBoxesSetTheirFlags)
         engine->toggleOption(o.box, *o.flag);
         EXPECT_EQ(*o.flag, before);
         EXPECT_EQ(o.box->mPressed, before);
+    }
+}
+
+TEST_F(MainWindowOnX11, FileChoosersOpenModallyWithTheirTitlesFoldersAndFilters)
+{
+    struct Case {
+        bool map;
+        const char* title;
+        std::vector<std::string> filters;
+    };
+    testsupport::TempDir dir;
+    const std::string track = dir.path() + "/walk.gpx";
+    std::ofstream(track) << "<gpx version=\"1.1\"><trk><name>W</name><trkseg><trkpt lat=\"1\" lon=\"2\"/>"
+                            "</trkseg></trk></gpx>";
+    engine->loadFile(track);
+    const Case cases[] = {{false, "Open GPX", {".gpx"}}, {true, "Open OSM map", {".osm", ".xml"}}};
+    for (const Case& c : cases) {
+        if (c.map)
+            engine->openMapDialog();
+        else
+            engine->openFileDialog();
+        EXPECT_EQ(engine->mOpeningMap, c.map);
+        auto* chooser = dynamic_cast<GuiOpenFileDialog*>(engine->mModalWindow);
+        ASSERT_NE(chooser, nullptr) << c.title;
+        AppWindow* dialog = nullptr;
+        for (AppWindow* aw : GuiGlobalWindowList)
+            if (aw->main_window == chooser)
+                dialog = aw;
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->title, c.title);
+        EXPECT_EQ(dialog->w, 560);
+        EXPECT_EQ(dialog->h, 460);
+        EXPECT_EQ(chooser->mFilters, c.filters);
+        // The map chooser starts in the document's folder, the GPX one in the working directory.
+        std::error_code error;
+        EXPECT_TRUE(std::filesystem::equivalent(chooser->mCurrentDir,
+                                                c.map ? dir.path() : std::filesystem::current_path().string(), error))
+            << chooser->mCurrentDir;
+        engine->destroyWindow(dialog->id);
+        EXPECT_EQ(engine->mModalWindow, nullptr);
     }
 }
 

@@ -9,14 +9,18 @@
 #include "GuiCairoPanel.h"
 #include "GuiCheckBox.h"
 #include "GuiComboBox.h"
+#include "GuiDialog.h"
 #include "GuiEngine.h"
 #include "GuiFonts.h"
 #include "GuiGlobals.h"
 #include "GuiImageButton.h"
 #include "GuiLabel.h"
 #include "GuiListCtrl.h"
+#include "GuiMessageDialog.h"
 #include "GuiMenu.h"
 #include "GuiMenuBar.h"
+#include "GuiOpenFileDialog.h"
+#include "GuiSaveFileDialog.h"
 #include "GuiTextCtrl.h"
 #include "GuiTicks.h"
 #include "GuiTreeListCtrl.h"
@@ -25,6 +29,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <exception>
 #include <random>
@@ -135,10 +140,10 @@ public:
 
     void onFrame(AppWindow* aw) override
     {
-        if (aw != mApp)
-            return;
-        drawDots();
-        reportListSelection();
+        if (aw == mApp) {
+            drawDots();
+            reportListSelection();
+        }
         aw->main_window->update(GuiGetTicks());
         aw->main_window->render(aw->renderer);
         SDL_RenderPresent(aw->renderer);
@@ -147,7 +152,15 @@ public:
     void onEvent(AppWindow* aw, GuiEvent& ev) override
     {
         if (ev.type == GE_Command) {
-            onCommand(ev.cmd);
+            if (ev.cmd.cmd_id == modal_closed) {
+                dialogClosed(ev);
+                return;
+            }
+            if (GuiRouteModalCommand(*this, aw, ev))
+                return;
+            // While a dialog is open the main window's commands wait.
+            if (mModalWindow == nullptr)
+                onCommand(ev.cmd);
             return;
         }
         // With a window open the engine hands SDL_QUIT (Ctrl+C, SIGTERM) on to us.
@@ -156,7 +169,8 @@ public:
             return;
         }
         // The drawing panel leaves its input to its owner: a press puts a dot there.
-        if (ev.raw && ev.raw->type == SDL_MOUSEBUTTONDOWN && insideDrawing(ev.raw->button.x, ev.raw->button.y)) {
+        if (aw == mApp && ev.raw && ev.raw->type == SDL_MOUSEBUTTONDOWN &&
+            insideDrawing(ev.raw->button.x, ev.raw->button.y)) {
             addDot(ev.raw->button.x - mDrawing->mX, ev.raw->button.y - mDrawing->mY);
             setStatus("Dot placed by a click");
         }
@@ -253,22 +267,40 @@ private:
 
     void onMenu(int id)
     {
+        const int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        const char* home = std::getenv("HOME");
+        const std::string start = home && *home ? home : "/";
+        AppWindow* dialog = nullptr;
         switch (id) {
         case ID_MENU_OPEN:
-            setStatus("Open chosen");
+            dialog = createAppDialogAs<GuiOpenFileDialog>(this, "Open a file", x, y, 560, 460, start,
+                                                          std::vector<std::string>{});
             break;
         case ID_MENU_SAVE:
-            setStatus("Save chosen");
+            dialog = createAppDialogAs<GuiSaveFileDialog>(this, "Save as", x, y, 560, 460, start,
+                                                          std::vector<std::string>{".txt"});
             break;
         case ID_MENU_QUIT:
             shutdown();
             break;
         case ID_MENU_ABOUT:
-            setStatus("corvelgui demo");
+            dialog = createAppDialogAs<GuiMessageDialog>(
+                this, "About", x, y, 420, 160, std::string("corvelgui demo\nEvery control of the toolkit in one window."));
             break;
         default:
             break;
         }
+        if (dialog)
+            openModal(dialog->main_window);
+    }
+
+    void dialogClosed(GuiEvent& ev)
+    {
+        if (auto* files = dynamic_cast<GuiFileDialog*>(ev.cmd.source))
+            setStatus(files->wasAccepted() ? "Chosen: " + files->getSelectedPath() : "No file chosen");
+        else
+            setStatus("Message closed");
+        requestDestroy(ev.window_id);
     }
 
     bool insideDrawing(int x, int y) const
@@ -306,9 +338,13 @@ private:
 
     void addDot(double x, double y) { mDots.push_back(Dot{x, y, 10, mColours.getSelected() != mBlue}); }
 
+    // Shown in the status label and echoed on standard output, so a script
+    // driving the demo can follow along.
     void setStatus(const std::string& what)
     {
         mStatus->setValueText(std::to_string(mDots.size()) + (mDots.size() == 1 ? " dot" : " dots") + "  |  " + what);
+        std::printf("%s\n", what.c_str());
+        std::fflush(stdout);
     }
 
     void drawDots()

@@ -1,0 +1,46 @@
+// The file chooser for a GPX or a map file, opened modally over the main
+// window; its end arrives as a `modal_closed` command.
+#include "RovantaEngine.h"
+
+#include "Locale.h"
+
+#include "GuiOpenFileDialog.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string currentFolder()
+{
+    std::error_code error;
+    const fs::path folder = fs::current_path(error);
+    return error ? std::string(".") : folder.u8string();
+}
+
+} // namespace
+
+void RovantaEngine::openChooser(const std::string& title, const std::string& folder,
+                                const std::vector<std::string>& filters)
+{
+    AppWindow* dialog = createAppDialogAs<GuiOpenFileDialog>(this, title, SDL_WINDOWPOS_CENTERED,
+                                                             SDL_WINDOWPOS_CENTERED, 560, 460, folder, filters);
+    if (dialog)
+        openModal(dialog->main_window);
+}
+
+void RovantaEngine::openFileDialog()
+{
+    mOpeningMap = false;
+    openChooser(_("Open GPX"), currentFolder(), {".gpx"});
+}
+
+void RovantaEngine::openMapDialog()
+{
+    mOpeningMap = true;
+    // The folder of the open document; the built-in sample has none.
+    const std::string documentFolder = mGpx ? fs::u8path(mPath).parent_path().u8string() : std::string();
+    openChooser(_("Open OSM map"), documentFolder.empty() ? currentFolder() : documentFolder, {".osm", ".xml"});
+}

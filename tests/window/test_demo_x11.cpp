@@ -1,0 +1,107 @@
+// The toolkit demo as a new user meets it: started as its own program, the
+// File menu opens the file chooser, a file in a folder is picked and the demo
+// reports it. Driven by xdotool on the X server.
+#include "child_process_support.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+// Runs a command to its end and returns what it printed.
+std::string output(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe))
+            text += buffer;
+        pclose(pipe);
+    }
+    return text;
+}
+
+// The id of the first window with this exact title, waiting up to 15 s.
+std::string windowNamed(const std::string& title)
+{
+    std::istringstream ids(output("timeout 15 xdotool search --sync --name '^" + title + "$' 2>/dev/null"));
+    std::string id;
+    std::getline(ids, id);
+    return id;
+}
+
+std::map<std::string, int> geometry(const std::string& window)
+{
+    std::map<std::string, int> values;
+    std::istringstream lines(output("xdotool getwindowgeometry --shell " + window));
+    for (std::string line; std::getline(lines, line);) {
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos)
+            values[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+    }
+    return values;
+}
+
+void clickAt(const std::map<std::string, int>& window, int x, int y)
+{
+    const std::string at = std::to_string(window.at("X") + x) + " " + std::to_string(window.at("Y") + y);
+    EXPECT_EQ(std::system(("xdotool mousemove --sync " + at + " click 1").c_str()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+}
+
+bool waitForLine(const std::string& file, const std::string& line)
+{
+    for (int i = 0; i < 150; ++i) {
+        if (testsupport::readWholeFile(file).find(line + "\n") != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(DemoOnX11, FileMenuOpensTheChooserAndAFileInAFolderIsPicked)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tools/with-xvfb.sh";
+    testsupport::TempDir home;
+    std::filesystem::create_directories(home.file("tracks"));
+    home.write("tracks/walk.gpx", "<gpx/>");
+    const std::string chosen = std::filesystem::canonical(home.file("tracks/walk.gpx")).string();
+
+    // The chooser starts in the home directory.
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", home.path().c_str(), 1);
+    guitest::ChildProcess demo;
+    const std::string log = home.file("demo.out");
+    ASSERT_TRUE(demo.start({std::string(ROVANTA_BUILD_DIR) + "/corvelgui-demo"}, "", log));
+    setenv("HOME", savedHome.c_str(), 1);
+
+    const std::string main = windowNamed("corvelgui demo");
+    ASSERT_FALSE(main.empty()) << "the demo's window did not appear";
+    ASSERT_TRUE(waitForLine(log, "Ready"));
+    const auto window = geometry(main);
+    clickAt(window, 20, 12);  // File
+    clickAt(window, 40, 40);  // Open...
+
+    const std::string chooser = windowNamed("Open a file");
+    ASSERT_FALSE(chooser.empty()) << "the file chooser did not open";
+    const auto dialog = geometry(chooser);
+    const int w = dialog.at("WIDTH"), h = dialog.at("HEIGHT");
+    clickAt(dialog, w / 2, h - 54);  // the file-name field
+    EXPECT_EQ(std::system("xdotool type --delay 40 'tracks/walk.gpx'"), 0);
+    clickAt(dialog, w - 168, h - 22);  // Open
+
+    EXPECT_TRUE(waitForLine(log, "Chosen: " + chosen)) << testsupport::readWholeFile(log);
+    EXPECT_FALSE(demo.finished()) << "the demo keeps running after the dialog";
+}
