@@ -4,6 +4,7 @@
 //   view        resetView, zoomBy, zoomAt, centerOnCursor, updateDirection
 #include "RovantaEngine.h"
 
+#include "ControlId.h"
 #include "InfoRows.h"
 #include "Locale.h"
 #include "Track.h"
@@ -247,6 +248,17 @@ void RovantaEngine::centerOnCursor()
     mPanX = canvasWidth() / 2.0 - px;
     mPanY = canvasHeight() / 2.0 - py;
     requestFrame();
+}
+
+void RovantaEngine::optionChanged(int id, bool enabled)
+{
+    if (id == ID_CENTER_CURSOR && enabled)
+        centerOnCursor();
+    if (id == ID_FOLLOW_DIRECTION) {
+        updateDirection();
+        if (enabled)
+            centerOnCursor();
+    }
 }
 
 void RovantaEngine::updateDirection()

@@ -280,8 +280,10 @@ void RovantaEngine::layout(AppWindow* aw)
 void RovantaEngine::bindOption(GuiCheckBox* checkBox, bool& flag)
 {
     bool* bound = &flag;
-    checkBox->mCallbacks.push_back([bound](GuiButton*, bool checked) {
+    const int id = checkBox->mId;
+    checkBox->mCallbacks.push_back([this, bound, id](GuiButton*, bool checked) {
         *bound = checked;
+        optionChanged(id, checked);
         requestFrame();
     });
 }
@@ -293,6 +295,7 @@ void RovantaEngine::toggleOption(GuiCheckBox* checkBox, bool& flag)
     flag = !flag;
     checkBox->mPressed = flag;
     checkBox->invalidate();
+    optionChanged(checkBox->mId, flag);
 }
 
 // [SECTION] angle fields

@@ -106,6 +106,9 @@ public:
     void updateDirection();
     void selectNearestWaypoint(int windowX, int windowY);
     void updateCursorStatus();
+    // What ticking an option does at once: "Center cursor" centres, "Follow
+    // direction" turns the view (and centres when ticked).
+    void optionChanged(int id, bool enabled);
 
     // [information tree]
     void updateMarkInfo();

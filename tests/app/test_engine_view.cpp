@@ -399,6 +399,31 @@ TEST_F(EngineView, FollowDirectionTurnsWithTravelAndKeepsTheTurnAtAStop)
     EXPECT_EQ(engine->mRotation, 0.0);
 }
 
+TEST_F(EngineView, TickingCentreOrFollowActsAtOnce)
+{
+    open(makeTrack({{47.0, 11.0}, {47.0, 11.001}, {47.001, 11.001}}));
+    engine->setCursor(2);
+    Track* track = engine->currentTrack();
+    double x = 0, y = 0;
+    key(SDLK_c);  // "Center cursor"
+    engine->project(track, track->getWayPoint(2), x, y, true);
+    EXPECT_NEAR(x, engine->mCanvas->mW / 2.0, 1e-6);
+    EXPECT_NEAR(y, engine->mCanvas->mH / 2.0, 1e-6);
+    key(SDLK_c);
+    engine->setCursor(0);
+    engine->mPanX = engine->mPanY = 0;
+    // "Follow direction" through the check box's own click: east at point 0.
+    engine->mFollowDirection->mPressed = true;
+    for (const auto& callback : engine->mFollowDirection->mCallbacks)
+        callback(engine->mFollowDirection, true);
+    EXPECT_TRUE(engine->mFollowDirectionEnabled);
+    EXPECT_NEAR(engine->mRotation, -M_PI / 2, 1e-12);
+    engine->project(track, track->getWayPoint(0), x, y, true);
+    EXPECT_NEAR(x, engine->mCanvas->mW / 2.0, 1e-6);
+    key(SDLK_f);  // off again: east-up is gone
+    EXPECT_EQ(engine->mRotation, 0.0);
+}
+
 TEST_F(EngineView, CentringPutsTheCursorInTheMiddle)
 {
     open(northTrack(20));
