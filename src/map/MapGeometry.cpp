@@ -52,12 +52,22 @@ bool projectInto(const OsmWay& way, const MapView& view, double strokeWidth,
            maxY + strokeWidth >= region.top && minY - strokeWidth <= region.bottom;
 }
 
-void buildPath(cairo_t* cr, const std::vector<CanvasPoint>& points, bool closed)
+// Adds the way to the current path as a sub-path of its own, leaving out
+// points closer than `minimumStep` to the last one added (the last point
+// always stays).
+void appendPath(cairo_t* cr, const std::vector<CanvasPoint>& points, bool closed,
+                double minimumStep)
 {
-    cairo_new_path(cr);
-    cairo_move_to(cr, points[0].x, points[0].y);
-    for (size_t i = 1; i < points.size(); ++i)
-        cairo_line_to(cr, points[i].x, points[i].y);
+    CanvasPoint last = points[0];
+    cairo_move_to(cr, last.x, last.y);
+    for (size_t i = 1; i < points.size(); ++i) {
+        const CanvasPoint& p = points[i];
+        const double dx = p.x - last.x, dy = p.y - last.y;
+        if (dx * dx + dy * dy < minimumStep * minimumStep && i + 1 < points.size())
+            continue;
+        cairo_line_to(cr, p.x, p.y);
+        last = p;
+    }
     if (closed)
         cairo_close_path(cr);
 }
@@ -75,6 +85,11 @@ void drawArea(cairo_t* cr, const OsmWay& way, double strokeScale)
     setDash(cr, false);
 }
 
+bool isDashed(const OsmWay& way)
+{
+    return way.tunnel || osmLineStyle(way.feature).alwaysDashed;
+}
+
 void drawLine(cairo_t* cr, const OsmWay& way, double width)
 {
     const OsmLineStyle style = osmLineStyle(way.feature);
@@ -85,12 +100,58 @@ void drawLine(cairo_t* cr, const OsmWay& way, double width)
         cairo_set_line_width(cr, width + 2);
         cairo_stroke_preserve(cr);
     }
-    setDash(cr, way.tunnel || style.alwaysDashed);
+    setDash(cr, isDashed(way));
     setSource(cr, style.colour, way.tunnel ? kOsmTunnelAlpha : kOsmLineAlpha);
     cairo_set_line_width(cr, width);
     cairo_stroke(cr);
     setDash(cr, false);
 }
+
+bool sameLineStyle(const OsmWay& a, const OsmWay& b)
+{
+    return a.feature == b.feature && a.bridge == b.bridge && a.tunnel == b.tunnel;
+}
+
+// At a small zoom a way's nodes crowd into a few pixels, and every node of a
+// line costs a round join that changes nothing visible: solid lines skip
+// nodes closer than half a pixel. Dashed lines keep every node (their dashes
+// follow the path's length) and so do areas (a small area keeps its shape).
+double minimumLineStep(const OsmWay& way)
+{
+    return isDashed(way) ? 0.0 : 0.5;
+}
+
+// Lines that follow each other in drawing order with one style are stroked
+// together: one stroke per run instead of one per way keeps a city's map
+// fast, and dashes still start afresh on every way.
+class LineRun
+{
+public:
+    LineRun(cairo_t* cr, double strokeScale) : mCr(cr), mStrokeScale(strokeScale) {}
+
+    void add(const OsmWay& way, const std::vector<CanvasPoint>& points)
+    {
+        if (mStyle && !sameLineStyle(*mStyle, way))
+            flush();
+        if (!mStyle) {
+            cairo_new_path(mCr);
+            mStyle = &way;
+        }
+        appendPath(mCr, points, way.area, minimumLineStep(way));
+    }
+
+    void flush()
+    {
+        if (mStyle)
+            drawLine(mCr, *mStyle, osmLineStyle(mStyle->feature).baseWidth * mStrokeScale);
+        mStyle = nullptr;
+    }
+
+private:
+    cairo_t* mCr;
+    double mStrokeScale;
+    const OsmWay* mStyle = nullptr;  // first way of the run, null when none is pending
+};
 
 // The widest stroke a way of this class gets, bridge casing included.
 double strokeReach(const OsmWay& way, double strokeScale)
@@ -130,16 +191,21 @@ void drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView
 {
     const double strokeScale = osmStrokeScale(view.zoom);
     std::vector<CanvasPoint> points;
+    LineRun lines(cr, strokeScale);
     for (const OsmWay* way : mapDrawingOrder(ways)) {
         if (!isMapWayDrawn(*way, view.zoom))
             continue;
         if (!projectInto(*way, view, strokeReach(*way, strokeScale), points))
             continue;
-        buildPath(cr, points, way->area);
-        if (isOsmAreaFeature(way->feature))
-            drawArea(cr, *way, strokeScale);
-        else
-            drawLine(cr, *way, osmLineStyle(way->feature).baseWidth * strokeScale);
+        if (!isOsmAreaFeature(way->feature)) {
+            lines.add(*way, points);
+            continue;
+        }
+        lines.flush();
+        cairo_new_path(cr);
+        appendPath(cr, points, way->area, 0.0);
+        drawArea(cr, *way, strokeScale);
     }
+    lines.flush();
     cairo_new_path(cr);
 }

@@ -186,3 +186,23 @@ TEST(MapGeometry, WaysFarOutsideTheImageAreLeftOut)
     EXPECT_FALSE(canvas.anyOtherThan(kBackground, 0, 0, 200, 60));
     EXPECT_FALSE(canvas.anyOtherThan(kBackground, 0, 90, 200, 150));
 }
+
+TEST(MapGeometry, CrowdedNodesOfASolidLineStillReachItsEnds)
+{
+    // Hundreds of nodes a hundredth of a pixel apart, then a bend: the line
+    // keeps its course through the bend and ends at its last node.
+    OsmWay road = mapWay(OsmFeature::Motorway, {{30.5, 20}});
+    for (int i = 1; i <= 300; ++i)
+        road.points.push_back({30.5, 20 + i * 0.01});
+    road.points.push_back({30.5, 80});
+    road.points.push_back({100, 80.5});
+    TestCanvas canvas(160, 120);
+    renderThroughCache(canvas, {road}, identityView(160, 120, 1.0));
+    const Rgb line = over(rgbOf(osmLineStyle(OsmFeature::Motorway).colour), kOsmLineAlpha, kBackground);
+    EXPECT_PRED2(near, canvas.at(21, 30), line);
+    EXPECT_PRED2(near, canvas.at(50, 30), line);
+    EXPECT_PRED2(near, canvas.at(80, 60), line);
+    EXPECT_PRED2(near, canvas.at(80, 98), line);
+    EXPECT_PRED2(near, canvas.at(80, 104), kBackground);
+    EXPECT_PRED2(near, canvas.at(60, 60), kBackground);
+}
