@@ -13,9 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,6 +73,15 @@ std::string offsetId(const std::string& id, long long by)
     return std::to_string(std::strtoll(id.c_str(), nullptr, 10) + by);
 }
 
+// The XML declaration, the root element and the bounds: written once.
+bool isFrame(const std::string& line)
+{
+    for (const char* mark : {"<?xml", "<osm", "</osm>", "<bounds"})
+        if (line.find(mark) != std::string::npos)
+            return true;
+    return false;
+}
+
 // Four copies of the extract side by side, two by two, each with its own ids.
 void writeFourTimes(const Extent& e)
 {
@@ -84,17 +95,19 @@ void writeFourTimes(const Extent& e)
     for (int copy = 0; copy < 4; ++copy) {
         const long long idOffset = copy * 100000000000LL;
         const double latBy = (copy / 2) * latStep, lonBy = (copy % 2) * lonStep;
+        const auto newId = [&](const std::string& v) { return offsetId(v, idOffset); };
+        const auto newLat = [&](const std::string& v) { return shifted(v, latBy); };
+        const auto newLon = [&](const std::string& v) { return shifted(v, lonBy); };
         std::istringstream lines(text);
         std::string line;
         while (std::getline(lines, line)) {
-            if (line.find("<?xml") != std::string::npos || line.find("<osm") != std::string::npos ||
-                line.find("</osm>") != std::string::npos || line.find("<bounds") != std::string::npos)
+            if (isFrame(line))
                 continue;
             if (copy > 0) {
-                rewriteAttribute(line, "id", [&](const std::string& v) { return offsetId(v, idOffset); });
-                rewriteAttribute(line, "ref", [&](const std::string& v) { return offsetId(v, idOffset); });
-                rewriteAttribute(line, "lat", [&](const std::string& v) { return shifted(v, latBy); });
-                rewriteAttribute(line, "lon", [&](const std::string& v) { return shifted(v, lonBy); });
+                rewriteAttribute(line, "id", newId);
+                rewriteAttribute(line, "ref", newId);
+                rewriteAttribute(line, "lat", newLat);
+                rewriteAttribute(line, "lon", newLon);
             }
             out << line << '\n';
         }

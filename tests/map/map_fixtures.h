@@ -16,8 +16,10 @@ inline OsmWay mapWay(OsmFeature feature, std::initializer_list<OsmPoint> canvasP
     way.feature = feature;
     for (const OsmPoint& p : canvasPoints)
         way.points.push_back(p);
-    way.area = way.points.size() >= 3 && way.points.front().latitude == way.points.back().latitude &&
-               way.points.front().longitude == way.points.back().longitude;
+    const OsmPoint& first = way.points.front();
+    const OsmPoint& last = way.points.back();
+    way.area = way.points.size() >= 3 && first.latitude == last.latitude &&
+               first.longitude == last.longitude;
     way.name = std::move(name);
     return way;
 }

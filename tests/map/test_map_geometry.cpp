@@ -167,8 +167,10 @@ TEST(MapGeometry, WaysFarOutsideTheImageAreLeftOut)
     std::vector<OsmWay> ways;
     for (int i = 1; i < 40; ++i) {
         const double d = i * 1e-4;
-        ways.push_back(mapWay(OsmFeature::Motorway, {{47.1 + d, 9.5 - d}, {47.1 - d, 9.5 + 2 * d}}));
-        ways.push_back(mapArea(OsmFeature::WaterArea, 9.5 + d, 47.1 + d, 9.5 + 3 * d, 47.1 + 2 * d));
+        ways.push_back(
+            mapWay(OsmFeature::Motorway, {{47.1 + d, 9.5 - d}, {47.1 - d, 9.5 + 2 * d}}));
+        ways.push_back(
+            mapArea(OsmFeature::WaterArea, 9.5 + d, 47.1 + d, 9.5 + 3 * d, 47.1 + 2 * d));
     }
     // One road through the centre still shows.
     ways.push_back(mapWay(OsmFeature::Motorway, {{47.1, 9.5 - 1e-13}, {47.1, 9.5 + 1e-13}}));
@@ -198,7 +200,8 @@ TEST(MapGeometry, CrowdedNodesOfASolidLineStillReachItsEnds)
     road.points.push_back({100, 80.5});
     TestCanvas canvas(160, 120);
     renderThroughCache(canvas, {road}, identityView(160, 120, 1.0));
-    const Rgb line = over(rgbOf(osmLineStyle(OsmFeature::Motorway).colour), kOsmLineAlpha, kBackground);
+    const Rgb line =
+        over(rgbOf(osmLineStyle(OsmFeature::Motorway).colour), kOsmLineAlpha, kBackground);
     EXPECT_PRED2(near, canvas.at(21, 30), line);
     EXPECT_PRED2(near, canvas.at(50, 30), line);
     EXPECT_PRED2(near, canvas.at(80, 60), line);
