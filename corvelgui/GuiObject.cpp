@@ -124,6 +124,24 @@ void GuiObject::refreshLayout()
 {
 }
 
+void GuiObject::onPopupClosed()
+{
+}
+
+bool GuiObject::keepWhenPopped() const
+{
+    return false;
+}
+
+bool GuiObject::takePopupMotion(int, int)
+{
+    return false;
+}
+
+void GuiObject::onPopupsReset()
+{
+}
+
 void GuiObject::invalidate()
 {
     mDirty = true;

@@ -96,6 +96,18 @@ public:
     virtual void refreshLayout();
     virtual ~GuiObject();
 
+    // Popup hooks, so the window names no control. A popup taken off the
+    // window's stack (it is deleted or detached next) hears onPopupClosed; one
+    // that answers keepWhenPopped is detached instead of deleted (its owner
+    // keeps it for the next opening). While a popup is active the window offers
+    // each child the pointer's motion first (takePopupMotion: true when the
+    // child switched popups itself); when all popups close with a reset every
+    // child hears onPopupsReset.
+    virtual void onPopupClosed();
+    virtual bool keepWhenPopped() const;
+    virtual bool takePopupMotion(int x, int y);
+    virtual void onPopupsReset();
+
     // Marks the look as changed (the render cache redraws) and asks for a frame.
     void invalidate();
     // Deletion is deferred to the window's next destroy-queue pass.

@@ -34,8 +34,5 @@ std::string GuiElidePathFront(const std::string& text, int maxWidth, const GuiTe
 
 std::string GuiElidePathFront(const std::string& text, int maxWidth, TTF_Font* font)
 {
-    return GuiElidePathFront(text, maxWidth, [font](const std::string& s, int& w) {
-        int h = 0;
-        return TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0;
-    });
+    return GuiElidePathFront(text, maxWidth, GuiFontMeasure(font));
 }

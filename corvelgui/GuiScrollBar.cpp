@@ -88,3 +88,17 @@ int GuiScrollBar::pageClick(int mouse, int pos, int page) const
         return pos + page;
     return pos;
 }
+
+void GuiRenderScrollBars(SDL_Renderer* renderer, const GuiScrollBar& vertical, const GuiScrollBar& horizontal,
+                         int thickness, SDL_Color trackColor, SDL_Color thumbColor)
+{
+    if (vertical.visible)
+        vertical.render(renderer, trackColor, thumbColor);
+    if (horizontal.visible)
+        horizontal.render(renderer, trackColor, thumbColor);
+    if (vertical.visible && horizontal.visible) {
+        const SDL_Rect corner{vertical.track.x, horizontal.track.y, thickness, thickness};
+        GuiSetDrawColor(renderer, trackColor);
+        SDL_RenderFillRect(renderer, &corner);
+    }
+}

@@ -40,3 +40,8 @@ private:
     int thumbStart() const;
     int thumbLength() const;
 };
+
+// Draws the visible bars of a control's pair and, when both show, fills the
+// thickness-square where they meet with the track colour.
+void GuiRenderScrollBars(SDL_Renderer* renderer, const GuiScrollBar& vertical, const GuiScrollBar& horizontal,
+                         int thickness, SDL_Color trackColor, SDL_Color thumbColor);

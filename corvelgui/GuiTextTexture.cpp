@@ -8,12 +8,16 @@ GuiTextTexture::GuiTextTexture(SDL_Renderer* renderer, TTF_Font* font, const std
     if (!renderer || !font || text.empty())
         return;
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), color);
-    if (!surface)
+    if (!surface) {
+        SDL_Log("Text konnte nicht gezeichnet werden: %s", TTF_GetError());
         return;
+    }
     mTexture = SDL_CreateTextureFromSurface(renderer, surface);
     if (mTexture) {
         mW = surface->w;
         mH = surface->h;
+    } else {
+        SDL_Log("Textur für Text konnte nicht erzeugt werden: %s", SDL_GetError());
     }
     SDL_FreeSurface(surface);
 }
@@ -30,4 +34,14 @@ void GuiTextTexture::copyTo(int x, int y) const
         return;
     const SDL_Rect dst{x, y, mW, mH};
     SDL_RenderCopy(mRenderer, mTexture, nullptr, &dst);
+}
+
+void GuiTextTexture::copyTo(int x, int y, int width) const
+{
+    if (!mTexture || width <= 0)
+        return;
+    const int w = width < mW ? width : mW;
+    const SDL_Rect src{0, 0, w, mH};
+    const SDL_Rect dst{x, y, w, mH};
+    SDL_RenderCopy(mRenderer, mTexture, &src, &dst);
 }

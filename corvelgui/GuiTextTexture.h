@@ -11,7 +11,7 @@ class GuiTextTexture
 {
 public:
     // Renders nothing (and tests false) without a font, for an empty text or when
-    // SDL2_ttf or the renderer fail.
+    // SDL2_ttf or the renderer fail; a failure is logged with SDL_Log.
     GuiTextTexture(SDL_Renderer* renderer, TTF_Font* font, const std::string& text, SDL_Color color);
     ~GuiTextTexture();
     GuiTextTexture(const GuiTextTexture&) = delete;
@@ -22,6 +22,8 @@ public:
     int height() const { return mH; }
     // Copies the text with its top-left corner at (x, y), at its own size.
     void copyTo(int x, int y) const;
+    // The same, only the left `width` pixels of the text (unscaled).
+    void copyTo(int x, int y, int width) const;
 
 private:
     SDL_Renderer* mRenderer;

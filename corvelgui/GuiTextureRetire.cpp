@@ -1,10 +1,11 @@
 // Deferred texture destruction: three bins per renderer. A texture retired while
 // the ring points at bin N is destroyed when the ring comes back to N, that is
 // after two more frame ends of the same renderer.
-#include "GuiEngine.h"
+#include "GuiTextureRetire.h"
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 struct RetireBins
@@ -20,6 +21,12 @@ std::unordered_map<SDL_Renderer*, RetireBins>& _retireMap()
 {
     static auto* map = new std::unordered_map<SDL_Renderer*, RetireBins>();
     return *map;
+}
+
+std::vector<GuiRendererHook>& rendererHooks()
+{
+    static std::vector<GuiRendererHook> hooks;
+    return hooks;
 }
 
 void destroyBin(std::vector<SDL_Texture*>& bin)
@@ -51,11 +58,20 @@ void GuiRetireFrameEnd(SDL_Renderer* renderer)
 void OnRendererDestroyed(SDL_Renderer* renderer)
 {
     auto it = _retireMap().find(renderer);
-    if (it == _retireMap().end())
-        return;
-    for (auto& bin : it->second.bins)
-        destroyBin(bin);
-    _retireMap().erase(it);
+    if (it != _retireMap().end()) {
+        for (auto& bin : it->second.bins)
+            destroyBin(bin);
+        _retireMap().erase(it);
+    }
+    for (GuiRendererHook hook : rendererHooks())
+        hook(renderer);
+}
+
+void GuiOnRendererDestroyed(GuiRendererHook hook)
+{
+    std::vector<GuiRendererHook>& hooks = rendererHooks();
+    if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end())
+        hooks.push_back(hook);
 }
 
 void GuiDestroyAllRetired()

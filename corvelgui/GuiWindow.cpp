@@ -48,6 +48,10 @@ GuiWindow::GuiWindow(AppWindow* aw, int id, int x, int y, int w, int h, SDL_Colo
 
 GuiWindow::~GuiWindow()
 {
+    // Popped first, so their owners let go of them and kept popups (menus)
+    // leave the child list before the children are deleted.
+    while (!mPopups.empty())
+        closeTopPopup(true);
     std::vector<GuiObject*> children;
     children.swap(mChildren);
     for (GuiObject* child : children)
@@ -221,7 +225,14 @@ void GuiWindow::closeTopPopup(bool)
         return;
     GuiObject* p = mPopups.back();
     mPopups.pop_back();
-    p->requestDestroy();
+    p->onPopupClosed();
+    if (p->keepWhenPopped()) {
+        erase(mChildren, p);
+        p->mParent = nullptr;
+        forget(p);
+    } else {
+        p->requestDestroy();
+    }
     mActivePopup = mPopups.empty() ? nullptr : mPopups.back();
     mLastPopup = mActivePopup;
 }
@@ -236,8 +247,12 @@ void GuiWindow::closeAllPopups(bool resetMenuBar)
 {
     while (!mPopups.empty())
         closeTopPopup(true);
-    if (resetMenuBar)
-        SDL_StartTextInput();
+    if (!resetMenuBar)
+        return;
+    for (size_t i = 0; i < mChildren.size(); ++i)
+        if (mChildren[i])
+            mChildren[i]->onPopupsReset();
+    SDL_StartTextInput();
 }
 
 void GuiWindow::closePopup(bool)
@@ -245,9 +260,10 @@ void GuiWindow::closePopup(bool)
     if (mLastPopup) {
         GuiObject* p = mLastPopup;
         p->onMouseLeave();
-        p->requestDestroy();
         // Off the stack too: the next mouse event would otherwise reach it after deletion.
-        erase(mPopups, p);
+        if (erase(mPopups, p))
+            p->onPopupClosed();
+        p->requestDestroy();
         mLastPopup = nullptr;
     }
     mActivePopup = nullptr;
@@ -268,6 +284,24 @@ bool GuiWindow::pointInAnyPopup(int x, int y) const
 
 // [SECTION] Deferred deletion
 
+void GuiWindow::forget(const GuiObject* o)
+{
+    if (mFocus == o)
+        mFocus = nullptr;
+    if (mHover == o)
+        mHover = nullptr;
+    if (mCapture == o)
+        mCapture = nullptr;
+    if (mActivePopup == o)
+        mActivePopup = nullptr;
+    if (mLastPopup == o)
+        mLastPopup = nullptr;
+    if (mTooltipObject == o) {
+        mTooltipObject = nullptr;
+        mTooltipShown = false;
+    }
+}
+
 void GuiWindow::enqueueDestroy(GuiObject* obj)
 {
     if (obj && std::find(mDestroyQueue.begin(), mDestroyQueue.end(), obj) == mDestroyQueue.end())
@@ -281,21 +315,10 @@ void GuiWindow::processDestroyQueue()
         std::vector<GuiObject*> queue;
         queue.swap(mDestroyQueue);
         for (GuiObject* o : queue) {
-            if (mFocus == o)
-                mFocus = nullptr;
-            if (mHover == o)
-                mHover = nullptr;
-            if (mCapture == o)
-                mCapture = nullptr;
-            if (mActivePopup == o)
-                mActivePopup = nullptr;
-            if (mLastPopup == o)
-                mLastPopup = nullptr;
-            if (mTooltipObject == o) {
-                mTooltipObject = nullptr;
-                mTooltipShown = false;
-            }
-            erase(mPopups, o);
+            forget(o);
+            // Still on the stack when deleted by request: its owner must let go too.
+            if (erase(mPopups, o))
+                o->onPopupClosed();
             if (mEngine) {
                 IEditable* editable = dynamic_cast<IEditable*>(o);
                 if (editable && mEngine->mTextFocus == editable)
@@ -325,6 +348,10 @@ void GuiWindow::resize(SDL_Renderer* renderer, int w, int h)
     const int oldH = mH;
     mW = w;
     mH = h;
+    // Children that follow the window's size (a menu bar its width) lay out again.
+    for (size_t i = 0; i < mChildren.size(); ++i)
+        if (mChildren[i])
+            mChildren[i]->refreshLayout();
     for (size_t i = 0; i < mChildren.size(); ++i) {
         auto* panel = dynamic_cast<GuiCairoPanel*>(mChildren[i]);
         if (!panel)

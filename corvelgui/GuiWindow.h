@@ -116,6 +116,9 @@ public:
 private:
     bool mCacheEnabled = true;
 
+    // Clears every non-owning pointer to o (it is deleted or detached next).
+    void forget(const GuiObject* o);
+
     bool routeToActivePopup(GuiEvent& ev);
     void routeByKind(GuiEvent& ev);
     void deliver(GuiObject* o, GuiEvent& ev);

@@ -94,6 +94,10 @@ void GuiWindow::routeMotion(GuiEvent& ev)
         }
     }
     if (mActivePopup) {
+        // A menu bar switches to the menu of the title under the pointer.
+        for (size_t i = 0; i < mChildren.size(); ++i)
+            if (mChildren[i] && mChildren[i]->takePopupMotion(x, y))
+                return;
         // As it came: a popup tracks the pointer from the raw event itself.
         mActivePopup->handleEvent(ev);
         return;

@@ -4,6 +4,8 @@
 #include "GpxAnalyzer.h"
 
 #include "Gpx.h"
+#include "GpxDirectReader.h"
+#include "GpxInputFile.h"
 #include "GpxLimits.h"
 #include "GpxTidyAllocator.h"
 #include "GpxTidySource.h"
@@ -18,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <new>
 #include <string>
 
@@ -44,32 +47,109 @@ bool SetTidyDefaults(TidyDoc doc)
 
 namespace
 {
-// The clean-up of TidyFile and TidyBuf (filename or text), after the pre-scan.
-// inputSize sizes the budget for the tree check; *refused tells a tree beyond
-// the limits (already logged) from an allocation failure.
-char* tidyInput(const char* filename, const char* text, size_t inputSize, bool* refused, const char* caller)
+// libtidy's output, written once into a buffer that grows as it fills.
+class GrowingSink
+{
+public:
+    GrowingSink() { tidyInitSink(&mSink, this, &GrowingSink::put); }
+    ~GrowingSink() { delete[] mBuffer; }
+    GrowingSink(const GrowingSink&) = delete;
+    GrowingSink& operator=(const GrowingSink&) = delete;
+
+    TidyOutputSink* get() { return &mSink; }
+    bool failed() const { return mFailed; }
+    size_t size() const { return mSize; }
+    // The text with a NUL after it, allocated with new[]; the sink lets it go.
+    char* release()
+    {
+        if (!reserve(mSize + 1))
+            return nullptr;
+        mBuffer[mSize] = '\0';
+        char* text = mBuffer;
+        mBuffer = nullptr;
+        return text;
+    }
+
+private:
+    static void put(void* data, byte value)
+    {
+        GrowingSink* sink = static_cast<GrowingSink*>(data);
+        if (sink->mSize == sink->mCapacity && !sink->reserve(sink->mSize + 1))
+            return;
+        sink->mBuffer[sink->mSize++] = static_cast<char>(value);
+    }
+    bool reserve(size_t needed)
+    {
+        if (needed <= mCapacity)
+            return true;
+        if (mFailed)
+            return false;
+        const size_t capacity = needed < (size_t(1) << 16) ? size_t(1) << 16 : needed + needed / 2;
+        char* bigger = new (std::nothrow) char[capacity];
+        if (!bigger)
+        {
+            mFailed = true;
+            return false;
+        }
+        if (mSize)
+            std::memcpy(bigger, mBuffer, mSize);
+        delete[] mBuffer;
+        mBuffer = bigger;
+        mCapacity = capacity;
+        return true;
+    }
+
+    TidyOutputSink mSink;
+    char* mBuffer = nullptr;
+    size_t mSize = 0;
+    size_t mCapacity = 0;
+    bool mFailed = false;
+};
+
+// What libtidy writes that Mini-XML would misread: a reference to character 0
+// comes out as a NUL byte, which would cut the text short there and cost the
+// rest of the file; a reference to a lone surrogate comes out as its invalid
+// UTF-8 encoding (ED A0..BF xx), which becomes U+FFFD like any other invalid
+// character.
+void repairOutput(char* text, size_t size)
+{
+    unsigned char* p = reinterpret_cast<unsigned char*>(text);
+    for (size_t i = 0; i < size; ++i)
+    {
+        if (p[i] == 0)
+            p[i] = '?';
+        else if (p[i] == 0xed && i + 2 < size && p[i + 1] >= 0xa0 && p[i + 1] <= 0xbf && (p[i + 2] & 0xc0) == 0x80)
+        {
+            p[i] = 0xef;
+            p[i + 1] = 0xbf;
+            p[i + 2] = 0xbd;
+            i += 2;
+        }
+    }
+}
+
+// The clean-up of size bytes of data, within the bounds of GpxLimits.h.
+// *refused tells a refusal (already logged) from an allocation failure.
+char* tidyInput(const char* data, size_t size, bool* refused, const char* caller)
 {
     *refused = false;
     CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidyme");
     GpxTidyAllocator allocator;
     TidyDoc doc = tidyCreateWithAllocator(allocator.get());
     SetTidyDefaults(doc);
-    FILE* file = filename ? fopen(filename, "rb") : nullptr;
-    int parsed = 0;
-    bool tooDeep = false;
-    if (filename && !file)
-        parsed = tidyParseFile(doc, filename); // libtidy reports the unreadable file itself
-    else
-    {
-        GpxTidySource source(file, text, reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
-        parsed = tidyParseSource(doc, source.get());
-        tooDeep = source.tooDeep();
-    }
-    if (file)
-        fclose(file);
+    const double seconds = GpxTidyTimeBudget(size);
+    GpxTidySource source(data, size, reinterpret_cast<uintptr_t>(__builtin_frame_address(0)), seconds);
+    const int parsed = tidyParseSource(doc, source.get());
     CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidyParseFile: %d", parsed);
 
-    const std::string problem = tooDeep ? "Elements nested too deeply for libtidy" : GpxCheckTidyTree(doc, inputSize);
+    bool indent = true;
+    std::string problem;
+    if (source.tooDeep())
+        problem = "Elements nested too deeply for libtidy";
+    else if (source.outOfTime())
+        problem = "Repairing the markup took longer than " + std::to_string(static_cast<int>(seconds)) + " s";
+    else
+        problem = GpxCheckTidyTree(doc, size, &indent);
     if (!problem.empty())
     {
         CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "%s, not reading the GPX data", problem.c_str());
@@ -77,84 +157,57 @@ char* tidyInput(const char* filename, const char* text, size_t inputSize, bool* 
         *refused = true;
         return nullptr;
     }
+    if (!indent)
+    {
+        CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "Markup nested too deeply to indent, writing it flat");
+        tidyOptSetInt(doc, TidyIndentSpaces, 0);
+    }
 
     const int repaired = tidyCleanAndRepair(doc);
     CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidyCleanAndRepair: %d", repaired);
 
-    // Probe for the size: too small a buffer makes libtidy answer -ENOMEM and
-    // store the size it needs, so the output is copied only once.
-    char* scratch = new (std::nothrow) char[2];
-    if (!scratch)
-    {
-        CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "Out of memory");
-        tidyRelease(doc);
-        return nullptr;
-    }
-    uint needed = 1;
-    const int probe = tidySaveString(doc, scratch, &needed);
-    CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidySaveString: %d (-12 = ok)", probe);
-    delete[] scratch;
-
-    const size_t allocation = static_cast<size_t>(needed) + 1;
-    CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "Allocating %zu bytes of memory", allocation);
-    char* buffer = new (std::nothrow) char[allocation];
+    GrowingSink sink;
+    const int saved = tidySaveSink(doc, sink.get());
+    tidyRelease(doc);
+    CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidySaveString: %d", saved);
+    CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidySaveString (buflen): %zu", sink.size());
+    const size_t written = sink.size();
+    char* buffer = sink.failed() ? nullptr : sink.release();
     if (!buffer)
     {
         CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "Out of memory");
-        tidyRelease(doc);
         return nullptr;
     }
-    uint written = needed;
-    const int saved = tidySaveString(doc, buffer, &written);
-    CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidySaveString: %d", saved);
-    CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidySaveString (buflen): %u", written);
-    const uint end = written < needed ? written : needed;
-    // libtidy writes a reference to character 0 as a NUL byte, which would cut
-    // the text short there and cost Mini-XML the rest of the file.
-    for (uint i = 0; i < end; ++i)
-        if (buffer[i] == '\0')
-            buffer[i] = '?';
-    buffer[end] = '\0';
-
-    tidyRelease(doc);
+    repairOutput(buffer, written);
     CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidyme - end");
     return buffer;
 }
 
-bool prescanText(const char* text, const char* caller)
+// The clean-up of a whole file; null (logged) when it is not read.
+char* tidyFile(const char* filename, bool* refused, const char* caller)
 {
-    const std::string problem = GpxPrescanText(text);
-    if (problem.empty())
-        return true;
-    CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "%s, not reading the GPX data", problem.c_str());
-    return false;
-}
-
-bool prescanFile(const char* filename, size_t* fileSize, const char* caller)
-{
-    const std::string problem = GpxPrescanFile(filename, fileSize);
-    if (problem.empty())
-        return true;
-    CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "%s, not reading the GPX data", problem.c_str());
-    return false;
+    GpxInputFile input;
+    const std::string problem = input.open(filename);
+    if (!problem.empty())
+    {
+        CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "%s, not reading the GPX data", problem.c_str());
+        *refused = true;
+        return nullptr;
+    }
+    return tidyInput(input.data(), input.size(), refused, caller);
 }
 } // namespace
 
 char* TidyFile(const char* filename)
 {
-    size_t fileSize = 0;
-    if (!prescanFile(filename, &fileSize, __func__))
-        return nullptr;
     bool refused = false;
-    return tidyInput(filename, nullptr, fileSize, &refused, __func__);
+    return tidyFile(filename, &refused, __func__);
 }
 
 char* TidyBuf(const char* text)
 {
-    if (!prescanText(text, __func__))
-        return nullptr;
     bool refused = false;
-    return tidyInput(nullptr, text, std::strlen(text), &refused, __func__);
+    return tidyInput(text, std::strlen(text), &refused, __func__);
 }
 
 // ---- numbers -------------------------------------------------------------
@@ -479,37 +532,72 @@ Gpx* readCleaned(char* cleaned, bool logMissingGpx, const char* caller)
     delete[] cleaned;
     return gpx;
 }
+
+// The libtidy path: clean-up, Mini-XML's load and the walk.
+Gpx* readRepaired(const char* data, size_t size, bool logMissingGpx, const char* caller)
+{
+    bool refused = false;
+    char* cleaned = tidyInput(data, size, &refused, logMissingGpx ? "TidyFile" : "TidyBuf");
+    if (!cleaned)
+    {
+        if (!refused)
+            CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "Out of memory");
+        return nullptr;
+    }
+    Gpx* gpx = readCleaned(cleaned, logMissingGpx, caller);
+    // libtidy's and Mini-XML's trees were many small blocks; give the pages
+    // they leave free back to the system rather than keep them resident.
+    malloc_trim(0);
+    return gpx;
+}
+
+// Both paths on size bytes of data, as caller: input in which no gpx element
+// can arise is refused at once, well-formed XML is read directly, anything
+// else is repaired by libtidy first.
+Gpx* readInput(const char* data, size_t size, bool logMissingGpx, const char* caller)
+{
+    // Whichever path reads, Mini-XML complains into the reader's log from now on.
+    mxmlSetErrorCallback(logMxmlError);
+    if (!GpxMayHoldGpx(data, size))
+    {
+        if (logMissingGpx)
+            CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "No <gpx> tag found!");
+        return nullptr;
+    }
+    bool handled = false;
+    Gpx* gpx = GpxReadDirect(data, size, logMissingGpx, &handled);
+    if (handled)
+    {
+        CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "Read as well-formed XML, without libtidy");
+        return gpx;
+    }
+    CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "Not well-formed XML, repairing it with libtidy");
+    return readRepaired(data, size, logMissingGpx, caller);
+}
 } // namespace
+
+Gpx* GpxReadRepaired(const char* data, size_t size, bool logMissingGpx)
+{
+    return readRepaired(data, size, logMissingGpx, logMissingGpx ? "AnalyzeXmlFile" : "AnalyzeXmlBuf");
+}
 
 Gpx* AnalyzeXmlFile(const char* filename)
 {
     CV_DEBUG_INFO("Loading XML/GPX file \"%s\"", cvDebugEscape(filename).c_str());
-    size_t fileSize = 0;
-    if (!prescanFile(filename, &fileSize, __func__))
-        return nullptr;
-    bool refused = false;
-    char* cleaned = tidyInput(filename, nullptr, fileSize, &refused, "TidyFile");
-    if (!cleaned)
+    GpxInputFile input;
+    const std::string problem = input.open(filename);
+    if (!problem.empty())
     {
-        if (!refused)
-            CV_DEBUG_ERROR("Out of memory");
+        CV_DEBUG_ERROR("%s, not reading the GPX data", problem.c_str());
         return nullptr;
     }
-    return readCleaned(cleaned, true, __func__);
+    return readInput(input.data(), input.size(), true, __func__);
 }
 
 Gpx* AnalyzeXmlBuf(const char* text)
 {
     CV_DEBUG_INFO("Loading XML/GPX buffer");
-    if (!text || !prescanText(text, __func__))
+    if (!text)
         return nullptr;
-    bool refused = false;
-    char* cleaned = tidyInput(nullptr, text, std::strlen(text), &refused, "TidyBuf");
-    if (!cleaned)
-    {
-        if (!refused)
-            CV_DEBUG_ERROR("Out of memory");
-        return nullptr;
-    }
-    return readCleaned(cleaned, false, __func__);
+    return readInput(text, std::strlen(text), false, __func__);
 }

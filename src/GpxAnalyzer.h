@@ -1,10 +1,13 @@
 // The GPX reader: libtidy clean-up, Mini-XML tree, then a walk that fills a Gpx
 // with tracks, then routes, then one single-point track per way point.
+// Well-formed input takes the fast path of GpxDirectReader.h to the same model.
 // It reports through the debug log; callers see a Gpx or null.
 #pragma once
 
 #include <mxml.h>
 #include <tidy/tidy.h>
+
+#include <cstddef>
 
 class Gpx;
 class Track;
@@ -13,6 +16,10 @@ class Track;
 // caller owns the result.
 Gpx* AnalyzeXmlFile(const char* filename);
 Gpx* AnalyzeXmlBuf(const char* text);
+
+// The libtidy path alone on size bytes of data, as AnalyzeXmlFile (logging a
+// missing gpx element) or AnalyzeXmlBuf reads input that is not well-formed.
+Gpx* GpxReadRepaired(const char* data, size_t size, bool logMissingGpx);
 
 // The cleaned, well-formed UTF-8 XML form of a file or text, NUL-terminated,
 // allocated with new[] (the caller delete[]s it); null when nothing came back.

@@ -1,115 +1,43 @@
-// Bounds on GPX input that keep libtidy and Mini-XML from running out of stack,
-// time or memory: a pre-scan of the raw text before libtidy sees it, and an
-// exact check of libtidy's tree before it is cleaned, saved and re-parsed.
+// Bounds on GPX input, none of which depends on how libtidy works inside: a cap
+// on the file size, a quick refusal of input in which no gpx element can
+// arise, a time budget and a stack guard on libtidy's parse (GpxTidySource),
+// and an exact check of libtidy's parsed tree before it is cleaned and saved.
 #pragma once
 
 #include <cstddef>
 #include <string>
-#include <vector>
 
 #include <tidy/tidy.h>
 
-// Real GPX nests seven or eight levels (gpx, trk, trkseg, trkpt, extensions and
-// two levels of a device's extension) and carries at most a few dozen
-// attributes (name spaces, schema locations) on one element. libtidy recurses
-// once per level (a few hundred thousand levels overflow the stack) and checks
-// attributes pairwise (tens of thousands take seconds), and its indented output
-// grows with the square of the depth. The limits sit a hundredfold above real
-// files and far below where the libraries get slow.
-constexpr int kGpxMaxDepth = 1000;
+// Larger files are refused before anything is read: libtidy aborts or the
+// machine runs out of memory long before such a file is read.
+constexpr size_t kGpxMaxFileSize = size_t(1) << 30;
+// libtidy checks the attributes of one element pairwise; real GPX carries at
+// most a few dozen (name spaces, schema locations) on one element.
 constexpr int kGpxMaxAttributes = 1000;
-// The indentation libtidy adds (two blanks per level, on opening and closing
-// lines) may at most be this many times the input, plus a fixed allowance.
-constexpr size_t kGpxIndentPerInputByte = 8;
-constexpr size_t kGpxIndentAllowance = 64u << 20;
+// libtidy's parse may take this much processor time plus this much per MiB of
+// input (it parses several MiB a second) before it is stopped and the input
+// refused. What libtidy does with what it has read once the input ends adds
+// to this: with thousands of attributes on one element, a few times as much.
+constexpr double kGpxTidySeconds = 1.0;
+constexpr double kGpxTidySecondsPerMiB = 0.25;
+// After the parse, libtidy's clean-up, printer and release recurse once per
+// level of the tree, with up to about 120 bytes of stack a level; the tree may
+// nest as deep as the parser's stack budget allows at this many bytes a level.
+constexpr size_t kGpxTidyStackPerLevel = 192;
+// libtidy's indented output carries two blanks per level on every line, which
+// grows with the square of the depth when end tags are missing; beyond this
+// many times the input plus the allowance the output is written unindented.
+constexpr size_t kGpxIndentPerInputByte = 2;
+constexpr size_t kGpxIndentAllowance = 16u << 20;
 
-// Follows the markup as libtidy's XML lexer reads it (start tags and their
-// attributes, end tags that close only the open element they name, comments,
-// CDATA and other sections, DOCTYPE, processing instructions, server-page
-// blocks) and records the deepest nesting and the most attributes on one tag.
-// A '<' or "</" followed by a non-ASCII byte is refused outright: whether
-// libtidy takes it for a tag depends on Unicode name tables, and reading it
-// the other way could hide the rest of the input from the count.
-class GpxPrescan
-{
-public:
-    void feed(const char* data, size_t size);
-    // Empty while the input is within the limits, else what exceeded them.
-    std::string problem() const;
-    int maxDepth() const { return mMaxDepth; }
-    int maxAttributes() const { return mMaxAttributes; }
+// The processor time libtidy may take on size bytes of input.
+double GpxTidyTimeBudget(size_t size);
 
-private:
-    enum class State
-    {
-        Text,
-        Open,          // after '<'
-        EndOpen,       // after "</"
-        EndName,
-        EndRest,       // up to the '>' of an end tag
-        Bang,          // after "<!", deciding which kind of declaration
-        PiHead,        // after "<?", telling the XML declaration from other instructions
-        Skip,          // up to and including mTerminator
-        Doctype,       // in the part mDoctype of a DOCTYPE
-        StartName,
-        InTag,         // before an attribute
-        InTagLt,       // '<' before an attribute
-        SkipInTag,     // "<?...?>" or "<%...%>" among the attributes, up to mTerminator
-        Slash,         // '/' before an attribute
-        DeclQuestion,  // '?' in the XML declaration
-        AttrName,
-        AfterAttrName, // blanks after a name, before a possible '='
-        ValueStart,    // after '=', blanks before the value
-        QuotedValue,
-        UnquotedValue,
-        ServerFirst,   // after "=<": the first character of a server-page value
-        ServerValue,
-        ServerQuoted,
-    };
-    enum class DoctypePart
-    {
-        Word,    // the rest of the word after "<!D"
-        Blanks,  // before the name
-        Name,
-        Between, // between the parts
-        Keyword, // PUBLIC or SYSTEM
-        Quoted,
-        Subset,  // the internal subset in brackets
-    };
-
-    void startTag(unsigned char first);
-    void addAttribute();
-    void startTagDone(bool empty);
-    void skip(const char* terminator, std::string replay, bool section = false);
-    void step(unsigned char c);
-
-    State mState = State::Text;
-    DoctypePart mDoctype = DoctypePart::Word;
-    std::string mHead;       // characters after "<!" or "<?", or the last ones of a skip
-    std::string mTerminator; // what ends the construct being skipped
-    size_t mSkipped = 0; // characters read in a block among the attributes
-    std::string mName;
-    char mQuote = 0;
-    bool mSection = false;        // the skip is a "<![" section
-    bool mPeeking = false;        // the skip ends at mark and '>' read as libtidy does
-    bool mPendingMark = false;    // the last character was that mark
-    bool mServerRule = false;     // a server-page value of "<%", "<?" or "<@" ends at '>'
-    bool mXmlDeclaration = false; // the tag being read is <?xml ...>
-    bool mLastWasDash = false;    // in an attribute name: a quote after '-' ends it
-    size_t mAttrLength = 0;
-    bool mNonAsciiTag = false;
-    bool mAfterReturn = false;
-    int mAttributes = 0;
-    std::vector<std::string> mOpen;
-    int mMaxDepth = 0;
-    int mMaxAttributes = 0;
-};
-
-// Pre-scans text or a file; empty when within the limits or when the file
-// cannot be opened (libtidy then reports that), else the problem (also for
-// anything but a regular file).
-std::string GpxPrescanText(const char* text);
-std::string GpxPrescanFile(const char* filename, size_t* fileSize);
+// Whether a gpx element can arise from the bytes: libtidy builds element names
+// only from a '<' followed by the name, and drops control characters (a
+// UTF-16 text has a NUL between the letters).
+bool GpxMayHoldGpx(const char* data, size_t size);
 
 // Measures libtidy's parsed tree: deepest element, most attributes on one
 // element, and the indentation its indented output will carry.
@@ -121,6 +49,10 @@ struct GpxTreeMeasure
 };
 GpxTreeMeasure GpxMeasureTidyTree(TidyDoc doc);
 
-// Checks libtidy's parsed tree against the limits and the indentation budget
-// for inputSize bytes of input; empty when within them, else the problem.
-std::string GpxCheckTidyTree(TidyDoc doc, size_t inputSize);
+// The deepest tree libtidy's later stages can take on this thread's stack.
+int GpxMaxTidyDepth();
+
+// Checks libtidy's parsed tree: empty when it is within the limits, else the
+// problem. *indent tells whether its indented output stays within the budget
+// for inputSize bytes of input.
+std::string GpxCheckTidyTree(TidyDoc doc, size_t inputSize, bool* indent);

@@ -1,45 +1,52 @@
-// The input libtidy parses, from a file or from text, with a guard against
-// libtidy's recursion: its parser descends once per nesting level, and a few
-// hundred thousand levels overflow the stack. When libtidy has used more than
-// kGpxTidyStackBudget bytes of stack below the reader, the input ends early.
+// The input libtidy parses, from memory, with the two bounds that hold it in
+// check from outside: a stack guard (libtidy's parser descends once per
+// nesting level, and some hundred thousand levels overflow the stack) and a
+// time budget (some markup, such as thousands of attributes on one element,
+// costs libtidy time out of all proportion to its size), counted in processor
+// time so that a busy machine does not refuse what an idle one reads. When
+// either runs out the input ends early and the caller refuses the file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include <tidy/tidy.h>
 
-// A thousand levels (the nesting limit) take well under a tenth of this.
-constexpr size_t kGpxTidyStackBudget = 1u << 20;
-
 class GpxTidySource
 {
 public:
-    // Reads the file (which the caller opened and still owns) or the text;
-    // stackBase is the frame address of the function that calls libtidy.
-    GpxTidySource(FILE* file, const char* text, uintptr_t stackBase);
+    // Reads size bytes of data; stackBase is the frame address of the
+    // function that calls libtidy, seconds the processor time libtidy may take.
+    GpxTidySource(const char* data, size_t size, uintptr_t stackBase, double seconds);
     GpxTidySource(const GpxTidySource&) = delete;
     GpxTidySource& operator=(const GpxTidySource&) = delete;
 
     TidyInputSource* get() { return &mSource; }
-    // Whether the input was cut short because libtidy went too deep.
+    // Whether the input was cut short because libtidy went too deep, or took too long.
     bool tooDeep() const { return mTooDeep; }
+    bool outOfTime() const { return mOutOfTime; }
+
+    // The stack libtidy may use below the reader: what the system grants the
+    // thread, less a reserve for the program above the reader and for libtidy's
+    // own deepest calls.
+    static size_t stackBudget();
 
 private:
     static int getByte(void* data);
     static void ungetByte(void* data, byte value);
     static Bool atEnd(void* data);
     int next();
+    bool stopped() const { return mTooDeep || mOutOfTime; }
 
     TidyInputSource mSource;
-    FILE* mFile;
-    const unsigned char* mText;
+    const unsigned char* mData;
+    const unsigned char* mEnd;
     uintptr_t mStackBase;
+    size_t mStackBudget;
+    double mDeadline; // in seconds of the thread's processor time
+    unsigned mUntilClock = 0;
     bool mTooDeep = false;
+    bool mOutOfTime = false;
     std::vector<unsigned char> mPushedBack;
-    unsigned char mChunk[1 << 16];
-    size_t mChunkSize = 0;
-    size_t mChunkPos = 0;
 };

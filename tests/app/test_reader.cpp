@@ -243,12 +243,17 @@ TEST(GpxReader, BrokenMarkupIsRepairedAndRead)
 
 TEST(GpxReader, NoGpxElementGivesNull)
 {
-    for (const char* name : {"not-xml.gpx", "no-gpx.gpx", "no-such-file.gpx"})
+    for (const char* name : {"not-xml.gpx", "no-gpx.gpx"})
     {
         const Reading r = readFile(name);
         EXPECT_FALSE(r.gpx) << name;
         EXPECT_TRUE(logHas(r, "error: No <gpx> tag found!\n")) << name << r.log;
     }
+    // A file that cannot be opened says why.
+    const Reading missing = readFile("no-such-file.gpx");
+    EXPECT_FALSE(missing.gpx);
+    EXPECT_TRUE(logHas(missing, "error: Cannot open the file (No such file or directory), not reading the GPX data\n"))
+        << missing.log;
     // The text entry point says nothing about it.
     const Reading text = readText("<kml><name>x</name></kml>");
     EXPECT_FALSE(text.gpx);
@@ -268,17 +273,18 @@ TEST(GpxReader, EmptyDocumentHasNoTracks)
 
 TEST(GpxReader, CleanUpLogLines)
 {
-    const Reading r = readText("<gpx><trk><name>x</name></trk></gpx>");
+    // The missing end tags take it through libtidy.
+    const Reading r = readText("<gpx><trk><name>x</name>");
     ASSERT_TRUE(r.gpx);
     const char* const lines[] = {
+        "info: Not well-formed XML, repairing it with libtidy\n",
         "info: tidyme\n",
         "info: tidyParseFile: 0\n",
         "info: tidyCleanAndRepair: 0\n",
-        "info: tidySaveString: -12 (-12 = ok)\n",
-        "info: Allocating ",
         "info: tidySaveString: 0\n",
         "info: tidySaveString (buflen): ",
         "info: tidyme - end\n",
+        "info: Found track: \"x\" (0)\n",
     };
     size_t from = 0;
     for (const char* line : lines)

@@ -1,122 +1,333 @@
-// Bounds on hostile input: nesting, attribute counts and indentation are
-// refused before the libraries choke on them, libtidy's parser never runs out
-// of stack, and the pre-scan counts markup as libtidy reads it.
+// Bounds on hostile input and what they must never refuse: real files of any
+// size and shape are read (long tracks with missing end tags, non-ASCII names);
+// too many attributes, runaway nesting, input that cannot hold a gpx element,
+// oversized files and markup that costs libtidy too much time are refused with
+// an error line and a null result.
 #include "Gpx.h"
 #include "GpxAnalyzer.h"
 #include "GpxLimits.h"
 #include "GpxTidyAllocator.h"
 #include "GpxTidySource.h"
 #include "Track.h"
+#include "WayPoint.h"
 #include "cvDebug.h"
+#include "debug_log_capture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <dirent.h>
 #include <memory>
+#include <random>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
-std::string nested(int depth)
+std::string fixture(const char* name) { return std::string(ROVANTA_TEST_DATA) + "/gpx/" + name; }
+
+std::string nested(int depth, bool closed)
 {
     std::string text = "<gpx>";
     for (int i = 0; i < depth; ++i)
         text += "<a>";
     text += "x";
-    for (int i = 0; i < depth; ++i)
+    for (int i = 0; closed && i < depth; ++i)
         text += "</a>";
-    return text + "</gpx>";
+    return text + (closed ? "</gpx>" : "");
 }
 
-std::string withAttributes(int count)
+std::string withAttributes(int count, bool closed)
 {
     std::string text = "<gpx><trk ";
     for (int i = 0; i < count; ++i)
         text += "a" + std::to_string(i) + "=\"1\" ";
-    return text + "/></gpx>";
+    return text + (closed ? "/></gpx>" : ">");
 }
 
-// Runs the reader on text with the log captured; returns the document.
-std::unique_ptr<Gpx> readQuietly(const std::string& text, std::string* log)
+// A track whose points each lack their end tag, as a logger cut short writes it.
+std::string brokenTrack(int points)
 {
-    FILE* file = tmpfile();
-    FILE* old = corvel_debug_out;
-    cvSetDebugOut(file);
-    std::unique_ptr<Gpx> gpx(AnalyzeXmlBuf(text.c_str()));
-    cvSetDebugOut(old);
-    rewind(file);
-    log->clear();
-    for (int c = fgetc(file); c != EOF; c = fgetc(file))
-        *log += static_cast<char>(c);
-    fclose(file);
-    return gpx;
+    std::string text = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><trk><name>cut</name><trkseg>\n";
+    for (int i = 0; i < points; ++i)
+        text += "<trkpt lat=\"47." + std::to_string(i) + "\" lon=\"8\"><ele>" + std::to_string(i) +
+                "</ele><time>2021-06-01T10:00:00Z</time>\n";
+    return text + "</trkseg></trk></gpx>\n";
 }
 
-GpxPrescan scanned(const std::string& text)
+struct Reading
 {
-    GpxPrescan scan;
-    scan.feed(text.data(), text.size());
-    return scan;
+    std::unique_ptr<Gpx> gpx;
+    std::string log;
+};
+
+template <typename Read> Reading logged(Read read)
+{
+    testsupport::DebugLogCapture capture;
+    Reading reading;
+    reading.gpx.reset(read());
+    reading.log = capture.text();
+    return reading;
 }
+
+Reading readText(const std::string& text)
+{
+    return logged([&] { return AnalyzeXmlBuf(text.c_str()); });
+}
+
+Reading readFile(const std::string& path)
+{
+    return logged([&] { return AnalyzeXmlFile(path.c_str()); });
+}
+
+bool has(const Reading& reading, const char* text) { return reading.log.find(text) != std::string::npos; }
 } // namespace
 
-TEST(GpxLimits, NestingAndAttributesAreBounded)
+TEST(GpxLimits, BrokenAndUnusualRealFilesAreRead)
 {
     struct Case
     {
-        std::string text;
-        bool refused;
-        const char* message;
+        const char* file;
+        int points;
+        bool libtidy; // whether the file needs the repair
     };
     const Case cases[] = {
-        {nested(kGpxMaxDepth - 2), false, ""},
-        {nested(kGpxMaxDepth), true, "error: Elements nested deeper than 1000 levels, not reading the GPX data"},
-        {nested(200000), true, "error: Elements nested deeper than 1000 levels"},
-        {withAttributes(kGpxMaxAttributes), false, ""},
-        {withAttributes(kGpxMaxAttributes + 1), true, "error: More than 1000 attributes on one element"},
-        {withAttributes(50000), true, "error: More than 1000 attributes on one element"},
-        {"<gpx><\xc3\xa9l\xc3\xa9ment/></gpx>", true, "error: A non-ASCII character right after '<'"},
+        // <trkpt ...><ele>1</trkpt> 600 times: the end tag of the point closes the elevation too.
+        {"unclosed-ele.gpx", 600, true},
+        // 1,001 points without </trkpt>: each nests in the one before.
+        {"unclosed-trkpt.gpx", 1001, true},
+        // Well-formed, with a non-ASCII element name in the extensions,
+        // which only libtidy decides how to read.
+        {"non-ascii-extension.gpx", 3, true},
     };
     for (const Case& c : cases)
     {
-        std::string log;
-        const std::unique_ptr<Gpx> gpx = readQuietly(c.text, &log);
-        SCOPED_TRACE(c.text.substr(0, 40));
-        EXPECT_EQ(!gpx, c.refused);
-        EXPECT_NE(log.find(c.message), std::string::npos) << log;
-        if (c.refused)
+        SCOPED_TRACE(c.file);
+        const Reading r = readFile(fixture(c.file));
+        ASSERT_TRUE(r.gpx) << r.log.substr(0, 3000);
+        ASSERT_EQ(r.gpx->getTrackCount(), 1);
+        const Track* track = r.gpx->getTrack(0);
+        ASSERT_EQ(track->getWayPointCount(), c.points);
+        EXPECT_EQ(has(r, "info: Not well-formed XML, repairing it with libtidy"), c.libtidy);
+        EXPECT_EQ(has(r, "info: Read as well-formed XML, without libtidy"), !c.libtidy);
+        EXPECT_FALSE(has(r, "error: "));
+        // Every point keeps its own elevation and time.
+        for (int i = 0; i < c.points; ++i)
         {
-            EXPECT_EQ(log.find("tidyme"), std::string::npos) << "libtidy saw the input";
+            EXPECT_DOUBLE_EQ(track->getWayPoint(i)->getElevation(), i + 1) << i;
+            EXPECT_EQ(track->getWayPoint(i)->getTime(), "2021-06-01T10:00:00Z") << i;
         }
     }
 }
 
-TEST(GpxLimits, DeepButShortMarkupIsRefusedBeforeTheCleanUp)
+TEST(GpxLimits, LongTrackWithoutPointEndTagsIsRead)
 {
-    // Every chain is within the nesting limit, but together they would make
-    // libtidy's indented output hundreds of times the input.
-    std::string chains = "<gpx>";
-    for (int i = 0; i < 50; ++i)
-        chains += nested(900);
-    chains += "</gpx>";
-    EXPECT_TRUE(scanned(chains).problem().empty());
-    std::string log;
-    EXPECT_FALSE(readQuietly(chains, &log));
-    EXPECT_NE(log.find("error: Markup nested too deeply for its size, not reading the GPX data"), std::string::npos)
-        << log.substr(0, 2000);
-    EXPECT_EQ(log.find("tidyCleanAndRepair"), std::string::npos);
+    // A day of one-second logging would nest 86,400 levels deep; this many
+    // show that depth alone is no reason to refuse.
+    const int points = 20000;
+    const Reading r = readText(brokenTrack(points));
+    ASSERT_TRUE(r.gpx) << r.log.substr(0, 3000);
+    ASSERT_EQ(r.gpx->getTrackCount(), 1);
+    const Track* track = r.gpx->getTrack(0);
+    ASSERT_EQ(track->getWayPointCount(), points);
+    EXPECT_EQ(track->getTrackName(), "cut");
+    EXPECT_DOUBLE_EQ(track->getWayPoint(points - 1)->getElevation(), points - 1);
+    EXPECT_DOUBLE_EQ(track->getWayPoint(points - 1)->getLatitude(), std::stod("47." + std::to_string(points - 1)));
+    EXPECT_NE(track->getWayPoint(points - 1)->getSecond(), -1);
+    // Indented, the output would grow with the square of the depth.
+    EXPECT_TRUE(has(r, "info: Markup nested too deeply to indent, writing it flat")) << r.log.substr(0, 3000);
+}
 
+TEST(GpxLimits, HostileInputIsRefusedOrRead)
+{
+    std::mt19937 random(7);
+    std::string noise(1 << 20, '\0');
+    for (char& c : noise)
+    {
+        c = static_cast<char>(random());
+        if (c == '<' || c == '\0')
+            c = 'x';
+    }
+    struct Case
+    {
+        const char* label;
+        std::string text;
+        bool read;
+        const char* message;
+    };
+    const Case cases[] = {
+        // Well-formed, so read directly whatever their shape.
+        {"many attributes", withAttributes(100000, true), true, "Read as well-formed XML"},
+        {"deep nesting", nested(200000, true), true, "Read as well-formed XML"},
+        // Broken, so left to libtidy and its bounds.
+        {"many attributes, broken", withAttributes(1001, false), false,
+         "error: More than 1000 attributes on one element, not reading the GPX data"},
+        {"deep nesting, broken", nested(1000000, false), false,
+         "error: Elements nested too deeply for libtidy, not reading the GPX data"},
+        {"no gpx at all", noise, false, "Loading XML/GPX buffer"},
+        // libtidy drops the controls and makes a gpx element of it.
+        {"a gpx tag spelt with controls", "<\x01g\x02p\x03x>", true, "tidyme"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        const Reading r = readText(c.text);
+        EXPECT_EQ(static_cast<bool>(r.gpx), c.read);
+        EXPECT_TRUE(has(r, c.message)) << r.log.substr(0, 3000);
+    }
+    // Noise never reaches libtidy, and through a file it says why.
+    EXPECT_FALSE(has(readText(noise), "tidyme"));
+    char name[] = "/tmp/gpx_noise_XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, noise.data(), noise.size()), static_cast<ssize_t>(noise.size()));
+    close(fd);
+    const Reading file = readFile(name);
+    unlink(name);
+    EXPECT_FALSE(file.gpx);
+    EXPECT_TRUE(has(file, "error: No <gpx> tag found!")) << file.log;
+    EXPECT_FALSE(has(file, "tidyme"));
+}
+
+TEST(GpxLimits, TreesTooDeepForLibtidysLaterStagesAreRefused)
+{
+    // The parse gets through, but the clean-up would recurse off the stack.
+    const int depth = GpxMaxTidyDepth() + 100;
+    ASSERT_GT(GpxMaxTidyDepth(), 20000);
+    const Reading r = readText(nested(depth, false));
+    EXPECT_FALSE(r.gpx);
+    EXPECT_TRUE(has(r, ("error: Elements nested deeper than " + std::to_string(GpxMaxTidyDepth()) +
+                        " levels, not reading the GPX data")
+                           .c_str()))
+        << r.log.substr(0, 2000);
+    EXPECT_FALSE(has(r, "tidyCleanAndRepair"));
+}
+
+TEST(GpxLimits, CostlyMarkupRunsOutOfTime)
+{
+    // libtidy checks attributes pairwise: 100,000 take it most of a minute.
+    // The budget stops it, whatever the tree check would say afterwards.
+    const std::string text = withAttributes(100000, false);
+    const Reading r = readText(text);
+    EXPECT_FALSE(r.gpx);
+    EXPECT_TRUE(has(r, "error: Repairing the markup took longer than ")) << r.log;
+    EXPECT_GT(GpxTidyTimeBudget(text.size()), kGpxTidySeconds);
+}
+
+TEST(GpxLimits, GpxTagSearch)
+{
+    struct Case
+    {
+        std::string text;
+        bool mayHold;
+    };
+    const Case cases[] = {
+        {"<gpx>", true},
+        {"xx<gpx", true},
+        {"< gpx", true},
+        {"<\x01gp\x02x", true},
+        {std::string("<\0g\0p\0x\0", 8), true}, // UTF-16
+        {"gpx", false},
+        {"<gp x", false},
+        {"<GPX>", false},
+        {"<g<px", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GpxMayHoldGpx(c.text.data(), c.text.size()), c.mayHold) << c.text;
+}
+
+TEST(GpxLimits, OnlyRegularFilesOfBoundedSizeAreRead)
+{
+    char name[] = "/tmp/gpx_huge_XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    // Sparse: no disk space is used, and nothing may be read from it.
+    ASSERT_EQ(ftruncate(fd, static_cast<off_t>(kGpxMaxFileSize) + 1), 0);
+    close(fd);
+    struct Case
+    {
+        std::string path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "error: Not a regular file, not reading the GPX data"},
+        {ROVANTA_TEST_DATA, "error: Not a regular file, not reading the GPX data"},
+        {name, "error: File larger than 1024 MiB, not reading the GPX data"},
+        {"/nonexistent/x.gpx", "error: Cannot open the file (No such file or directory), not reading the GPX data"},
+    };
+    for (const Case& c : cases)
+    {
+        const Reading r = readFile(c.path);
+        EXPECT_FALSE(r.gpx) << c.path;
+        EXPECT_TRUE(has(r, c.message)) << r.log;
+        EXPECT_FALSE(has(r, "tidyme")) << c.path;
+        char* cleaned = TidyFile(c.path.c_str());
+        EXPECT_EQ(cleaned, nullptr) << c.path;
+        delete[] cleaned;
+    }
+    unlink(name);
+}
+
+TEST(GpxLimits, LoneSurrogateBecomesReplacementCharacter)
+{
+    // Both as a reference and as the bytes themselves; the missing end tags
+    // send the text through libtidy.
+    for (const char* spelling : {"&#xD800;", "&#xdfff;", "\xed\xa0\x80"})
+    {
+        const Reading r = readText(std::string("<gpx><wpt lat=\"1\" lon=\"2\"><name>a") + spelling + "b</name>");
+        ASSERT_TRUE(r.gpx) << spelling;
+        ASSERT_EQ(r.gpx->getTrackCount(), 1);
+        EXPECT_EQ(r.gpx->getTrack(0)->getWayPoint(0)->getName(), "a\xef\xbf\xbd" "b") << spelling;
+    }
+}
+
+TEST(GpxLimits, TreeMeasure)
+{
     GpxTidyAllocator allocator;
     TidyDoc doc = tidyCreateWithAllocator(allocator.get());
     SetTidyDefaults(doc);
-    tidyParseString(doc, nested(900).c_str());
+    tidyParseString(doc, nested(900, true).c_str());
     const GpxTreeMeasure measure = GpxMeasureTidyTree(doc);
     EXPECT_EQ(measure.maxDepth, 901);
     EXPECT_EQ(measure.maxAttributes, 0);
     EXPECT_EQ(measure.indent, 4u * (901u * 902u / 2u));
-    EXPECT_EQ(GpxCheckTidyTree(doc, 1000), "");
+    bool indent = false;
+    EXPECT_EQ(GpxCheckTidyTree(doc, 1000, &indent), "");
+    EXPECT_TRUE(indent);
+    EXPECT_EQ(GpxCheckTidyTree(doc, 1000, &indent), "");
     tidyRelease(doc);
+
+    TidyDoc wide = tidyCreateWithAllocator(allocator.get());
+    SetTidyDefaults(wide);
+    tidyParseString(wide, withAttributes(kGpxMaxAttributes + 1, true).c_str());
+    EXPECT_EQ(GpxCheckTidyTree(wide, 1000, &indent), "More than 1000 attributes on one element");
+    tidyRelease(wide);
+}
+
+TEST(GpxLimits, LibtidyParserStopsBeforeTheStackRunsOut)
+{
+    // Straight to libtidy: a million levels overflow the stack of an
+    // unguarded parse.
+    const std::string text = nested(1000000, false);
+    GpxTidyAllocator allocator;
+    TidyDoc doc = tidyCreateWithAllocator(allocator.get());
+    SetTidyDefaults(doc);
+    GpxTidySource source(text.data(), text.size(), reinterpret_cast<uintptr_t>(__builtin_frame_address(0)), 60);
+    tidyParseSource(doc, source.get());
+    EXPECT_TRUE(source.tooDeep());
+    EXPECT_FALSE(source.outOfTime());
+    tidyRelease(doc);
+
+    const std::string shallowText = nested(50, false);
+    GpxTidySource shallow(shallowText.data(), shallowText.size(),
+                          reinterpret_cast<uintptr_t>(__builtin_frame_address(0)), 60);
+    TidyDoc small = tidyCreateWithAllocator(allocator.get());
+    SetTidyDefaults(small);
+    tidyParseSource(small, shallow.get());
+    EXPECT_FALSE(shallow.tooDeep());
+    EXPECT_EQ(GpxMeasureTidyTree(small).maxDepth, 51);
+    tidyRelease(small);
 }
 
 TEST(GpxLimits, NestedSegmentsDoNotMultiplyPoints)
@@ -131,122 +342,29 @@ TEST(GpxLimits, NestedSegmentsDoNotMultiplyPoints)
             text += "<trkpt lat=\"1\" lon=\"2\"/>";
     }
     text += "</trk></gpx>";
-    std::string log;
-    const std::unique_ptr<Gpx> gpx = readQuietly(text, &log);
-    ASSERT_TRUE(gpx);
-    ASSERT_EQ(gpx->getTrackCount(), 1);
-    EXPECT_EQ(gpx->getTrack(0)->getWayPointCount(), 2000);
+    const Reading r = readText(text);
+    ASSERT_TRUE(r.gpx);
+    ASSERT_EQ(r.gpx->getTrackCount(), 1);
+    EXPECT_EQ(r.gpx->getTrack(0)->getWayPointCount(), 2000);
 }
 
-TEST(GpxLimits, LibtidyParserStopsBeforeTheStackRunsOut)
+TEST(GpxLimits, TidyEntryPointsWriteTheOutputOnce)
 {
-    // Straight to libtidy, past the pre-scan: 300,000 levels overflow the
-    // stack of an unguarded parse.
-    const std::string text = nested(300000);
-    GpxTidyAllocator allocator;
-    TidyDoc doc = tidyCreateWithAllocator(allocator.get());
-    SetTidyDefaults(doc);
-    GpxTidySource source(nullptr, text.c_str(), reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
-    tidyParseSource(doc, source.get());
-    EXPECT_TRUE(source.tooDeep());
-    EXPECT_FALSE(GpxCheckTidyTree(doc, text.size()).empty());
-    tidyRelease(doc);
-
-    const std::string shallowText = nested(50);
-    GpxTidySource shallow(nullptr, shallowText.c_str(), reinterpret_cast<uintptr_t>(__builtin_frame_address(0)));
-    TidyDoc small = tidyCreateWithAllocator(allocator.get());
-    SetTidyDefaults(small);
-    tidyParseSource(small, shallow.get());
-    EXPECT_FALSE(shallow.tooDeep());
-    EXPECT_EQ(GpxMeasureTidyTree(small).maxDepth, 51);
-    tidyRelease(small);
-}
-
-TEST(GpxLimits, PrescanFollowsLibtidysLexer)
-{
-    struct Case
-    {
-        const char* text;
-        int depth;
-        int attributes;
-    };
-    const Case cases[] = {
-        {"<a><b/><c></c></a>", 2, 0},
-        {"<a><b></a><a><b></a>", 4, 0},             // an end tag closes only the element it names
-        {"<a><!-- <b><c><d> --></a>", 1, 0},        // comment
-        {"<a><!-- --y> <b> --></a>", 1, 0},         // only "-->" ends a comment
-        {"<a><![CDATA[ <b> ]]><c/></a>", 2, 0},     // CDATA
-        {"<a><![ x ]> <b/></a>", 2, 0},             // other section
-        {"<a><?pi > <b> ?><c/></a>", 2, 0},         // instruction ends at "?>"
-        {"<?xml version=\">\" ?><a><b/></a>", 2, 1}, // declaration ends like a tag
-        {"<!DOCTYPE x [ <!ENTITY y \"<b>\"> ]><a/>", 1, 0},
-        {"<!DOCTYPE x \"> <a><b>", 0, 0},           // unterminated quoted part hides the rest
-        {"<a x=\">\"/><a x='<b>'/>", 1, 1},         // quoted values hold '<' and '>'
-        {"<a b c d=e f='g'>", 1, 4},
-        {"<a\n<b>x</b></a>", 2, 0},                 // '<' ends an open tag
-        {"<a b <c><d>", 3, 1},
-        {"<a<c>", 1, 1},                            // right after the name '<' is dropped
-        {"<a x=<b>", 1, 1},                         // a value may start with '<'
-        {"<a x=a<b>", 2, 1},
-        {"<a U/><b>", 2, 1},                        // "U/" is a name: not an empty element
-        {"<r></x <b></x <b>", 1, 0},                // end tags run to '>'
-        {"<r></<a>", 1, 0},                         // "</" without a name is text
-        {"<r><% <a> %><# <b> #></r>", 1, 0},
-        {"<r><x <?\?> y><b>", 3, 1},                // an empty block ends the tag
-        {"<r>a < b<c/></r>", 2, 0},
-        {"<\x01x\x01 y=1>", 1, 1},                  // control characters are dropped
-        {"<r><!><?x> <e>y", 2, 0},                  // "<!>" runs to the next '>'
-        {"<r><![x]--> <a>y", 2, 0},                 // a section may end like a conditional comment
-        {"<r><?a ?\?> <b>x", 1, 0},                 // "??>" does not end an instruction
-        {"<r><g <% a %%> z><b>x", 2, 1},            // nor "%%>" a block among attributes
-    };
-    for (const Case& c : cases)
-    {
-        const GpxPrescan scan = scanned(c.text);
-        EXPECT_EQ(scan.maxDepth(), c.depth) << c.text;
-        EXPECT_EQ(scan.maxAttributes(), c.attributes) << c.text;
-        // Never below what libtidy builds (it adds up to two attributes to
-        // an XML declaration of its own accord).
-        GpxTidyAllocator allocator;
-        TidyDoc doc = tidyCreateWithAllocator(allocator.get());
-        SetTidyDefaults(doc);
-        tidyParseString(doc, c.text);
-        const GpxTreeMeasure measure = GpxMeasureTidyTree(doc);
-        tidyRelease(doc);
-        EXPECT_GE(scan.maxDepth(), measure.maxDepth) << c.text;
-        EXPECT_GE(scan.maxAttributes() + 2, measure.maxAttributes) << c.text;
-    }
-}
-
-TEST(GpxLimits, OnlyRegularFilesAreRead)
-{
-    for (const char* path : {"/dev/zero", "/dev/null", ROVANTA_TEST_DATA})
-    {
-        FILE* sink = tmpfile();
-        FILE* old = corvel_debug_out;
-        cvSetDebugOut(sink);
-        Gpx* gpx = AnalyzeXmlFile(path);
-        cvSetDebugOut(old);
-        std::string log;
-        rewind(sink);
-        for (int c = fgetc(sink); c != EOF; c = fgetc(sink))
-            log += static_cast<char>(c);
-        fclose(sink);
-        EXPECT_EQ(gpx, nullptr) << path;
-        delete gpx;
-        EXPECT_NE(log.find("error: Not a regular file, not reading the GPX data"), std::string::npos) << log;
-    }
-}
-
-TEST(GpxLimits, TidyEntryPointsRefuseToo)
-{
-    char* cleaned = TidyBuf(nested(5000).c_str());
-    EXPECT_EQ(cleaned, nullptr);
-    delete[] cleaned;
-    cleaned = TidyBuf("<gpx><trk/></gpx>");
-    ASSERT_NE(cleaned, nullptr);
-    EXPECT_NE(std::string(cleaned).find("<trk />"), std::string::npos) << cleaned;
-    delete[] cleaned;
+    const Reading r = logged([] {
+        char* cleaned = TidyBuf("<gpx><trk/></gpx>");
+        EXPECT_NE(cleaned, nullptr);
+        if (cleaned)
+        {
+            EXPECT_NE(std::string(cleaned).find("<trk />"), std::string::npos) << cleaned;
+        }
+        delete[] cleaned;
+        return nullptr;
+    });
+    EXPECT_FALSE(has(r, "(-12 = ok)")) << r.log;
+    EXPECT_TRUE(has(r, "info: tidySaveString: 0")) << r.log;
+    char* refused = TidyBuf(withAttributes(2000, false).c_str());
+    EXPECT_EQ(refused, nullptr);
+    delete[] refused;
 }
 
 // Inputs that once crashed, hung or leaked stay here as fixtures.
@@ -262,13 +380,7 @@ TEST(GpxLimits, KeptFuzzFindingsReadCleanly)
         if (name.rfind("fuzz-", 0) != 0)
             continue;
         ++seen;
-        const std::string path = folder + "/" + name;
-        FILE* sink = tmpfile();
-        FILE* old = corvel_debug_out;
-        cvSetDebugOut(sink);
-        delete AnalyzeXmlFile(path.c_str());
-        cvSetDebugOut(old);
-        fclose(sink);
+        readFile(folder + "/" + name);
     }
     closedir(dir);
     EXPECT_GT(seen, 0);

@@ -6,6 +6,8 @@
 //   send                                    hands a raw event to a window as the application does
 //   RecordingObject                         a child that records what the window gives it
 //   RecordingEngine                         an engine that records onEvent and counts onFrame passes
+//   HeadlessWindow                          a RecordingEngine with one hidden window on the dummy driver
+//   isDark / isLight, SurfaceRenderer::count pixel rules over a rectangle
 #pragma once
 
 #include "GuiEngine.h"
@@ -22,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,10 +138,30 @@ public:
         SDL_Color c = pixel(x, y);
         return c.r == want.r && c.g == want.g && c.b == want.b;
     }
+    // How many pixels of r the rule holds for.
+    int count(const SDL_Rect& r, const std::function<bool(SDL_Color)>& rule) const
+    {
+        int n = 0;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x)
+                n += rule(pixel(x, y)) ? 1 : 0;
+        return n;
+    }
 
     SDL_Surface* surface;
     SDL_Renderer* renderer;
 };
+
+// Near black (dark text, outlines) and near white (light text on a dark band).
+inline bool isDark(SDL_Color c)
+{
+    return c.r < 60 && c.g < 60 && c.b < 60;
+}
+
+inline bool isLight(SDL_Color c)
+{
+    return c.r > 230 && c.g > 230 && c.b > 230;
+}
 
 // ---- Event synthesis (window coordinates) ---------------------------------------
 
@@ -394,6 +417,30 @@ public:
                 out.push_back(s.ev.cmd);
         return out;
     }
+    // The commands with one id, in the order sent.
+    std::vector<GuiCommandPayload> commandsOf(int cmdId) const
+    {
+        std::vector<GuiCommandPayload> out;
+        for (const GuiCommandPayload& c : commands())
+            if (c.cmd_id == cmdId)
+                out.push_back(c);
+        return out;
+    }
+    // The ids and the parameters of all commands, in the order sent.
+    std::vector<int> commandIds() const
+    {
+        std::vector<int> out;
+        for (const GuiCommandPayload& c : commands())
+            out.push_back(c.cmd_id);
+        return out;
+    }
+    std::vector<gui_param> commandParams() const
+    {
+        std::vector<gui_param> out;
+        for (const GuiCommandPayload& c : commands())
+            out.push_back(c.param);
+        return out;
+    }
     int countRaw(Uint32 type) const
     {
         int n = 0;
@@ -409,6 +456,23 @@ public:
     bool forwardToWindow = true;
     std::function<void(AppWindow*)> frameHook;
     std::function<void(AppWindow*, GuiEvent&)> eventHook;
+};
+
+// A recording engine with one hidden window on SDL's dummy video driver, for
+// controls that dispatch commands; `aw` is null when the window could not be made.
+struct HeadlessWindow
+{
+    HeadlessWindow(const char* title, int w, int h, SDL_Color background = SDL_Color{200, 200, 200, 255})
+    {
+        prepareEngine("dummy");
+        engine = std::make_unique<RecordingEngine>();
+        aw = engine->createAppWindow(engine.get(), title, 0, 0, w, h, SDL_WINDOW_HIDDEN, background);
+        window = aw ? aw->main_window : nullptr;
+    }
+
+    std::unique_ptr<RecordingEngine> engine;
+    AppWindow* aw = nullptr;
+    GuiWindow* window = nullptr;
 };
 
 // Pumps SDL and drops whatever the system queued so far (window shown,

@@ -4,105 +4,29 @@
 // non-software renderer follows the pressed look. Runs the engine's real loop.
 #include "GuiButton.h"
 #include "GuiCheckBox.h"
-#include "gui_test_support.h"
 #include "GuiGlobals.h"
+#include "x11_test_support.h"
 
 #include <gtest/gtest.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 const SDL_Color kGrey{200, 200, 200, 255};
-const int kWindowX = 120;
-const int kWindowY = 90;
-// Frames of the real loop after which a test gives up (about 15 seconds).
-const int kGiveUpFrames = 900;
 
-// Runs xdotool with the given arguments without waiting for it.
-class Xdotool
-{
-public:
-    ~Xdotool()
-    {
-        for (pid_t pid : mChildren)
-            waitpid(pid, nullptr, 0);
-    }
-    bool run(const std::vector<std::string>& args)
-    {
-        std::vector<std::string> all{"xdotool"};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0)
-            return false;
-        mChildren.push_back(pid);
-        return true;
-    }
-
-private:
-    std::vector<pid_t> mChildren;
-};
-
-class ControlsOnX11 : public ::testing::Test
+class ControlsOnX11 : public guitest::X11WindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tools/with-xvfb.sh";
-        guitest::prepareEngine("x11");
-        engine = std::make_unique<guitest::RecordingEngine>();
-        aw = engine->createAppWindow(engine.get(), "controls", kWindowX, kWindowY, 360, 240, SDL_WINDOW_SHOWN, kGrey);
-        ASSERT_NE(aw, nullptr);
-        window = aw->main_window;
-        MainAppWindow = aw;
-    }
-    void TearDown() override { MainAppWindow = nullptr; }
+    void SetUp() override { openWindow("controls", 360, 240, kGrey); }
 
-    // Screen position of a point of the window.
-    std::vector<std::string> screenPoint(int x, int y) const
-    {
-        int wx = 0, wy = 0;
-        SDL_GetWindowPosition(aw->window, &wx, &wy);
-        return {std::to_string(wx + x), std::to_string(wy + y)};
-    }
-
-    std::vector<GuiCommandPayload> buttonCommands() const
-    {
-        std::vector<GuiCommandPayload> out;
-        for (const GuiCommandPayload& c : engine->commands())
-            if (c.cmd_id == button)
-                out.push_back(c);
-        return out;
-    }
-
-    // Runs the engine's loop; `step` is called before every frame with the frame
-    // number and returns false once the test is done.
-    void runUntil(const std::function<bool(int)>& step)
-    {
-        engine->frameHook = [this, step](AppWindow*) {
-            if (!step(engine->frames) || engine->frames > kGiveUpFrames)
-                engine->shutdown();
-        };
-        engine->run();
-    }
-
-    std::unique_ptr<guitest::RecordingEngine> engine;
-    AppWindow* aw = nullptr;
-    GuiWindow* window = nullptr;
-    Xdotool xdotool;
+    std::vector<GuiCommandPayload> buttonCommands() const { return commandsOf(button); }
 };
+
+} // namespace
 
 TEST_F(ControlsOnX11, ClickOnAButtonArrivesAsOneButtonCommand)
 {
@@ -110,11 +34,7 @@ TEST_F(ControlsOnX11, ClickOnAButtonArrivesAsOneButtonCommand)
     int doneAt = -1;
     runUntil([&](int frame) {
         if (frame == 10) {
-            std::vector<std::string> args{"mousemove"};
-            for (const std::string& s : screenPoint(100, 46))
-                args.push_back(s);
-            args.insert(args.end(), {"click", "1"});
-            EXPECT_TRUE(xdotool.run(args));
+            EXPECT_TRUE(pointerAt(100, 46, {"click", "1"}));
         }
         if (doneAt < 0 && !buttonCommands().empty())
             doneAt = frame;
@@ -142,11 +62,7 @@ TEST_F(ControlsOnX11, HeldAutoRepeatButtonRepeatsUntilReleased)
         switch (state) {
         case Waiting:
             if (frame == 10) {
-                std::vector<std::string> args{"mousemove"};
-                for (const std::string& s : screenPoint(100, 116))
-                    args.push_back(s);
-                args.insert(args.end(), {"mousedown", "1"});
-                EXPECT_TRUE(xdotool.run(args));
+                EXPECT_TRUE(pointerAt(100, 116, {"mousedown", "1"}));
             }
             if (zoom->mPressed) {
                 pressedAt = frame;
@@ -186,11 +102,7 @@ TEST_F(ControlsOnX11, CheckBoxTogglesOnEachClick)
     int clicks = 0;
     runUntil([&](int frame) {
         if (frame == 10) {
-            std::vector<std::string> args{"mousemove"};
-            for (const std::string& s : screenPoint(48, 178))
-                args.push_back(s);
-            args.insert(args.end(), {"click", "--repeat", "2", "--delay", "150", "1"});
-            EXPECT_TRUE(xdotool.run(args));
+            EXPECT_TRUE(pointerAt(48, 178, {"click", "--repeat", "2", "--delay", "150", "1"}));
         }
         clicks = engine->countRaw(SDL_MOUSEBUTTONUP);
         return clicks < 2;
@@ -199,20 +111,6 @@ TEST_F(ControlsOnX11, CheckBoxTogglesOnEachClick)
     EXPECT_EQ(engine->countRaw(SDL_MOUSEBUTTONDOWN), 2);
     EXPECT_FALSE(box->mPressed) << "two clicks toggle twice";
     EXPECT_TRUE(buttonCommands().empty());
-}
-
-// The pixel of the window's last drawn frame.
-SDL_Color readPixel(SDL_Renderer* renderer, int x, int y)
-{
-    Uint32 value = 0;
-    const SDL_Rect r{x, y, 1, 1};
-    SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA8888, &value, 4);
-    SDL_Color c;
-    c.r = static_cast<Uint8>(value >> 24);
-    c.g = static_cast<Uint8>(value >> 16);
-    c.b = static_cast<Uint8>(value >> 8);
-    c.a = static_cast<Uint8>(value);
-    return c;
 }
 
 TEST_F(ControlsOnX11, CachedButtonShowsItsPressedLookWhileHeld)
@@ -226,18 +124,14 @@ TEST_F(ControlsOnX11, CachedButtonShowsItsPressedLookWhileHeld)
     runUntil([&](int frame) {
         window->update(SDL_GetTicks());
         window->render(aw->renderer);
-        const SDL_Color bevel = readPixel(aw->renderer, 40 + 2, 30 + 2);
+        const SDL_Color bevel = guitest::readPixel(aw->renderer, 40 + 2, 30 + 2);
         SDL_RenderPresent(aw->renderer);
         switch (state) {
         case Waiting:
             if (frame > 3 && frame < 10)
                 bevelWhileUp.push_back(bevel);
             if (frame == 10) {
-                std::vector<std::string> args{"mousemove"};
-                for (const std::string& s : screenPoint(100, 46))
-                    args.push_back(s);
-                args.insert(args.end(), {"mousedown", "1"});
-                EXPECT_TRUE(xdotool.run(args));
+                EXPECT_TRUE(pointerAt(100, 46, {"mousedown", "1"}));
             }
             if (b->mPressed)
                 state = Holding;
@@ -273,5 +167,3 @@ TEST_F(ControlsOnX11, CachedButtonShowsItsPressedLookWhileHeld)
         EXPECT_NE(b->mCacheTexture, nullptr) << "an accelerated renderer caches the button";
     }
 }
-
-} // namespace

@@ -1,17 +1,26 @@
-// corvelgui-demo: the toolkit's simple controls in one window. Buttons add,
-// grow, shrink and clear dots in a cairo drawing panel; two toggle buttons in a
-// group pick the colour; a check box shows a grid; a click into the drawing puts
-// a dot there; labels show what happened and where the program runs from.
+// corvelgui-demo: every control of the toolkit in one window. On the left,
+// buttons add, grow, shrink and clear dots in a cairo drawing panel; two toggle
+// buttons in a group pick the colour; a check box shows a grid; a click into
+// the drawing puts a dot there. On the right a list, a combo box, a tree of a
+// few hundred rows, a one-line and a multi-line text field. The menu bar opens
+// the file chooser and a message box; labels show what happened.
 #include "GuiButton.h"
 #include "GuiButtonGroup.h"
 #include "GuiCairoPanel.h"
 #include "GuiCheckBox.h"
+#include "GuiComboBox.h"
 #include "GuiEngine.h"
-#include "GuiImageButton.h"
-#include "GuiLabel.h"
-#include "GuiWindow.h"
 #include "GuiFonts.h"
 #include "GuiGlobals.h"
+#include "GuiImageButton.h"
+#include "GuiLabel.h"
+#include "GuiListCtrl.h"
+#include "GuiMenu.h"
+#include "GuiMenuBar.h"
+#include "GuiTextCtrl.h"
+#include "GuiTicks.h"
+#include "GuiTreeListCtrl.h"
+#include "GuiWindow.h"
 
 #include <SDL.h>
 
@@ -37,12 +46,33 @@ enum DemoId
     ID_BLUE,
     ID_GRID,
     ID_SCATTER,
-    ID_DRAWING
+    ID_DRAWING,
+    ID_MENU_BAR,
+    ID_LIST,
+    ID_COMBO,
+    ID_TREE,
+    ID_LINE,
+    ID_NOTES,
+    ID_MENU_OPEN,
+    ID_MENU_SAVE,
+    ID_MENU_QUIT,
+    ID_MENU_ABOUT
 };
 
 const SDL_Color kFace{214, 214, 206, 255};
-const int kWindowW = 660;
-const int kWindowH = 440;
+const SDL_Color kWhite{255, 255, 255, 255};
+const SDL_Color kInk{20, 20, 20, 255};
+const int kWindowW = 1140;
+const int kWindowH = 470;
+// Room for the menu bar above everything else.
+const int kTop = 28;
+const int kTreeGroups = 12;
+const int kTreeChildren = 25;
+
+const char* const kNotes =
+    "A multi-line field with word wrap. Select with the mouse or with Shift and the arrows, "
+    "double-click a word, copy with Ctrl+C and paste with Ctrl+V; the clipboard is the "
+    "desktop's, so text moves between this field and other programs.";
 
 struct Dot
 {
@@ -58,20 +88,22 @@ public:
         mApp = aw;
         GuiWindow* w = aw->main_window;
         TTF_Font* font = GuiDefaultFont;
-        w->addChild(new GuiLabel(w, -1, 10, 8, 640, 26, kFace, "Click the buttons, or click into the drawing.", font,
-                                 GUI_LABEL_LEFT));
+        buildMenuBar(w, font);
+        w->addChild(new GuiLabel(w, -1, 10, kTop + 8, 640, 26, kFace, "Click the buttons, or click into the drawing.",
+                                 font, GUI_LABEL_LEFT));
 
-        w->addChild(new GuiButton(w, ID_ADD, 10, 44, 150, 30, kFace, "Add dot", font, 0));
-        auto* grow = w->addChild(new GuiButton(w, ID_GROW, 10, 82, 72, 30, kFace, "Grow", font, GUI_BUTTON_AUTOREPEAT));
-        auto* shrink =
-            w->addChild(new GuiButton(w, ID_SHRINK, 88, 82, 72, 30, kFace, "Shrink", font, GUI_BUTTON_AUTOREPEAT));
+        w->addChild(new GuiButton(w, ID_ADD, 10, kTop + 44, 150, 30, kFace, "Add dot", font, 0));
+        auto* grow = w->addChild(
+            new GuiButton(w, ID_GROW, 10, kTop + 82, 72, 30, kFace, "Grow", font, GUI_BUTTON_AUTOREPEAT));
+        auto* shrink = w->addChild(
+            new GuiButton(w, ID_SHRINK, 88, kTop + 82, 72, 30, kFace, "Shrink", font, GUI_BUTTON_AUTOREPEAT));
         grow->setTooltip("Hold to keep growing");
         shrink->setTooltip("Hold to keep shrinking");
         shrink->setRepeatTiming(300, 40);
-        w->addChild(new GuiButton(w, ID_CLEAR, 10, 120, 150, 30, kFace, "Clear", font, 0));
+        w->addChild(new GuiButton(w, ID_CLEAR, 10, kTop + 120, 150, 30, kFace, "Clear", font, 0));
 
-        mRed = w->addChild(new GuiButton(w, ID_RED, 10, 166, 72, 30, kFace, "Red", font, GUI_BUTTON_TOGGLE));
-        mBlue = w->addChild(new GuiButton(w, ID_BLUE, 88, 166, 72, 30, kFace, "Blue", font, GUI_BUTTON_TOGGLE));
+        mRed = w->addChild(new GuiButton(w, ID_RED, 10, kTop + 166, 72, 30, kFace, "Red", font, GUI_BUTTON_TOGGLE));
+        mBlue = w->addChild(new GuiButton(w, ID_BLUE, 88, kTop + 166, 72, 30, kFace, "Blue", font, GUI_BUTTON_TOGGLE));
         mColours.add(mRed);
         mColours.add(mBlue);
         mRed->setPressedValue("1");
@@ -80,21 +112,24 @@ public:
                 setStatus(std::string(on ? "Colour " : "No colour, was ") + who->mLabel);
             });
 
-        mGrid = w->addChild(new GuiCheckBox(w, ID_GRID, 10, 212, 150, 20, kFace, "Show grid", font, 0));
+        mGrid = w->addChild(new GuiCheckBox(w, ID_GRID, 10, kTop + 212, 150, 20, kFace, "Show grid", font, 0));
         mGrid->mCallbacks.push_back(
             [this](GuiButton*, bool on) { setStatus(on ? "Grid shown" : "Grid hidden"); });
 
-        auto* scatter = w->addChild(new GuiImageButton(w, ID_SCATTER, 10, 248, 56, 56, kFace, aw->renderer, 0));
+        auto* scatter =
+            w->addChild(new GuiImageButton(w, ID_SCATTER, 10, kTop + 248, 56, 56, kFace, aw->renderer, 0));
         scatter->setTooltip("Scatter ten dots");
-        w->addChild(new GuiLabel(w, -1, 72, 248, 88, 56, kFace, "Scatter", font, GUI_LABEL_LEFT));
+        w->addChild(new GuiLabel(w, -1, 72, kTop + 248, 88, 56, kFace, "Scatter", font, GUI_LABEL_LEFT));
 
-        mDrawing = w->addChild(new GuiCairoPanel(w, ID_DRAWING, 176, 44, 474, 340, kFace, aw->renderer));
+        mDrawing = w->addChild(new GuiCairoPanel(w, ID_DRAWING, 176, kTop + 44, 474, 340, kFace, aw->renderer));
 
-        mStatus = w->addChild(new GuiLabel(w, -1, 10, 396, 400, 30, kFace, "", font, GUI_LABEL_LEFT));
+        buildListsAndText(w, font);
+
+        mStatus = w->addChild(new GuiLabel(w, -1, 10, kTop + 396, 640, 30, kFace, "", font, GUI_LABEL_LEFT));
         char* base = SDL_GetBasePath();
         const std::string where = std::string("Running from ") + (base ? base : "?");
         SDL_free(base);
-        w->addChild(new GuiLabel(w, -1, 420, 396, 230, 30, kFace, where, font, GUI_LABEL_ELIDE_PATH));
+        w->addChild(new GuiLabel(w, -1, 670, kTop + 396, 460, 30, kFace, where, font, GUI_LABEL_ELIDE_PATH));
         setStatus("Ready");
     }
 
@@ -103,7 +138,8 @@ public:
         if (aw != mApp)
             return;
         drawDots();
-        aw->main_window->update(SDL_GetTicks());
+        reportListSelection();
+        aw->main_window->update(GuiGetTicks());
         aw->main_window->render(aw->renderer);
         SDL_RenderPresent(aw->renderer);
     }
@@ -111,8 +147,7 @@ public:
     void onEvent(AppWindow* aw, GuiEvent& ev) override
     {
         if (ev.type == GE_Command) {
-            if (ev.cmd.cmd_id == button)
-                onButton(ev.cmd.source_id);
+            onCommand(ev.cmd);
             return;
         }
         // With a window open the engine hands SDL_QUIT (Ctrl+C, SIGTERM) on to us.
@@ -130,6 +165,112 @@ public:
     }
 
 private:
+    void buildMenuBar(GuiWindow* w, TTF_Font* font)
+    {
+        auto* bar = w->addChild(new GuiMenuBar(w, ID_MENU_BAR, kFace, "", font));
+        auto* file = new GuiMenu(nullptr, -1, 0, 0, 180, 0, kWhite, font);
+        file->addItem(ID_MENU_OPEN, "&Open...");
+        file->addItem(ID_MENU_SAVE, "&Save as...");
+        file->addItem(ID_MENU_QUIT, "&Quit");
+        bar->addTopMenu("&File", file);
+        auto* help = new GuiMenu(nullptr, -1, 0, 0, 180, 0, kWhite, font);
+        help->addItem(ID_MENU_ABOUT, "&About");
+        bar->addTopMenu("&Help", help);
+    }
+
+    void buildListsAndText(GuiWindow* w, TTF_Font* font)
+    {
+        const int x = 670;
+        w->addChild(new GuiLabel(w, -1, x, kTop + 8, 200, 26, kFace, "List and combo box", font, GUI_LABEL_LEFT));
+        mList = w->addChild(new GuiListCtrl(w, ID_LIST, x, kTop + 44, 200, 150, kWhite, font));
+        const char* const fruit[] = {"Apple", "Apricot", "Banana", "Blackberry", "Cherry", "Currant", "Damson",
+                                     "Elderberry", "Fig", "Gooseberry", "Grape", "Greengage", "Kiwi", "Lemon",
+                                     "Lime", "Mango", "Medlar", "Mulberry", "Nectarine", "Orange", "Peach",
+                                     "Pear", "Plum", "Quince", "Raspberry", "Redcurrant", "Rowan", "Sloe",
+                                     "Strawberry", "Whitecurrant"};
+        int id = 0;
+        for (const char* name : fruit)
+            mList->addItem(id++, name);
+        mCombo = w->addChild(new GuiComboBox(w, ID_COMBO, x, kTop + 204, 200, 26, kWhite, kInk, font, 150));
+        for (const char* colour : {"Red", "Orange", "Yellow", "Green", "Blue", "Indigo", "Violet"})
+            mCombo->addItem(id++, colour);
+        mCombo->setSelectedIndex(0, false);
+
+        mTree = w->addChild(new GuiTreeListCtrl(w, ID_TREE, x + 210, kTop + 8, 250, 222, kWhite, font));
+        mTree->addColumn("Node", 150);
+        mTree->addColumn("Value", 80);
+        for (int g = 0; g < kTreeGroups; ++g) {
+            const int group = mTree->addItem(-1, g + 1, {"Group " + std::to_string(g + 1), ""});
+            for (int c = 0; c < kTreeChildren; ++c)
+                mTree->addItem(group, 1000 * (g + 1) + c,
+                               {"Row " + std::to_string(c + 1), std::to_string((g + 1) * (c + 1))});
+        }
+        mTree->setExpanded(0, true, false);
+
+        w->addChild(new GuiLabel(w, -1, x, kTop + 240, 460, 26, kFace, "Text fields", font, GUI_LABEL_LEFT));
+        mLine = w->addChild(
+            new GuiTextCtrl(w, ID_LINE, x, kTop + 270, 460, 26, kWhite, GuiDefaultFace, GUI_TEXTCTRL_NONE));
+        mLine->setText("One line: type here");
+        mNotes = w->addChild(new GuiTextCtrl(w, ID_NOTES, x, kTop + 304, 460, 84, kWhite, GuiDefaultFace,
+                                             GUI_TEXTCTRL_MULTILINE | GUI_TEXTCTRL_WORDWRAP));
+        mNotes->setText(kNotes);
+    }
+
+    void onCommand(const GuiCommandPayload& cmd)
+    {
+        switch (cmd.cmd_id) {
+        case button:
+            onButton(cmd.source_id);
+            break;
+        case menu:
+            onMenu(cmd.source_id);
+            break;
+        case combobox_changed:
+            setStatus("Colour chosen: " + mCombo->getSelectedLabel());
+            break;
+        case treelist_selected:
+            if (const GuiTreeListCtrl::Item* item = mTree->getSelectedItem())
+                setStatus("Tree row: " + item->cells[0]);
+            break;
+        case treelist_expanded:
+            setStatus("Tree node opened or closed");
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The list sends no command: its owner reads the selection.
+    void reportListSelection()
+    {
+        const int selected = mList->getSelectedIndex();
+        if (selected == mListShown)
+            return;
+        mListShown = selected;
+        if (const GuiListCtrl::Item* item = mList->getSelectedItem())
+            setStatus("List row: " + item->text);
+    }
+
+    void onMenu(int id)
+    {
+        switch (id) {
+        case ID_MENU_OPEN:
+            setStatus("Open chosen");
+            break;
+        case ID_MENU_SAVE:
+            setStatus("Save chosen");
+            break;
+        case ID_MENU_QUIT:
+            shutdown();
+            break;
+        case ID_MENU_ABOUT:
+            setStatus("corvelgui demo");
+            break;
+        default:
+            break;
+        }
+    }
+
     bool insideDrawing(int x, int y) const
     {
         return x >= mDrawing->mX && x < mDrawing->mX + mDrawing->mW && y >= mDrawing->mY &&
@@ -210,6 +351,12 @@ private:
     GuiCheckBox* mGrid = nullptr;
     GuiCairoPanel* mDrawing = nullptr;
     GuiLabel* mStatus = nullptr;
+    GuiListCtrl* mList = nullptr;
+    GuiComboBox* mCombo = nullptr;
+    GuiTreeListCtrl* mTree = nullptr;
+    GuiTextCtrl* mLine = nullptr;
+    GuiTextCtrl* mNotes = nullptr;
+    int mListShown = -1;
     std::vector<Dot> mDots;
     std::mt19937 mRandom{20260};
 };

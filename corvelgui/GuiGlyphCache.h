@@ -1,0 +1,49 @@
+#pragma once
+// GuiGlyphCache: what FT_Load_Glyph with FT_LOAD_RENDER yields for one glyph of a
+// sized face (advance, bitmap placement, the gray bitmap), kept per glyph index,
+// and the face's glyph indices of Latin-1 and kerning pairs, so that laying out
+// long texts and redrawing them does not ask FreeType for every character again.
+// The cache empties itself when the face or its size changes.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <unordered_map>
+#include <vector>
+
+struct GuiGlyph
+{
+    bool loaded = false;   // FT_Load_Glyph succeeded
+    int advance = 0;       // advance.x >> 6
+    int left = 0;          // bitmap_left
+    int top = 0;           // bitmap_top
+    int width = 0;         // bitmap width in pixels
+    int rows = 0;
+    bool gray = false;     // an 8-bit gray bitmap (FT_PIXEL_MODE_GRAY)
+    std::vector<unsigned char> pixels; // rows x width coverage, only for gray bitmaps
+};
+
+class GuiGlyphCache
+{
+public:
+    // The glyph's rendering; a failed load gives an entry with loaded false.
+    // Without a face every glyph is an empty, failed one.
+    const GuiGlyph& get(FT_Face face, FT_UInt index);
+    // FT_Get_Char_Index; 0 without a face.
+    FT_UInt index(FT_Face face, unsigned long codepoint);
+    // The x of FT_Get_Kerning (FT_KERNING_DEFAULT) in whole pixels; 0 on failure.
+    int kerning(FT_Face face, FT_UInt left, FT_UInt right);
+
+private:
+    bool matches(FT_Face face) const;
+    void reset(FT_Face face);
+
+    FT_Face mFace = nullptr;
+    FT_Size_Metrics mSize{};
+    std::vector<GuiGlyph> mGlyphs;
+    std::vector<bool> mKnown;
+    // Glyph index + 1 of the code points below 256, 0 while not looked up.
+    std::vector<FT_UInt> mLatin1;
+    std::unordered_map<unsigned long long, int> mKerning;
+    const GuiGlyph mEmpty{};
+    GuiGlyph mScratch;
+};

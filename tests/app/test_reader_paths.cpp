@@ -1,0 +1,287 @@
+// The two paths of the reader against each other: on every well-formed file
+// the direct pass must give exactly the model (and the walk's log lines) that
+// libtidy's clean-up, Mini-XML's load and the walk give. Run on every real
+// file (shared corpus and the project's fixtures) and on generated documents
+// that mix every construct the direct pass takes.
+#include "GpxAnalyzer.h"
+#include "GpxDirectReader.h"
+#include "cvDebug.h"
+#include "debug_log_capture.h"
+#include "gpx_model_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <dirent.h>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string readWhole(const std::string& path)
+{
+    std::string text;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file)
+        return text;
+    char chunk[1 << 16];
+    size_t got = 0;
+    while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
+        text.append(chunk, got);
+    fclose(file);
+    return text;
+}
+
+std::vector<std::string> gpxFiles(const std::string& folder)
+{
+    std::vector<std::string> paths;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return paths;
+    while (dirent* entry = readdir(dir))
+    {
+        const std::string name = entry->d_name;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".gpx") == 0)
+            paths.push_back(folder + "/" + name);
+    }
+    closedir(dir);
+    return paths;
+}
+
+// The walk's own lines of a log: the message after the level, without the
+// time stamp and location, and without the clean-up's lines.
+std::string walkLines(const std::string& log)
+{
+    static const char* const kWalk[] = {"Found ", "Got ", "Name: ", "Cmt: ", "Desc: ", " track-segment(s) ",
+                                        "No <gpx>"};
+    std::string lines;
+    size_t start = 0;
+    while (start < log.size())
+    {
+        size_t end = log.find('\n', start);
+        if (end == std::string::npos)
+            end = log.size();
+        const std::string line = log.substr(start, end - start);
+        start = end + 1;
+        size_t level = line.find(" info: ");
+        if (level == std::string::npos)
+            level = line.find(" error: ");
+        if (level == std::string::npos)
+            continue;
+        const std::string message = line.substr(line.find(": ", level + 1) + 2);
+        for (const char* mark : kWalk)
+            if (message.find(mark) != std::string::npos)
+            {
+                lines += message + "\n";
+                break;
+            }
+    }
+    return lines;
+}
+
+struct Reading
+{
+    std::string model;
+    std::string log;
+    bool handled = true;
+};
+
+template <typename Read> Reading logged(Read read)
+{
+    testsupport::DebugLogCapture capture;
+    Reading reading;
+    const std::unique_ptr<Gpx> gpx(read(&reading.handled));
+    reading.log = capture.text();
+    reading.model = GpxModelText(gpx.get());
+    return reading;
+}
+
+// Both paths on text; false when the direct pass left it to libtidy.
+bool sameOnBothPaths(const std::string& text, const std::string& label)
+{
+    const Reading direct =
+        logged([&](bool* handled) { return GpxReadDirect(text.data(), text.size(), true, handled); });
+    if (!direct.handled)
+        return false;
+    const Reading repaired = logged([&](bool*) { return GpxReadRepaired(text.data(), text.size(), true); });
+    EXPECT_EQ(direct.model, repaired.model) << label;
+    EXPECT_EQ(walkLines(direct.log), walkLines(repaired.log)) << label;
+    return true;
+}
+
+// Well-formed documents built from every construct the direct pass takes:
+// the containers in odd places and nestings, fields with blanks, entities,
+// character references and CDATA, comments, attributes in both quotes.
+class Generator
+{
+public:
+    explicit Generator(unsigned seed) : mRandom(seed) {}
+
+    std::string document()
+    {
+        std::string text;
+        if (chance(2))
+            text += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        if (chance(4))
+            text += "<!-- before -->\n";
+        text += "<gpx" + attribute("version", "1.1") + attribute("creator", words()) + ">" + blanks();
+        if (chance(3))
+            text += "<metadata><name>" + words() + "</name><bounds" + attribute("minlat", number()) +
+                    attribute("maxlon", number()) + "/></metadata>";
+        content(&text, 0);
+        text += "</gpx>" + blanks();
+        return text;
+    }
+
+private:
+    bool chance(int in) { return mRandom() % static_cast<unsigned>(in) == 0; }
+    int pick(int count) { return static_cast<int>(mRandom() % static_cast<unsigned>(count)); }
+
+    std::string blanks()
+    {
+        static const char* const kBlanks[] = {"", " ", "\n", "\n  ", "\t", "\r\n", "  \n\t "};
+        return kBlanks[pick(7)];
+    }
+
+    std::string words()
+    {
+        static const char* const kWords[] = {"Run", "a&amp;b", "&lt;x&gt;", "caf\xc3\xa9", "&#233;t&#xE9;",
+                                             "&quot;q&apos;", "12", "2009-03-06T16:26:23Z", "-3.5e1m", "\xe2\x82\xac",
+                                             "&#x1F600;", ">", "x  y", "tab\there"};
+        std::string text;
+        const int count = pick(4);
+        for (int i = 0; i < count; ++i)
+            text += (i ? blanks() + " " : std::string()) + kWords[pick(14)];
+        return text;
+    }
+
+    std::string number()
+    {
+        static const char* const kNumbers[] = {"47.1", "-8.25", "1e3", " 5", "+5", "abc", "0x10", "12.5m",
+                                               "&#49;2", "nan", "9e999"};
+        return kNumbers[pick(11)];
+    }
+
+    std::string attribute(const char* name, const std::string& value)
+    {
+        if (chance(5))
+            return "";
+        if (value.find_first_of("\"\t\r") == std::string::npos && chance(2))
+            return std::string(" ") + name + "='" + value + "'";
+        // Tabs and carriage returns in values are the clean-up's to rewrite.
+        std::string escaped;
+        for (char c : value)
+            escaped += c == '"' ? std::string("&quot;") : c == '\t' || c == '\r' ? std::string(" ") : std::string(1, c);
+        return std::string(" ") + name + blanks() + "=" + "\"" + escaped + "\"";
+    }
+
+    std::string fieldValue()
+    {
+        switch (pick(6))
+        {
+        case 0:
+            return "";
+        case 1:
+        {
+            static const char* const kSections[] = {" a <b> & c ", "x\ny", "CR LF\r\nline\r\n"};
+            return blanks() + "<![CDATA[" + kSections[pick(3)] + "]]>" + blanks();
+        }
+        case 2:
+            return blanks() + words() + blanks();
+        case 3:
+            return "2021-06-0" + std::to_string(1 + pick(9)) + "T12:0" + std::to_string(pick(10)) + ":00Z";
+        default:
+            return blanks() + number() + blanks();
+        }
+    }
+
+    void field(std::string* text)
+    {
+        static const char* const kFields[] = {"name", "number", "ele", "time", "cmt", "desc"};
+        const char* name = kFields[pick(6)];
+        if (chance(8))
+            *text += std::string("<") + name + "/>";
+        else
+            *text += std::string("<") + name + ">" + fieldValue() + "</" + name + ">";
+        *text += blanks();
+    }
+
+    void content(std::string* text, int depth)
+    {
+        static const char* const kContainers[] = {"trk", "trkseg", "trkpt", "rte", "rtept", "wpt", "extensions",
+                                                  "gpx", "gpxtpx:hr", "bounds"};
+        const int count = pick(depth < 3 ? 6 : 3);
+        for (int i = 0; i < count; ++i)
+        {
+            if (chance(3))
+            {
+                field(text);
+                continue;
+            }
+            if (chance(10))
+            {
+                *text += "<!-- c <trk> -->" + blanks();
+                continue;
+            }
+            if (chance(12))
+            {
+                *text += "text &amp; more" + blanks();
+                continue;
+            }
+            if (chance(15))
+            {
+                *text += "<?pi some data?>" + blanks();
+                continue;
+            }
+            const char* name = kContainers[pick(depth < 6 ? 10 : 6)];
+            std::string attributes;
+            if (std::string(name) == "trkpt" || std::string(name) == "rtept" || std::string(name) == "wpt")
+                attributes = attribute("lat", number()) + attribute("lon", number());
+            else if (std::string(name) == "bounds")
+                attributes = attribute("minlat", number()) + attribute("minlon", number());
+            if (chance(4))
+                attributes += " key='&#xA; a&#9;b &#xD;' value=\"\n\t\"";
+            *text += std::string("<") + name + attributes;
+            if (chance(6))
+            {
+                *text += "/>" + blanks();
+                continue;
+            }
+            *text += ">" + blanks();
+            if (depth < 7)
+                content(text, depth + 1);
+            *text += std::string("</") + name + ">" + blanks();
+        }
+    }
+
+    std::mt19937 mRandom;
+};
+} // namespace
+
+TEST(GpxReaderPaths, EveryRealFileReadsTheSameOnBothPaths)
+{
+    std::vector<std::string> paths = gpxFiles(std::string(ROVANTA_CORPUS) + "/gpx");
+    const std::vector<std::string> fixtures = gpxFiles(std::string(ROVANTA_TEST_DATA) + "/gpx");
+    paths.insert(paths.end(), fixtures.begin(), fixtures.end());
+    ASSERT_GT(fixtures.size(), 10u);
+    int direct = 0;
+    for (const std::string& path : paths)
+        if (sameOnBothPaths(readWhole(path), path))
+            ++direct;
+    // Most real files are well-formed; the direct pass must take them.
+    EXPECT_GT(direct, static_cast<int>(paths.size()) / 2);
+}
+
+TEST(GpxReaderPaths, GeneratedDocumentsReadTheSameOnBothPaths)
+{
+    for (unsigned seed = 1; seed <= 1000; ++seed)
+    {
+        Generator generator(seed);
+        const std::string text = generator.document();
+        EXPECT_TRUE(sameOnBothPaths(text, "seed " + std::to_string(seed) + ":\n" + text))
+            << "not taken directly, seed " << seed << ":\n"
+            << text;
+    }
+}
