@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 inline OsmWay mapWay(OsmFeature feature, std::initializer_list<OsmPoint> canvasPoints,
                      std::string name = "")
