@@ -1,0 +1,232 @@
+// The map background at the default window's track canvas (520 x 522):
+// rendering the cache image (geometry and names) for the Liechtenstein
+// extract and for a file four times its size (2 x 2 shifted copies with new
+// ids, written to /tmp), and the frame that only paints the cached image.
+#include "MapCache.h"
+#include "MapGeometry.h"
+#include "MapLabels.h"
+#include "OsmMapReader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCanvasWidth = 520;
+constexpr int kCanvasHeight = 522;
+const char* const kExtract =
+    ROVANTA_SOURCE_DIR "/tests/data/corpus/osm/osm2pgsql__liechtenstein-2013-08-03.osm";
+const char* const kFourTimes = "/tmp/rovanta-bench-map-4x.osm";
+
+struct Extent
+{
+    double minLat = std::numeric_limits<double>::infinity(), maxLat = -minLat;
+    double minLon = minLat, maxLon = -minLat;
+};
+
+Extent extentOf(const std::vector<OsmWay>& ways)
+{
+    Extent e;
+    for (const OsmWay& way : ways)
+        for (const OsmPoint& p : way.points) {
+            e.minLat = std::min(e.minLat, p.latitude);
+            e.maxLat = std::max(e.maxLat, p.latitude);
+            e.minLon = std::min(e.minLon, p.longitude);
+            e.maxLon = std::max(e.maxLon, p.longitude);
+        }
+    return e;
+}
+
+// Rewrites the value of attribute `name` in `line` through `change`.
+template <typename Change>
+void rewriteAttribute(std::string& line, const char* name, Change change)
+{
+    const std::string key = std::string(" ") + name + "=\"";
+    const size_t at = line.find(key);
+    if (at == std::string::npos)
+        return;
+    const size_t begin = at + key.size();
+    const size_t end = line.find('"', begin);
+    if (end == std::string::npos)
+        return;
+    line.replace(begin, end - begin, change(line.substr(begin, end - begin)));
+}
+
+std::string shifted(const std::string& number, double by)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7f", std::strtod(number.c_str(), nullptr) + by);
+    return text;
+}
+
+std::string offsetId(const std::string& id, long long by)
+{
+    return std::to_string(std::strtoll(id.c_str(), nullptr, 10) + by);
+}
+
+// The XML declaration, the root element and the bounds: written once.
+bool isFrame(const std::string& line)
+{
+    for (const char* mark : {"<?xml", "<osm", "</osm>", "<bounds"})
+        if (line.find(mark) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Four copies of the extract side by side, two by two, each with its own ids.
+void writeFourTimes(const Extent& e)
+{
+    std::ifstream in(kExtract);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    const std::string text = whole.str();
+    std::ofstream out(kFourTimes);
+    out << "<?xml version='1.0' encoding='UTF-8'?>\n<osm version=\"0.6\">\n";
+    const double latStep = (e.maxLat - e.minLat) * 1.02, lonStep = (e.maxLon - e.minLon) * 1.02;
+    for (int copy = 0; copy < 4; ++copy) {
+        const long long idOffset = copy * 100000000000LL;
+        const double latBy = (copy / 2) * latStep, lonBy = (copy % 2) * lonStep;
+        const auto newId = [&](const std::string& v) { return offsetId(v, idOffset); };
+        const auto newLat = [&](const std::string& v) { return shifted(v, latBy); };
+        const auto newLon = [&](const std::string& v) { return shifted(v, lonBy); };
+        std::istringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (isFrame(line))
+                continue;
+            if (copy > 0) {
+                rewriteAttribute(line, "id", newId);
+                rewriteAttribute(line, "ref", newId);
+                rewriteAttribute(line, "lat", newLat);
+                rewriteAttribute(line, "lon", newLon);
+            }
+            out << line << '\n';
+        }
+    }
+    out << "</osm>\n";
+}
+
+const std::vector<OsmWay>& loadedMap(const char* path)
+{
+    static std::vector<OsmWay> extract, fourTimes;
+    const bool isFourTimes = std::string(path) == kFourTimes;
+    std::vector<OsmWay>& ways = isFourTimes ? fourTimes : extract;
+    if (ways.empty()) {
+        if (isFourTimes)
+            writeFourTimes(extentOf(loadedMap(kExtract)));
+        OsmMapData data;
+        std::string error;
+        if (!readOsmMapFile(path, data, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::exit(1);
+        }
+        ways = std::move(data.ways);
+    }
+    return ways;
+}
+
+// A plain equirectangular view centred on the map, filling the canvas less
+// 28 pixels each side at zoom 1.
+MapView viewOf(const std::vector<OsmWay>& ways, double zoom)
+{
+    const Extent e = extentOf(ways);
+    const double scale = std::min((kCanvasWidth - 56) / (e.maxLon - e.minLon),
+                                  (kCanvasHeight - 56) / (e.maxLat - e.minLat)) *
+                         zoom;
+    const double centreLat = (e.minLat + e.maxLat) / 2, centreLon = (e.minLon + e.maxLon) / 2;
+    MapView view;
+    view.width = kCanvasWidth;
+    view.height = kCanvasHeight;
+    view.zoom = zoom;
+    view.project = [=](double latitude, double longitude, double& x, double& y) {
+        x = kCanvasWidth / 2.0 + (longitude - centreLon) * scale;
+        y = kCanvasHeight / 2.0 - (latitude - centreLat) * scale;
+    };
+    return view;
+}
+
+struct Canvas
+{
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kCanvasWidth, kCanvasHeight);
+    cairo_t* cr = cairo_create(surface);
+    ~Canvas()
+    {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+};
+
+MapCacheKey keyOf(const MapView& view)
+{
+    MapCacheKey key;
+    key.width = view.width;
+    key.height = view.height;
+    key.zoom = view.zoom;
+    key.revision = 0;
+    return key;
+}
+
+void rebuild(benchmark::State& state, const char* path)
+{
+    const std::vector<OsmWay>& ways = loadedMap(path);
+    const MapView view = viewOf(ways, state.range(0) / 100.0);
+    Canvas canvas;
+    MapCache cache;
+    size_t labels = 0;
+    for (auto _ : state) {
+        cache.destroy();
+        cache.draw(canvas.cr, keyOf(view), [&](cairo_t* cr) {
+            drawMapGeometry(cr, ways, view);
+            labels = drawMapLabels(cr, ways, view).size();
+        });
+        cairo_surface_flush(canvas.surface);
+    }
+    state.counters["ways"] = double(ways.size());
+    state.counters["labels"] = double(labels);
+}
+
+void BM_MapCacheRebuildExtract(benchmark::State& state)
+{
+    rebuild(state, kExtract);
+}
+
+void BM_MapCacheRebuildFourTimes(benchmark::State& state)
+{
+    rebuild(state, kFourTimes);
+}
+
+// A frame while panning within the cache: only the image is painted.
+void BM_MapCachedFrame(benchmark::State& state)
+{
+    const std::vector<OsmWay>& ways = loadedMap(kExtract);
+    const MapView view = viewOf(ways, 1.0);
+    Canvas canvas;
+    MapCache cache;
+    MapCacheKey key = keyOf(view);
+    const auto render = [&](cairo_t* cr) { drawMapGeometry(cr, ways, view); };
+    cache.draw(canvas.cr, key, render);
+    int step = 0;
+    for (auto _ : state) {
+        key.panX = (step++ % 200) - 100;
+        if (cache.draw(canvas.cr, key, render))
+            state.SkipWithError("the cache was rebuilt on a small pan");
+        cairo_surface_flush(canvas.surface);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_MapCacheRebuildExtract)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapCacheRebuildFourTimes)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapCachedFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,54 @@
+// The rendered map, three canvas sizes each way, reused while the view only
+// pans a little and rendered again on any other change of its key.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstddef>
+#include <functional>
+#include <limits>
+
+struct MapCacheKey
+{
+    const void* track = nullptr;  // identity of the track the map is projected for
+    int width = 0;                // canvas size W, H
+    int height = 0;
+    double zoom = 1.0;
+    int angleX = 0, angleY = 0, angleZ = 0;
+    double rotation = 0.0;
+    size_t revision = std::numeric_limits<size_t>::max();  // never the first map's 0
+    double panX = 0.0, panY = 0.0;
+};
+
+class MapCache
+{
+public:
+    // Draws the map into a context translated by (W, H), so canvas coordinates
+    // -W..2W, -H..2H fill the image.
+    using Render = std::function<void(cairo_t*)>;
+
+    MapCache() = default;
+    MapCache(const MapCache&) = delete;
+    MapCache& operator=(const MapCache&) = delete;
+    ~MapCache();
+
+    // Same track, size, zoom, angles, rotation and revision (exactly; NaN never
+    // matches), and the pan within 0.8 canvas sizes of the rendered one.
+    bool isReusableFor(const MapCacheKey& key) const;
+
+    // Rebuilds the image unless it is reusable for `key`, then paints it into
+    // `cr` at the offset of the pan since rendering. True when it rebuilt.
+    bool draw(cairo_t* cr, const MapCacheKey& key, const Render& render);
+
+    // Drops the image: the next draw renders again whatever the key.
+    void destroy();
+
+    cairo_surface_t* surface() const { return mSurface; }
+    const MapCacheKey& key() const { return mKey; }
+
+private:
+    void rebuild(const MapCacheKey& key, const Render& render);
+
+    cairo_surface_t* mSurface = nullptr;
+    MapCacheKey mKey;
+};

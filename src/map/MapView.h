@@ -1,0 +1,28 @@
+// What the map drawing needs to know about the view: the canvas size, the
+// zoom and the mapping from a map position to canvas pixels. The engine fills
+// it from its own projection (ground plane, pan included), so the drawing
+// itself knows nothing of tracks or angles.
+#pragma once
+
+#include <functional>
+
+using MapProjection = std::function<void(double latitude, double longitude, double& x, double& y)>;
+
+struct MapView
+{
+    int width = 0;   // canvas width W
+    int height = 0;  // canvas height H
+    double zoom = 1.0;
+    MapProjection project;
+};
+
+// The canvas region the map cache image covers: -W..2W by -H..2H.
+struct MapRegion
+{
+    double left, top, right, bottom;
+};
+
+inline MapRegion mapCacheRegion(const MapView& view)
+{
+    return {-double(view.width), -double(view.height), 2.0 * view.width, 2.0 * view.height};
+}

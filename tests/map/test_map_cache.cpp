@@ -1,0 +1,179 @@
+// The map cache: reused while only the pan moves within 0.8 canvas sizes,
+// rebuilt on any other key change, painted at the offset of the pan.
+#include "MapCache.h"
+#include "MapGeometry.h"
+#include "cairo_pixels.h"
+#include "map_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace {
+
+const Rgb kBackground{1, 1, 1};
+constexpr int kW = 100, kH = 80;
+
+class MapCacheTest : public ::testing::Test
+{
+protected:
+    MapCacheTest()
+    {
+        mKey.track = &mTrackIdentity;
+        mKey.width = kW;
+        mKey.height = kH;
+        mKey.revision = 0;
+    }
+
+    // Draws with `key`; true when the image was rendered again.
+    bool drawWith(const MapCacheKey& key)
+    {
+        mCanvas.fill(kBackground);
+        return mCache.draw(mCanvas.cr(), key, [&](cairo_t* cr) {
+            ++mRenders;
+            // A vertical motorway at canvas x = 50.5 at the pan of rendering.
+            MapView view = identityView(key.width, key.height, key.zoom);
+            const double panX = key.panX;
+            view.project = [panX](double latitude, double longitude, double& x, double& y) {
+                x = longitude + panX;
+                y = latitude;
+            };
+            drawMapGeometry(cr, {mapWay(OsmFeature::Motorway, {{-100, 50.5}, {200, 50.5}})}, view);
+        });
+    }
+
+    bool roadAt(int x) const { return !near(mCanvas.at(x, 40), kBackground); }
+
+    int mTrackIdentity = 0;
+    MapCacheKey mKey;
+    MapCache mCache;
+    TestCanvas mCanvas{kW, kH};
+    int mRenders = 0;
+};
+
+} // namespace
+
+TEST_F(MapCacheTest, PanWithinFourFifthsReusesOnePixelMoreRebuilds)
+{
+    EXPECT_TRUE(drawWith(mKey));
+    EXPECT_FALSE(drawWith(mKey));
+
+    MapCacheKey key = mKey;
+    key.panX = 0.8 * kW;
+    key.panY = -0.8 * kH;
+    EXPECT_FALSE(drawWith(key));
+    key.panX = 0.8 * kW + 1;
+    EXPECT_TRUE(drawWith(key));
+
+    key = mKey;
+    drawWith(key);
+    key.panY = 0.8 * kH + 1;
+    EXPECT_TRUE(drawWith(key));
+    EXPECT_EQ(mRenders, 4);
+}
+
+TEST_F(MapCacheTest, PaintsAtTheOffsetOfThePanSinceRendering)
+{
+    drawWith(mKey);
+    EXPECT_TRUE(roadAt(50));
+    MapCacheKey key = mKey;
+    key.panX = 30;
+    EXPECT_FALSE(drawWith(key));
+    EXPECT_FALSE(roadAt(50));
+    EXPECT_TRUE(roadAt(80));
+    key.panX = -45;
+    EXPECT_FALSE(drawWith(key));
+    EXPECT_TRUE(roadAt(5));
+    EXPECT_FALSE(roadAt(50));
+}
+
+TEST_F(MapCacheTest, EveryOtherKeyChangeRebuilds)
+{
+    const std::function<void(MapCacheKey&)> changes[] = {
+        [](MapCacheKey& k) { k.revision += 1; },
+        [](MapCacheKey& k) { k.zoom = 1.0000001; },
+        [](MapCacheKey& k) { k.zoom = std::numeric_limits<double>::quiet_NaN(); },
+        [](MapCacheKey& k) { k.angleX = 1; },
+        [](MapCacheKey& k) { k.angleY = 359; },
+        [](MapCacheKey& k) { k.angleZ = 90; },
+        [](MapCacheKey& k) { k.rotation = 0.01; },
+        [](MapCacheKey& k) { k.width = kW + 1; },
+        [](MapCacheKey& k) { k.height = kH - 1; },
+        [](MapCacheKey& k) { k.track = nullptr; },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        drawWith(mKey);
+        ASSERT_TRUE(mCache.isReusableFor(mKey));
+        MapCacheKey key = mKey;
+        changes[i](key);
+        EXPECT_FALSE(mCache.isReusableFor(key)) << "change " << i;
+        EXPECT_TRUE(drawWith(key)) << "change " << i;
+    }
+}
+
+TEST_F(MapCacheTest, NaNZoomNeverMatchesItself)
+{
+    MapCacheKey key = mKey;
+    key.zoom = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(drawWith(key));
+    EXPECT_TRUE(drawWith(key));
+}
+
+TEST_F(MapCacheTest, StartsEmptyAndDestroyForcesARebuild)
+{
+    EXPECT_EQ(mCache.surface(), nullptr);
+    EXPECT_EQ(mCache.key().revision, std::numeric_limits<size_t>::max());
+    EXPECT_FALSE(mCache.isReusableFor(mKey));
+    drawWith(mKey);
+    ASSERT_NE(mCache.surface(), nullptr);
+    EXPECT_EQ(cairo_image_surface_get_width(mCache.surface()), 3 * kW);
+    EXPECT_EQ(cairo_image_surface_get_height(mCache.surface()), 3 * kH);
+    EXPECT_EQ(cairo_image_surface_get_format(mCache.surface()), CAIRO_FORMAT_ARGB32);
+
+    // A new document may put its track at the old one's address: dropping
+    // the cache keeps the old extent's image from showing.
+    mCache.destroy();
+    EXPECT_EQ(mCache.surface(), nullptr);
+    EXPECT_TRUE(drawWith(mKey));
+    EXPECT_EQ(mRenders, 2);
+}
+
+TEST_F(MapCacheTest, ImageStartsTransparentAndCoversThreeCanvasSizes)
+{
+    MapCacheKey key = mKey;
+    mCache.draw(mCanvas.cr(), key, [](cairo_t* cr) {
+        // Canvas corners of the covered region -W..2W, -H..2H.
+        cairo_rectangle(cr, -kW, -kH, 1, 1);
+        cairo_rectangle(cr, 2 * kW - 1, 2 * kH - 1, 1, 1);
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_fill(cr);
+    });
+    double alpha = -1;
+    EXPECT_PRED2(near, TestCanvas::colourOf(mCache.surface(), 0, 0, &alpha), (Rgb{1, 0, 0}));
+    EXPECT_EQ(alpha, 1.0);
+    TestCanvas::colourOf(mCache.surface(), 3 * kW - 1, 3 * kH - 1, &alpha);
+    EXPECT_EQ(alpha, 1.0);
+    TestCanvas::colourOf(mCache.surface(), kW, kH, &alpha);
+    EXPECT_EQ(alpha, 0.0);
+}
+
+TEST_F(MapCacheTest, AnImageCairoCannotMakeShowsNoMapAndKeepsTheCanvasUsable)
+{
+    MapCacheKey key = mKey;
+    key.width = 1 << 20;
+    key.height = 1 << 20;
+    TestCanvas canvas(10, 10);
+    canvas.fill(kBackground);
+    int renders = 0;
+    mCache.draw(canvas.cr(), key, [&](cairo_t*) { ++renders; });
+    EXPECT_EQ(renders, 0);
+    EXPECT_NE(cairo_surface_status(mCache.surface()), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_status(canvas.cr()), CAIRO_STATUS_SUCCESS);
+    EXPECT_FALSE(canvas.anyOtherThan(kBackground, 0, 0, 10, 10));
+    // Not retried every frame: the same key finds the image as it was left.
+    EXPECT_FALSE(mCache.draw(canvas.cr(), key, [&](cairo_t*) { ++renders; }));
+    EXPECT_TRUE(mCache.draw(canvas.cr(), mKey, [&](cairo_t*) { ++renders; }));
+    EXPECT_EQ(renders, 1);
+}

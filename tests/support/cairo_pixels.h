@@ -1,0 +1,94 @@
+// Pixel rules on cairo image surfaces: an owned ARGB32 canvas, the colour at
+// a place, and the expected colour of a translucent source over a background.
+#pragma once
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+
+struct Rgb
+{
+    double r, g, b;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Rgb& c)
+{
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// Colour `c` at alpha `a` painted over the opaque background `under`.
+inline Rgb over(const Rgb& c, double a, const Rgb& under)
+{
+    return {c.r * a + under.r * (1 - a), c.g * a + under.g * (1 - a), c.b * a + under.b * (1 - a)};
+}
+
+// Equal within three steps of 255 per component (cairo's rounding).
+inline bool near(const Rgb& a, const Rgb& b)
+{
+    const double tolerance = 3.0 / 255;
+    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
+           std::fabs(a.b - b.b) <= tolerance;
+}
+
+class TestCanvas
+{
+public:
+    TestCanvas(int width, int height)
+        : mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+          mCr(cairo_create(mSurface))
+    {
+    }
+    TestCanvas(const TestCanvas&) = delete;
+    TestCanvas& operator=(const TestCanvas&) = delete;
+    ~TestCanvas()
+    {
+        cairo_destroy(mCr);
+        cairo_surface_destroy(mSurface);
+    }
+
+    cairo_t* cr() const { return mCr; }
+
+    void fill(const Rgb& c)
+    {
+        cairo_save(mCr);
+        cairo_set_source_rgb(mCr, c.r, c.g, c.b);
+        cairo_paint(mCr);
+        cairo_restore(mCr);
+    }
+
+    // Un-premultiplied colour and alpha (0..1) of pixel (x, y) of `surface`.
+    static Rgb colourOf(cairo_surface_t* surface, int x, int y, double* alpha = nullptr)
+    {
+        cairo_surface_flush(surface);
+        const unsigned char* row =
+            cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+        uint32_t argb;
+        std::memcpy(&argb, row + 4 * x, 4);
+        const double a = (argb >> 24) / 255.0;
+        if (alpha)
+            *alpha = a;
+        if (a == 0)
+            return {0, 0, 0};
+        return {((argb >> 16) & 0xff) / 255.0 / a, ((argb >> 8) & 0xff) / 255.0 / a,
+                (argb & 0xff) / 255.0 / a};
+    }
+
+    Rgb at(int x, int y) const { return colourOf(mSurface, x, y); }
+
+    // Whether any pixel of the rectangle differs from `c`.
+    bool anyOtherThan(const Rgb& c, int left, int top, int right, int bottom) const
+    {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (!near(at(x, y), c))
+                    return true;
+        return false;
+    }
+
+private:
+    cairo_surface_t* mSurface;
+    cairo_t* mCr;
+};
