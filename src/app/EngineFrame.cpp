@@ -58,7 +58,7 @@ void RovantaEngine::presentMainWindow()
 
 // [SECTION] drawing
 
-TrackScene RovantaEngine::trackScene() const
+TrackScene RovantaEngine::trackScene()
 {
     TrackScene scene;
     Track* track = currentTrack();
@@ -80,8 +80,15 @@ TrackScene RovantaEngine::trackScene() const
     scene.flagFinish = mFlagFinish;
     scene.flagA = mFlagA;
     scene.flagB = mFlagB;
-    // The map background (drawCachedMap, drawMapLegend) is drawn through
-    // scene.drawMap once a map can be loaded.
+    if (scene.track && mShowMapEnabled && !mMapWays.empty()) {
+        scene.drawMap = [this, track](cairo_t* cr) {
+            drawCachedMap(cr, track);
+            drawMapLegend(cr);
+        };
+        // The picture changes with the map, and between a moving view's direct
+        // drawing and the cached image at rest.
+        scene.mapRevision = mMapRevision * 2 + (mapViewMoving(mapCacheKey(track)) ? 0 : 1);
+    }
     return scene;
 }
 

@@ -106,6 +106,7 @@ void RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& pat
     mProjectionTrack = nullptr;
     mProjectionPointCount = -1;
     mTrackCanvas.forget();
+    destroyMapCache();
     mFigures.forget();
     mStatSeriesTrack = nullptr;
     mGraphCache.forget();

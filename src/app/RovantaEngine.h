@@ -18,6 +18,8 @@
 #pragma once
 
 #include "Gpx.h"
+#include "MapCache.h"
+#include "MapView.h"
 #include "OsmMap.h"
 #include "StatisticsGraph.h"
 #include "TrackFigureCache.h"
@@ -128,6 +130,12 @@ public:
     // [drawing]
     void drawTrack();
     void drawStatistics();
+
+    // [map drawing] The map under the track from its cached image, and the legend.
+    void drawCachedMap(cairo_t* cr, Track* track);
+    void destroyMapCache();
+    void drawMapGeometry(cairo_t* cr, Track* track);
+    void drawMapLegend(cairo_t* cr);
     // Draws and shows one frame of the main window now, outside the loop's pace.
     void presentMainWindow();
 
@@ -165,6 +173,11 @@ public:
     Uint32 mTestChecked;
     unsigned mTestStep = 0;
     size_t mMapRevision = 0;
+    MapCache mMapCache;
+    // The cache key of the last frame that drew the map: a frame with another
+    // key while the cache does not fit is a moving view (drawn directly, without
+    // names); the first frame at rest renders the cache.
+    MapCacheKey mLastMapKey;
     cairo_surface_t* mFlagStart = nullptr;
     cairo_surface_t* mFlagFinish = nullptr;
     cairo_surface_t* mFlagA = nullptr;
@@ -216,7 +229,11 @@ private:
     // The cached box of the track (recomputed when the track or its count changes).
     GeoBox projectionBox(Track* track) const;
     ViewState viewState() const;
-    TrackScene trackScene() const;
+    // Not const: drawing the scene brings the map cache up to date.
+    TrackScene trackScene();
+    MapCacheKey mapCacheKey(Track* track) const;
+    MapView mapView(Track* track) const;
+    bool mapViewMoving(const MapCacheKey& key) const;
 
     // [input] steps of onEvent; each returns true when it consumed the event.
     bool handleSelection(const GuiEvent& ev);

@@ -1,0 +1,89 @@
+// The map background of the track view: the cached image of geometry and
+// names, drawn directly (geometry only, the visible part) while the view moves
+// so that turning and zooming stay smooth, and the legend over it.
+#include "RovantaEngine.h"
+
+#include "Locale.h"
+#include "MapGeometry.h"
+#include "MapLabels.h"
+#include "MapLegend.h"
+#include "Track.h"
+#include "WayPoint.h"
+
+#include "GuiCairoPanel.h"
+
+MapCacheKey RovantaEngine::mapCacheKey(Track* track) const
+{
+    MapCacheKey key;
+    key.track = track;
+    key.width = mCanvas ? mCanvas->mW : 0;
+    key.height = mCanvas ? mCanvas->mH : 0;
+    key.zoom = mZoom;
+    key.angleX = mAngleX;
+    key.angleY = mAngleY;
+    key.angleZ = mAngleZ;
+    key.rotation = mRotation;
+    key.revision = mMapRevision;
+    key.panX = mPanX;
+    key.panY = mPanY;
+    return key;
+}
+
+MapView RovantaEngine::mapView(Track* track) const
+{
+    MapView view;
+    view.width = mCanvas ? mCanvas->mW : 0;
+    view.height = mCanvas ? mCanvas->mH : 0;
+    view.zoom = mZoom;
+    // The map lies in the ground plane: every node at the first point's height.
+    const double ground = track->getWayPoint(0)->getElevation();
+    view.project = [this, track, ground](double latitude, double longitude, double& x, double& y) {
+        project(track, latitude, longitude, ground, x, y, true);
+    };
+    return view;
+}
+
+bool RovantaEngine::mapViewMoving(const MapCacheKey& key) const
+{
+    if (mMapCache.isReusableFor(key))
+        return false;
+    const MapCacheKey& last = mLastMapKey;
+    return !(last.track == key.track && last.width == key.width && last.height == key.height &&
+             last.zoom == key.zoom && last.angleX == key.angleX && last.angleY == key.angleY &&
+             last.angleZ == key.angleZ && last.rotation == key.rotation && last.revision == key.revision &&
+             last.panX == key.panX && last.panY == key.panY);
+}
+
+void RovantaEngine::drawMapGeometry(cairo_t* cr, Track* track)
+{
+    ::drawMapGeometry(cr, mMapWays, mapView(track));
+}
+
+void RovantaEngine::drawCachedMap(cairo_t* cr, Track* track)
+{
+    const MapCacheKey key = mapCacheKey(track);
+    const bool moving = mapViewMoving(key);
+    mLastMapKey = key;
+    if (moving) {
+        drawMapGeometry(cr, track);
+        // One more frame once the view rests, which renders the cache with names.
+        GuiEngine::requestFrame();
+        return;
+    }
+    const MapView view = mapView(track);
+    mMapCache.draw(cr, key, [&](cairo_t* c) {
+        ::drawMapGeometry(c, mMapWays, view);
+        drawMapLabels(c, mMapWays, view);
+    });
+}
+
+void RovantaEngine::destroyMapCache()
+{
+    mMapCache.destroy();
+}
+
+void RovantaEngine::drawMapLegend(cairo_t* cr)
+{
+    if (mCanvas)
+        ::drawMapLegend(cr, mCanvas->mW, mCanvas->mH, _);
+}
