@@ -1,0 +1,64 @@
+// The real rovanta.bin given a track and the map around it: the map's colours
+// show under the track, its names are drawn, and switching the map off (key m)
+// leaves only the canvas background there.
+#include "x11_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+using x11viewer::Rgb;
+using x11viewer::ViewerProcess;
+using x11viewer::WindowImage;
+
+// The wood and the pond of the test map over the canvas background.
+const Rgb kForest{193, 218, 188};
+const Rgb kWater{144, 200, 231};
+
+std::string dataFile(const char* name)
+{
+    return std::string(ROVANTA_BUILD_DIR) + "/data/" + name;
+}
+
+// Pixels of colour c inside the track view (340, 42) .. (W - 240, H - 156).
+int inView(const WindowImage& image, const Rgb& c)
+{
+    return image.count(c, 340, 42, image.width() - 240, image.height() - 156, 6);
+}
+
+WindowImage waitFor(unsigned long window, const std::function<bool(const WindowImage&)>& shown)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        WindowImage image(window);
+        if (shown(image) || std::chrono::steady_clock::now() > end)
+            return image;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+} // namespace
+
+TEST(ViewerMapOnX11, MapColoursShowUnderTheTrackAndGoWithTheMapOption)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tools/with-xvfb.sh";
+    ViewerProcess program(std::string(ROVANTA_BUILD_DIR) + "/rovanta.bin",
+                          {dataFile("test-track.gpx"), dataFile("test-map.osm")});
+    const unsigned long window = x11viewer::findWindow(program.pid(), 20);
+    ASSERT_NE(window, 0u) << "no viewer window";
+    const WindowImage withMap =
+        waitFor(window, [](const WindowImage& i) { return inView(i, kForest) > 500 && inView(i, kWater) > 500; });
+    EXPECT_GT(inView(withMap, kForest), 500) << "no wood";
+    EXPECT_GT(inView(withMap, kWater), 500) << "no pond";
+
+    ASSERT_TRUE(x11viewer::xdotool("windowfocus --sync " + std::to_string(window) + " key m"));
+    // A stray anti-aliased pixel of the track may come close to a map colour.
+    const WindowImage without = waitFor(window, [](const WindowImage& i) { return inView(i, kForest) < 20; });
+    EXPECT_LT(inView(without, kForest), 20) << "the map stays after switching it off";
+    EXPECT_LT(inView(without, kWater), 20);
+}
