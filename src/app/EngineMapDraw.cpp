@@ -7,6 +7,7 @@
 #include "MapGeometry.h"
 #include "MapLabels.h"
 #include "MapLegend.h"
+#include "ViewProjection.h"
 #include "Track.h"
 #include "WayPoint.h"
 
@@ -36,9 +37,11 @@ MapView RovantaEngine::mapView(Track* track) const
     view.height = mCanvas ? mCanvas->mH : 0;
     view.zoom = mZoom;
     // The map lies in the ground plane: every node at the first point's height.
+    // One projection for all nodes: its trigonometry is worked out once.
     const double ground = track->getWayPoint(0)->getElevation();
-    view.project = [this, track, ground](double latitude, double longitude, double& x, double& y) {
-        project(track, latitude, longitude, ground, x, y, true);
+    const ViewProjection projection(viewState(), projectionBox(track), ground);
+    view.project = [projection, ground](double latitude, double longitude, double& x, double& y) {
+        projection.project(latitude, longitude, ground, x, y, true);
     };
     return view;
 }
@@ -65,7 +68,12 @@ void RovantaEngine::drawCachedMap(cairo_t* cr, Track* track)
     const bool moving = mapViewMoving(key);
     mLastMapKey = key;
     if (moving) {
+        // Coarser edges for the frames of a moving view; the frame at rest
+        // draws the cached image at full quality.
+        cairo_save(cr);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
         drawMapGeometry(cr, track);
+        cairo_restore(cr);
         // One more frame once the view rests, which renders the cache with names.
         GuiEngine::requestFrame();
         return;
