@@ -15,31 +15,33 @@
 
 MapCacheKey RovantaEngine::mapCacheKey(Track* track) const
 {
+    const ViewState view = viewState();
     MapCacheKey key;
     key.track = track;
-    key.width = mCanvas ? mCanvas->mW : 0;
-    key.height = mCanvas ? mCanvas->mH : 0;
-    key.zoom = mZoom;
-    key.angleX = mAngleX;
-    key.angleY = mAngleY;
-    key.angleZ = mAngleZ;
-    key.rotation = mRotation;
+    key.width = view.width;
+    key.height = view.height;
+    key.zoom = view.zoom;
+    key.angleX = view.angleX;
+    key.angleY = view.angleY;
+    key.angleZ = view.angleZ;
+    key.rotation = view.rotation;
     key.revision = mMapRevision;
-    key.panX = mPanX;
-    key.panY = mPanY;
+    key.panX = view.panX;
+    key.panY = view.panY;
     return key;
 }
 
 MapView RovantaEngine::mapView(Track* track) const
 {
+    const ViewState state = viewState();
     MapView view;
-    view.width = mCanvas ? mCanvas->mW : 0;
-    view.height = mCanvas ? mCanvas->mH : 0;
-    view.zoom = mZoom;
+    view.width = state.width;
+    view.height = state.height;
+    view.zoom = state.zoom;
     // The map lies in the ground plane: every node at the first point's height.
     // One projection for all nodes: its trigonometry is worked out once.
     const double ground = track->getWayPoint(0)->getElevation();
-    const ViewProjection projection(viewState(), projectionBox(track), ground);
+    const ViewProjection projection(state, projectionBox(track), ground);
     view.project = [projection, ground](double latitude, double longitude, double& x, double& y) {
         projection.project(latitude, longitude, ground, x, y, true);
     };
