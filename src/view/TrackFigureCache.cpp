@@ -10,11 +10,8 @@ void TrackFigureCache::use(const Track* track)
         return;
     mTrack = track;
     mCount = count;
-    mHaveFigures = computeTrackFigures(track, mFigures);
-    mFromStart.assign(count > 0 ? count : 0, 0.0);
-    // Summed in the order trackDistance sums, so lengths from the first point agree exactly.
-    for (int i = 1; i < count; ++i)
-        mFromStart[i] = mFromStart[i - 1] + pointDistance(track->getWayPoint(i - 1), track->getWayPoint(i));
+    // One walk gives both; lengths from the first point agree exactly with trackDistance.
+    mHaveFigures = computeTrackFigures(track, mFigures, &mFromStart);
 }
 
 void TrackFigureCache::forget()

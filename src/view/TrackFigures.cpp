@@ -85,10 +85,12 @@ double StretchFigures::averageSpeed() const
     return averageKmh(distance, duration);
 }
 
-bool computeTrackFigures(const Track* track, TrackFigures& figures)
+bool computeTrackFigures(const Track* track, TrackFigures& figures, std::vector<double>* fromStart)
 {
     figures = TrackFigures{};
     const int n = track ? track->getWayPointCount() : 0;
+    if (fromStart)
+        fromStart->assign(n > 0 ? n : 0, 0.0);
     if (n <= 0)
         return false;
     const WayPoint* first = track->getWayPoint(0);
@@ -101,6 +103,8 @@ bool computeTrackFigures(const Track* track, TrackFigures& figures)
         figures.maxElevation = std::max(figures.maxElevation, p->getElevation());
         const double step = pointDistance(previous, p);
         figures.distance += step;
+        if (fromStart)
+            (*fromStart)[i] = figures.distance;
         const int64_t seconds = p->getSecond() - previous->getSecond();
         if (seconds > 0) {
             const double v = step * 3.6 / static_cast<double>(seconds);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Track;
 class WayPoint;
@@ -37,7 +38,9 @@ struct TrackFigures
 };
 
 // False for a null track or one without points (the figures stay zero).
-bool computeTrackFigures(const Track* track, TrackFigures& figures);
+// With `fromStart`, it also receives the distance along the track from the
+// first point to each point, summed as trackDistance sums.
+bool computeTrackFigures(const Track* track, TrackFigures& figures, std::vector<double>* fromStart = nullptr);
 
 // Figures of the stretch between two point indices, in either order.
 struct StretchFigures

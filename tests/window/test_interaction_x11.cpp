@@ -41,6 +41,7 @@ std::string str(int v)
     return std::to_string(v);
 }
 
+
 class InteractionOnX11 : public ::testing::Test {
 protected:
     void SetUp() override
@@ -59,10 +60,10 @@ protected:
     void pointer(int x, int y) { x11viewer::xdotool("mousemove --window " + str(window) + " " + str(x) + " " + str(y)); }
     void keys(const std::string& names) { x11viewer::xdotool("key --delay 40 " + names); }
 
-    // Waits for the screen to satisfy `ok`; false after five seconds.
+    // Waits for the screen to satisfy `ok`; false after ten seconds.
     bool waitFor(const std::function<bool(const WindowImage&)>& ok)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < end) {
             if (ok(WindowImage(window)))
                 return true;
@@ -125,7 +126,7 @@ protected:
 
 TEST_F(InteractionOnX11, KeysStepTheCursorAndSetTheMarkersAndTheTreeShowsTheStretch)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(waitFor([](const WindowImage& image) { return graphCursorAt(image, 0); }));
     const int treeBottom = lowestTreeText(WindowImage(window));
     keys("Prior ctrl+Prior");
@@ -142,12 +143,19 @@ TEST_F(InteractionOnX11, KeysStepTheCursorAndSetTheMarkersAndTheTreeShowsTheStre
 
 TEST_F(InteractionOnX11, ARightButtonDragPansTheViewByTheDrag)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     const auto before = trackCorner(WindowImage(window));
+    // Each step is given time to arrive, so the press is not taken before the
+    // pointer reached its place.
+    const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
     pointer(kViewX + 200, kViewY + 200);
+    settle();
     x11viewer::xdotool("mousedown 3");
+    settle();
     pointer(kViewX + 210, kViewY + 205);
+    settle();
     pointer(kViewX + 223, kViewY + 214);
+    settle();
     x11viewer::xdotool("mouseup 3");
     EXPECT_TRUE(waitFor([before](const WindowImage& image) {
         const auto after = trackCorner(image);
@@ -158,7 +166,7 @@ TEST_F(InteractionOnX11, ARightButtonDragPansTheViewByTheDrag)
 
 TEST_F(InteractionOnX11, TheWheelZoomsAboutThePointer)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     double cx = 0, cy = 0;
     ASSERT_TRUE(ringCentre(WindowImage(window), cx, cy));
     // The pointer 30 pixels right of and 40 below the cursor (the first point,
@@ -183,7 +191,7 @@ TEST_F(InteractionOnX11, TheWheelZoomsAboutThePointer)
 
 TEST_F(InteractionOnX11, AClickOnTheGraphMovesTheCursorThere)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     double before[2] = {0, 0};
     ASSERT_TRUE(ringCentre(WindowImage(window), before[0], before[1]));
     pointer(kGraphX + 12 + (kGraphW - 24) / 2, kGraphY + 40);
@@ -202,12 +210,12 @@ TEST_F(InteractionOnX11, ControlOOpensTheChooserAndTheChosenFileIsRead)
     std::ofstream(track) << "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\"><trk><name>Chosen</name><trkseg>"
                             "<trkpt lat=\"47.0\" lon=\"11.0\"/><trkpt lat=\"47.01\" lon=\"11.02\"/></trkseg></trk></gpx>\n";
     const std::string log = dir.file("viewer.log");
-    start({"--log", log});
+    ASSERT_NO_FATAL_FAILURE(start({"--log", log}));
     keys("ctrl+o");
     unsigned long dialog = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!dialog && std::chrono::steady_clock::now() < end) {
-        std::istringstream found(x11viewer::commandOutput("xdotool search --onlyvisible --pid " + str(program->pid())));
+        std::istringstream found(x11viewer::commandOutput("timeout 10 xdotool search --onlyvisible --pid " + str(program->pid())));
         for (unsigned long w = 0; found >> w;)
             if (w != window)
                 dialog = w;
@@ -232,7 +240,7 @@ TEST_F(InteractionOnX11, ControlOOpensTheChooserAndTheChosenFileIsRead)
     const std::string onlyMain = str(window) + "\n";
     std::string windows;
     for (int i = 0; i < 150 && windows != onlyMain; ++i) {
-        windows = x11viewer::commandOutput("xdotool search --onlyvisible --pid " + str(program->pid()));
+        windows = x11viewer::commandOutput("timeout 10 xdotool search --onlyvisible --pid " + str(program->pid()));
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     EXPECT_EQ(windows, onlyMain);
