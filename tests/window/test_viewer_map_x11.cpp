@@ -1,11 +1,13 @@
 // The real rovanta.bin given a track and the map around it: the map's colours
-// show under the track, its names are drawn, and switching the map off (key m)
-// leaves only the canvas background there.
+// show under the track, and switching the map off (key m) leaves only the
+// canvas background there; the same with a real extract (Liechtenstein).
+#include "temp_dir.h"
 #include "x11_viewer.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
@@ -61,4 +63,46 @@ TEST(ViewerMapOnX11, MapColoursShowUnderTheTrackAndGoWithTheMapOption)
     const WindowImage without = waitFor(window, [](const WindowImage& i) { return inView(i, kForest) < 20; });
     EXPECT_LT(inView(without, kForest), 20) << "the map stays after switching it off";
     EXPECT_LT(inView(without, kWater), 20);
+}
+
+namespace {
+
+// Pixels of the view that are neither the canvas background nor its grid.
+int mapInked(const WindowImage& image)
+{
+    const Rgb background{245, 248, 250};
+    int n = 0;
+    for (int y = 42; y < image.height() - 156; ++y)
+        for (int x = 340; x < image.width() - 240; ++x) {
+            const Rgb p = image.at(x, y);
+            n += !x11viewer::near(p, background, 16) && std::abs(p.r - p.b) > 12;
+        }
+    return n;
+}
+
+} // namespace
+
+TEST(ViewerMapOnX11, RealExtractColoursTheViewUnderATrackAcrossIt)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tools/with-xvfb.sh";
+    testsupport::TempDir dir;
+    std::string gpx = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\"><trk><name>Across</name><trkseg>\n";
+    for (int i = 0; i < 50; ++i) {
+        char point[160];
+        std::snprintf(point, sizeof point, "<trkpt lat=\"%.5f\" lon=\"%.5f\"><ele>%d</ele></trkpt>\n",
+                      47.06 + 0.18 * i / 49.0, 9.50 + 0.10 * i / 49.0, 450 + i);
+        gpx += point;
+    }
+    dir.write("across.gpx", gpx + "</trkseg></trk></gpx>\n");
+    const std::string extract = std::string(ROVANTA_CORPUS) + "/osm/osm2pgsql__liechtenstein-2013-08-03.osm";
+    ViewerProcess program(std::string(ROVANTA_BUILD_DIR) + "/rovanta.bin", {dir.file("across.gpx"), extract});
+    const unsigned long window = x11viewer::findWindow(program.pid(), 20);
+    ASSERT_NE(window, 0u) << "no viewer window";
+    const WindowImage withMap = waitFor(window, [](const WindowImage& i) { return mapInked(i) > 5000; });
+    const int inked = mapInked(withMap);
+    EXPECT_GT(inked, 5000) << "the extract's roads, water and land use do not show";
+
+    ASSERT_TRUE(x11viewer::xdotool("windowfocus --sync " + std::to_string(window) + " key m"));
+    const WindowImage without = waitFor(window, [inked](const WindowImage& i) { return mapInked(i) < inked / 4; });
+    EXPECT_LT(mapInked(without), inked / 4) << "the map stays after switching it off";
 }
