@@ -196,7 +196,7 @@ def xdotool(*args, check=False):
 
 def keep_loaded(program):
     """LD_PRELOAD text that keeps Mesa's software driver mapped until exit (see
-    lsan.supp); the sanitizer runtime must come first in that list."""
+    tools/lsan.supp); the sanitizer runtime must come first in that list."""
     drivers = glob.glob("/usr/lib/*/dri/swrast_dri.so")
     linked = subprocess.run(["ldd", program], stdout=subprocess.PIPE, text=True).stdout
     runtime = re.search(r"(\S*libasan\.so\S*) => (\S+)", linked)
@@ -379,7 +379,7 @@ def soak(args):
     rng = random.Random(args.seed)
     work = args.work or tempfile.mkdtemp(prefix="rovanta-soak-")
     os.makedirs(work, exist_ok=True)
-    suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+    suppressions = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "lsan.supp")
     server = XServer()
     monkey = Monkey(rng, args.rate, server)
     started = time.monotonic()
