@@ -3,20 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "GuiPathElide.h"
+#include "fixed_measure.h"
 
 namespace {
 
 const std::string kEllipsis = "\xE2\x80\xA6";
 
-bool tenPerCharacter(const std::string& text, int& width)
-{
-    int characters = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++characters;
-    width = characters * 10;
-    return true;
-}
+using testsupport::tenPixelsPerCharacter;
 
 struct ElideCase
 {
@@ -36,7 +29,7 @@ class PathElide : public ::testing::TestWithParam<ElideCase> {};
 TEST_P(PathElide, KeepsLongestTailFromASeparator)
 {
     const ElideCase& c = GetParam();
-    EXPECT_EQ(GuiElidePathFront(c.text, c.width, tenPerCharacter), c.expected) << c.what;
+    EXPECT_EQ(GuiElidePathFront(c.text, c.width, tenPixelsPerCharacter), c.expected) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PathElide, ::testing::Values(
@@ -57,7 +50,7 @@ TEST(PathElide, TextThatCannotBeMeasuredIsShortened)
     auto failsOnLong = [](const std::string& text, int& width) {
         if (text.size() > 8)
             return false;
-        return tenPerCharacter(text, width);
+        return tenPixelsPerCharacter(text, width);
     };
     EXPECT_EQ(GuiElidePathFront("/a/b/c/d/e/f", 1000, failsOnLong), kEllipsis + "/e/f");
 }

@@ -2,6 +2,7 @@
 // "…" measured with the Vera font, and every text-drawing control given a
 // 3,000-character text, read back from SDL's software renderer.
 #include "GuiButton.h"
+#include "fixed_measure.h"
 #include "GuiCheckBox.h"
 #include "GuiLabel.h"
 #include "GuiTextFit.h"
@@ -81,15 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Vera, TextEndCut, ::testing::Values(
                 return s;
             }(), 150}));
 
-bool tenPerCharacter(const std::string& text, int& width)
-{
-    int characters = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80)
-            ++characters;
-    width = characters * 10;
-    return true;
-}
+using testsupport::tenPixelsPerCharacter;
 
 struct TableCase
 {
@@ -109,7 +102,7 @@ class TextEndCutTable : public ::testing::TestWithParam<TableCase> {};
 TEST_P(TextEndCutTable, TenPixelsPerCharacter)
 {
     const TableCase& c = GetParam();
-    EXPECT_EQ(GuiElideTextEnd(c.text, c.width, tenPerCharacter), c.expected) << c.what;
+    EXPECT_EQ(GuiElideTextEnd(c.text, c.width, tenPixelsPerCharacter), c.expected) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TextEndCutTable, ::testing::Values(

@@ -1,6 +1,7 @@
 // Cutting a line of text to the strip where it shows, with a fake measure
 // (every character 10 pixels wide, multi-byte characters counted once).
 #include "GuiTextFit.h"
+#include "fixed_measure.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,7 @@ int measureCalls = 0;
 bool tenPerCharacter(const std::string& text, int& width)
 {
     ++measureCalls;
-    int n = 0;
-    for (char c : text)
-        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    width = n * 10;
-    return true;
+    return testsupport::tenPixelsPerCharacter(text, width);
 }
 
 struct FitCase
