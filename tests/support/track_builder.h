@@ -31,13 +31,13 @@ inline std::unique_ptr<Track> makeTrack(std::initializer_list<PointSpec> points,
 {
     auto track = std::make_unique<Track>();
     track->setTrackName(name);
-    for (const PointSpec& spec : points) {
+    for (const PointSpec& wanted : points) {
         auto* p = new WayPoint();
-        p->setLatitude(spec.lat);
-        p->setLongitude(spec.lon);
-        p->setElevation(spec.ele);
-        p->setSecond(spec.second);
-        p->setTime(spec.time);
+        p->setLatitude(wanted.lat);
+        p->setLongitude(wanted.lon);
+        p->setElevation(wanted.ele);
+        p->setSecond(wanted.second);
+        p->setTime(wanted.time);
         track->addWayPoint(p);
     }
     return track;
