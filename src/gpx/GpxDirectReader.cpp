@@ -380,10 +380,11 @@ bool DirectReader::instruction()
     const unsigned char* stop = static_cast<const unsigned char*>(close);
     if (mP < stop && !isBlank(*mP))
         return false;
-    // Plain characters only, and no markup that libtidy might take for a tag.
+    // Plain characters only, and no markup that libtidy might take for a tag;
+    // libtidy drops the whole document at an instruction ending in "??>".
     for (const unsigned char* q = mP; q < stop;)
     {
-        if ((*q < 0x20 && !isBlank(*q)) || *q == 0x7f || *q == '<')
+        if ((*q < 0x20 && !isBlank(*q)) || *q == 0x7f || *q == '<' || (*q == '?' && q + 1 == stop))
             return false;
         const size_t bytes = *q < 0x80 ? 1 : utf8Length(q, stop);
         if (!bytes)
