@@ -64,6 +64,7 @@ TrackScene RovantaEngine::trackScene()
     Track* track = currentTrack();
     if (track && track->getWayPointCount() > 0) {
         scene.track = track;
+        scene.key = currentKey();
         scene.box = projectionBox(track);
     }
     scene.view = mView;

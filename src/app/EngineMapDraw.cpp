@@ -17,7 +17,7 @@ MapCacheKey RovantaEngine::mapCacheKey(Track* track) const
 {
     const ViewState& view = mView;
     MapCacheKey key;
-    key.track = track;
+    key.track = trackKey(track);
     key.width = view.mWidth;
     key.height = view.mHeight;
     key.zoom = view.mZoom;
@@ -85,11 +85,6 @@ void RovantaEngine::drawCachedMap(cairo_t* cr, Track* track)
         ::drawMapGeometry(c, mMapWays, view);
         drawMapLabels(c, mMapWays, view);
     });
-}
-
-void RovantaEngine::destroyMapCache()
-{
-    mMapCache.destroy();
 }
 
 void RovantaEngine::drawMapLegend(cairo_t* cr)

@@ -102,15 +102,7 @@ void RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& pat
         setStatus(_("No tracks found in ") + path);
         return;
     }
-    // The new tracks may reuse the old ones' addresses.
-    mProjectionTrack = nullptr;
-    mProjectionPointCount = -1;
-    mTrackCanvas.forget();
-    destroyMapCache();
-    mFigures.forget();
-    mStatSeriesTrack = nullptr;
-    mGraphCache.forget();
-    mGraphShown = GraphShown{};
+    ++mDocumentGeneration;
     mGpx = std::move(loaded);
     mPath = path;
     if (mTrackChoice) {
@@ -153,18 +145,30 @@ void RovantaEngine::selectTrack(int index)
 
 // [SECTION] projection
 
+TrackKey RovantaEngine::trackKey(const Track* track) const
+{
+    if (mGpx)
+        for (int i = 0; i < mGpx->getTrackCount(); ++i)
+            if (mGpx->getTrack(i) == track)
+                return TrackKey{mDocumentGeneration, i};
+    return TrackKey{mDocumentGeneration, -1};
+}
+
+TrackKey RovantaEngine::currentKey() const
+{
+    return TrackKey{mDocumentGeneration, currentTrack() ? mSelectedTrack : -1};
+}
+
 GeoBox RovantaEngine::projectionBox(Track* track) const
 {
-    if (track != mProjectionTrack || track->getWayPointCount() != mProjectionPointCount) {
-        const GeoBox box = trackBox(*track);
-        mProjectionTrack = track;
-        mProjectionPointCount = track->getWayPointCount();
-        mProjectionMinLat = box.minLat;
-        mProjectionMaxLat = box.maxLat;
-        mProjectionMinLon = box.minLon;
-        mProjectionMaxLon = box.maxLon;
+    const TrackKey key = track == currentTrack() ? currentKey() : trackKey(track);
+    if (key.index < 0)
+        return trackBox(*track);
+    if (key != mProjectionKey) {
+        mProjectionBox = trackBox(*track);
+        mProjectionKey = key;
     }
-    return GeoBox{mProjectionMinLat, mProjectionMaxLat, mProjectionMinLon, mProjectionMaxLon};
+    return mProjectionBox;
 }
 
 void RovantaEngine::project(Track* track, double latitude, double longitude, double elevation, double& x, double& y,

@@ -133,7 +133,6 @@ public:
 
     // [map drawing] The map under the track from its cached image, and the legend.
     void drawCachedMap(cairo_t* cr, Track* track);
-    void destroyMapCache();
     void drawMapGeometry(cairo_t* cr, Track* track);
     void drawMapLegend(cairo_t* cr);
     // Draws and shows one frame of the main window now, outside the loop's pace.
@@ -204,12 +203,12 @@ public:
     bool mDragging = false;
     bool mOpeningMap = false;
     bool mWindowExpanded = false;
-    mutable Track* mProjectionTrack = nullptr;
-    mutable long mProjectionPointCount = -1;
-    mutable double mProjectionMinLat = 0.0;
-    mutable double mProjectionMaxLat = 0.0;
-    mutable double mProjectionMinLon = 0.0;
-    mutable double mProjectionMaxLon = 0.0;
+    // Counts the documents adopted: with the track index it tells every cache
+    // which track it holds, whatever address a new document's tracks get.
+    size_t mDocumentGeneration = 0;
+    // The box of the track mProjectionKey names, for the projection.
+    mutable TrackKey mProjectionKey;
+    mutable GeoBox mProjectionBox;
     int mRestoreX;
     int mRestoreY;
     int mRestoreWidth = kRestoreWidth;
@@ -224,7 +223,11 @@ private:
     // The view takes the track canvas's size, at least one pixel each way.
     void adoptCanvasSize();
     void openChooser(const std::string& title, const std::string& folder, const std::vector<std::string>& filters);
-    // The cached box of the track (recomputed when the track or its count changes).
+    // The key of a track of the open document (index -1 for any other track),
+    // and of the selected one.
+    TrackKey trackKey(const Track* track) const;
+    TrackKey currentKey() const;
+    // The box of the track, cached by its key.
     GeoBox projectionBox(Track* track) const;
     // Not const: drawing the scene brings the map cache up to date.
     TrackScene trackScene();
@@ -249,16 +252,15 @@ private:
     mutable TrackFigureCache mFigures;
     StatisticSeries mStatSeries;
     StatisticGraphCache mGraphCache;
-    const Track* mStatSeriesTrack = nullptr;
-    int mStatSeriesCount = -1;
+    TrackKey mStatSeriesKey;
     // What the graph showed last, so an unchanged graph is not drawn again.
     struct GraphShown {
-        const Track* track = nullptr;
-        int count = -1, mode = -1, cursor = -2, width = 0, height = 0;
+        TrackKey track;
+        int mode = -1, cursor = -2, width = 0, height = 0;
         bool operator==(const GraphShown& o) const
         {
-            return track == o.track && count == o.count && mode == o.mode && cursor == o.cursor &&
-                   width == o.width && height == o.height;
+            return track == o.track && mode == o.mode && cursor == o.cursor && width == o.width &&
+                   height == o.height;
         }
     };
     GraphShown mGraphShown;

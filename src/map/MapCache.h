@@ -2,6 +2,8 @@
 // pans a little and rendered again on any other change of its key.
 #pragma once
 
+#include "TrackKey.h"
+
 #include <cairo.h>
 
 #include <cstddef>
@@ -10,7 +12,7 @@
 
 struct MapCacheKey
 {
-    const void* track = nullptr;  // identity of the track the map is projected for
+    TrackKey track;  // the track the map is projected for
     int width = 0;                // canvas size W, H
     int height = 0;
     double zoom = 1.0;

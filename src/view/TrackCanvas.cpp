@@ -447,7 +447,7 @@ bool sameBox(const GeoBox& a, const GeoBox& b)
 // Whether two scenes give the same picture below the cursor.
 bool sameBase(const TrackScene& a, const TrackScene& b)
 {
-    return a.track == b.track && sameBox(a.box, b.box) && a.view == b.view && a.showHeight == b.showHeight &&
+    return a.key == b.key && hasPoints(a) == hasPoints(b) && sameBox(a.box, b.box) && a.view == b.view && a.showHeight == b.showHeight &&
            a.showDirect == b.showDirect && a.showWaypoints == b.showWaypoints && a.markA == b.markA &&
            a.markB == b.markB && a.flagStart == b.flagStart && a.flagFinish == b.flagFinish &&
            static_cast<bool>(a.drawMap) == static_cast<bool>(b.drawMap) && a.mapRevision == b.mapRevision;
@@ -484,8 +484,7 @@ TrackCanvas::~TrackCanvas()
 
 void TrackCanvas::forget()
 {
-    mCoordsTrack = nullptr;
-    mCoordsCount = -1;
+    mCoordsValid = false;
     mCoords = Coords();
     mLastValid = false;
 }
@@ -495,10 +494,10 @@ bool TrackCanvas::draw(cairo_t* cr, const TrackScene& scene)
     const bool baseSame = mLastValid && sameBase(mLast, scene);
     if (baseSame && sameOverlay(mLast, scene))
         return false;
-    if (hasPoints(scene) && (mCoordsTrack != scene.track || mCoordsCount != scene.track->getWayPointCount())) {
+    if (hasPoints(scene) && (!mCoordsValid || mCoordsKey != scene.key)) {
         readCoords(*scene.track, mCoords);
-        mCoordsTrack = scene.track;
-        mCoordsCount = scene.track->getWayPointCount();
+        mCoordsValid = true;
+        mCoordsKey = scene.key;
     }
     const int w = scene.view.mWidth, h = scene.view.mHeight;
     if (!mBase || cairo_image_surface_get_width(mBase) != w || cairo_image_surface_get_height(mBase) != h) {

@@ -7,6 +7,7 @@
 // cursor while nothing but the cursor changes.
 #pragma once
 
+#include "TrackKey.h"
 #include "ViewProjection.h"
 
 #include <cairo.h>
@@ -20,6 +21,7 @@ class Track;
 // Everything one frame of the canvas shows.
 struct TrackScene {
     const Track* track = nullptr;  // null or without points: only the grid
+    TrackKey key;                  // which track it is, for the caches
     GeoBox box;                    // the track's box (trackBox)
     ViewState view;
     bool showHeight = false;
@@ -66,7 +68,7 @@ public:
     // Draws the scene into cr; returns false when the picture would be the one
     // drawn last time, in which case nothing is drawn.
     bool draw(cairo_t* cr, const TrackScene& scene);
-    // Drops every cached state (a new document may reuse an old track's address).
+    // Drops every cached state (for a track changed under the same key).
     void forget();
 
     // The track's coordinates (latitude, longitude, elevation per point) and
@@ -94,8 +96,8 @@ public:
 
 private:
     Coords mCoords;
-    const Track* mCoordsTrack = nullptr;
-    int mCoordsCount = -1;
+    bool mCoordsValid = false;
+    TrackKey mCoordsKey;
     cairo_surface_t* mBase = nullptr;  // the picture below the cursor
     bool mLastValid = false;
     TrackScene mLast;

@@ -21,7 +21,7 @@ class MapCacheTest : public ::testing::Test
 protected:
     MapCacheTest()
     {
-        mKey.track = &mTrackIdentity;
+        mKey.track = TrackKey{1, 0};
         mKey.width = kW;
         mKey.height = kH;
         mKey.revision = 0;
@@ -46,7 +46,6 @@ protected:
 
     bool roadAt(int x) const { return !near(mCanvas.at(x, 40), kBackground); }
 
-    int mTrackIdentity = 0;
     MapCacheKey mKey;
     MapCache mCache;
     TestCanvas mCanvas{kW, kH};
@@ -101,7 +100,8 @@ TEST_F(MapCacheTest, EveryOtherKeyChangeRebuilds)
         [](MapCacheKey& k) { k.rotation = 0.01; },
         [](MapCacheKey& k) { k.width = kW + 1; },
         [](MapCacheKey& k) { k.height = kH - 1; },
-        [](MapCacheKey& k) { k.track = nullptr; },
+        [](MapCacheKey& k) { k.track.index = 1; },
+        [](MapCacheKey& k) { k.track.generation = 2; },
     };
     for (size_t i = 0; i < std::size(changes); ++i) {
         drawWith(mKey);

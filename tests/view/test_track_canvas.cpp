@@ -83,6 +83,7 @@ TrackScene sceneFor(const Track* track, int w, int h)
 {
     TrackScene scene;
     scene.track = track;
+    scene.key = TrackKey{1, 0};
     if (track && track->getWayPointCount() > 0)
         scene.box = trackBox(*track);
     scene.view.mWidth = w;
@@ -345,18 +346,36 @@ TEST(TrackCanvasCache, DrawsWhatThePlainFastDrawingDraws)
     cairo_surface_destroy(flag);
 }
 
-TEST(TrackCanvasCache, ForgetRereadsATrackAtTheSameAddress)
+TEST(TrackCanvasCache, ForgetRereadsATrackChangedUnderTheSameKey)
 {
     TrackCanvas canvas;
     Canvas before(300, 200), after(300, 200);
     auto track = straightTrack();
     TrackScene scene = sceneFor(track.get(), 300, 200);
     canvas.draw(before.cr(), scene);
-    // Same object, same count, other points: the cache cannot see it, forget() tells it.
+    // Same key, other points: the cache cannot see it, forget() tells it.
     for (int i = 0; i < track->getWayPointCount(); ++i)
         track->getWayPoint(i)->setLongitude(20.0 + 0.1 * i * i);
     EXPECT_FALSE(canvas.draw(after.cr(), scene));
     canvas.forget();
+    EXPECT_TRUE(canvas.draw(after.cr(), scene));
+    Canvas expected(300, 200);
+    drawTrackScene(expected.cr(), scene, kFastDrawing);
+    EXPECT_EQ(compare(expected, after).maxChannel, 0);
+    EXPECT_GT(compare(before, after).share, 0.0);
+}
+
+TEST(TrackCanvasCache, ANewKeyRereadsTheTrack)
+{
+    TrackCanvas canvas;
+    Canvas before(300, 200), after(300, 200);
+    auto track = straightTrack();
+    TrackScene scene = sceneFor(track.get(), 300, 200);
+    canvas.draw(before.cr(), scene);
+    // A new document's track may stand where the old one stood, with other points.
+    for (int i = 0; i < track->getWayPointCount(); ++i)
+        track->getWayPoint(i)->setLongitude(20.0 + 0.1 * i * i);
+    scene.key.generation += 1;
     EXPECT_TRUE(canvas.draw(after.cr(), scene));
     Canvas expected(300, 200);
     drawTrackScene(expected.cr(), scene, kFastDrawing);
