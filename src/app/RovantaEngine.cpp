@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 // [SECTION] state
 
 RovantaEngine::RovantaEngine()
-    : mTestChecked(SDL_GetTicks()), mRestoreX(SDL_WINDOWPOS_CENTERED), mRestoreY(SDL_WINDOWPOS_CENTERED)
+    : mTestChecked(SDL_GetTicks()), mRestoreX(SDL_WINDOWPOS_CENTERED), mRestoreY(SDL_WINDOWPOS_CENTERED), mMap(_)
 {
     // Frames are drawn only when something asked for one: an idle viewer
     // costs next to nothing.

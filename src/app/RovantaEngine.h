@@ -13,14 +13,12 @@
 //   EngineGraph.cpp     the statistics graph under the track view
 //   FileDialogs.cpp     the file chooser for GPX and map files
 //   EngineDialogs.cpp   the dialog's commands and what its end loads
-//   EngineMap.cpp       loading OpenStreetMap files
+//   EngineMap.cpp       loading OpenStreetMap files into the map layer
 //   TestTour.cpp        the timed tour of --testmode
 #pragma once
 
 #include "Gpx.h"
-#include "MapCache.h"
-#include "MapView.h"
-#include "OsmMap.h"
+#include "MapLayer.h"
 #include "StatisticsGraph.h"
 #include "TrackFigureCache.h"
 #include "TrackCanvas.h"
@@ -131,10 +129,7 @@ public:
     void drawTrack();
     void drawStatistics();
 
-    // [map drawing] The map under the track from its cached image, and the legend.
-    void drawCachedMap(cairo_t* cr, Track* track);
-    void drawMapGeometry(cairo_t* cr, Track* track);
-    void drawMapLegend(cairo_t* cr);
+    const MapLayer& map() const { return mMap; }
     // Draws and shows one frame of the main window now, outside the loop's pace.
     void presentMainWindow();
 
@@ -166,17 +161,9 @@ public:
     GuiCheckBox* mShowMap = nullptr;
     std::unique_ptr<Gpx> mGpx;
     std::string mPath;
-    std::string mMapPath;
-    std::vector<OsmWay> mMapWays;
     std::vector<std::pair<GuiObject*, int>> mRightControls;
     Uint32 mTestChecked;
     unsigned mTestStep = 0;
-    size_t mMapRevision = 0;
-    MapCache mMapCache;
-    // The cache key of the last frame that drew the map: a frame with another
-    // key while the cache does not fit is a moving view (drawn directly, without
-    // names); the first frame at rest renders the cache.
-    MapCacheKey mLastMapKey;
     cairo_surface_t* mFlagStart = nullptr;
     cairo_surface_t* mFlagFinish = nullptr;
     cairo_surface_t* mFlagA = nullptr;
@@ -231,9 +218,6 @@ private:
     GeoBox projectionBox(Track* track) const;
     // Not const: drawing the scene brings the map cache up to date.
     TrackScene trackScene();
-    MapCacheKey mapCacheKey(Track* track) const;
-    MapView mapView(Track* track) const;
-    bool mapViewMoving(const MapCacheKey& key) const;
 
     // [input] steps of onEvent; each returns true when it consumed the event.
     bool handleSelection(const GuiEvent& ev);
@@ -248,6 +232,8 @@ private:
     const TrackFigureCache& figures() const;
 
     std::string mStatusText;
+    // The loaded map, its cached image and its drawing under the track.
+    MapLayer mMap;
     TrackCanvas mTrackCanvas;
     mutable TrackFigureCache mFigures;
     StatisticSeries mStatSeries;

@@ -5,6 +5,7 @@
 //   cache       TrackCanvas: reuse of coordinates, projection and the base picture
 #include "TrackCanvas.h"
 
+#include "TrackBackground.h"
 #include "Track.h"
 #include "WayPoint.h"
 
@@ -57,20 +58,10 @@ void readCoords(const Track& track, Coords& coords)
     }
 }
 
-double baseElevation(const Coords& coords)
-{
-    return coords.points[2];
-}
-
-// The elevation a point is drawn at: its own with heights shown, else the first point's.
-double drawnElevation(const Coords& coords, int i, bool showHeight)
-{
-    return showHeight ? coords.points[3 * i + 2] : baseElevation(coords);
-}
-
 void projectPoint(const Coords& coords, const ViewProjection& proj, int i, bool showHeight, double& x, double& y)
 {
-    proj.project(coords.points[3 * i], coords.points[3 * i + 1], drawnElevation(coords, i, showHeight), x, y, true);
+    proj.project(coords.points[3 * i], coords.points[3 * i + 1], proj.drawnElevation(coords.points[3 * i + 2], showHeight),
+                 x, y, true);
 }
 
 // Canvas rectangle grown by the cull margin; everything passes when not culling.
@@ -92,14 +83,13 @@ Viewport viewportFor(const ViewState& view, const DrawPrecision& precision)
 
 // Whether anything of the block can land on the canvas: the projection is
 // affine, so the corners of its box bound where its points go.
-bool blockVisible(const Coords::Block& b, const ViewProjection& proj, bool showHeight, double base,
-                  const Viewport& port)
+bool blockVisible(const Coords::Block& b, const ViewProjection& proj, bool showHeight, const Viewport& port)
 {
     double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
     for (int corner = 0; corner < 8; ++corner) {
         const double lat = corner & 1 ? b.high[0] : b.low[0];
         const double lon = corner & 2 ? b.high[1] : b.low[1];
-        const double ele = showHeight ? (corner & 4 ? b.high[2] : b.low[2]) : base;
+        const double ele = proj.drawnElevation(corner & 4 ? b.high[2] : b.low[2], showHeight);
         double x, y;
         proj.project(lat, lon, ele, x, y, true);
         left = std::min(left, x);
@@ -118,7 +108,7 @@ void keep(Projected& out, const Coords& coords, const ViewProjection& proj, int 
     out.line.push_back(y);
     if (showHeight) {
         double gx, gy;
-        proj.project(coords.points[3 * i], coords.points[3 * i + 1], baseElevation(coords), gx, gy, true);
+        proj.projectGround(coords.points[3 * i], coords.points[3 * i + 1], gx, gy);
         out.ground.push_back(gx);
         out.ground.push_back(gy);
     }
@@ -152,7 +142,7 @@ void projectVisible(const Coords& coords, const ViewProjection& proj, bool showH
     int last = -1;
     for (size_t b = 0; b < coords.blocks.size(); ++b) {
         const Coords::Block& block = coords.blocks[b];
-        if (!blockVisible(block, proj, showHeight, baseElevation(coords), port)) {
+        if (!blockVisible(block, proj, showHeight, port)) {
             // The segment into this block was drawn with the block before it.
             if (joined && block.begin > last)
                 keep(out, coords, proj, block.begin, showHeight, true);
@@ -331,7 +321,7 @@ void drawCursor(cairo_t* cr, const TrackScene& scene, const ViewProjection& proj
     const int count = scene.track->getWayPointCount();
     double x, y;
     if (scene.freeCursorMode) {
-        proj.project(scene.freeCursorLatitude, scene.freeCursorLongitude, baseElevation(coords), x, y, true);
+        proj.projectGround(scene.freeCursorLatitude, scene.freeCursorLongitude, x, y);
         cairo_set_source_rgb(cr, 0.92, 0.32, 0.10);
         cairo_set_line_width(cr, 2.5);
         cairo_new_path(cr);
@@ -359,9 +349,9 @@ bool hasPoints(const TrackScene& scene)
     return scene.track && scene.track->getWayPointCount() > 0;
 }
 
-ViewProjection projectionFor(const TrackScene& scene, const Coords& coords)
+ViewProjection projectionFor(const TrackScene& scene)
 {
-    return ViewProjection(scene.view, scene.box, baseElevation(coords));
+    return ViewProjection(scene.view, scene.box, *scene.track);
 }
 
 // Steps up to the A-B section: everything the cursor is drawn over.
@@ -372,9 +362,9 @@ void drawBaseLayer(cairo_t* cr, const TrackScene& scene, const Coords& coords, c
     drawGrid(cr, view.mWidth, view.mHeight);
     if (!hasPoints(scene))
         return;
-    if (scene.drawMap)
-        scene.drawMap(cr);
-    const ViewProjection proj = projectionFor(scene, coords);
+    const ViewProjection proj = projectionFor(scene);
+    if (scene.background)
+        scene.background->draw(cr, view, proj);
     const Viewport port = viewportFor(view, precision);
     const int count = scene.track->getWayPointCount();
     if (scene.showHeight)
@@ -418,7 +408,7 @@ void drawOverlay(cairo_t* cr, const TrackScene& scene, const Coords& coords)
 {
     if (!hasPoints(scene))
         return;
-    const ViewProjection proj = projectionFor(scene, coords);
+    const ViewProjection proj = projectionFor(scene);
     // The canvas context keeps the track line's joins between frames; the
     // cursor's arcs are drawn with them.
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -432,7 +422,7 @@ void drawOverlay(cairo_t* cr, const TrackScene& scene, const Coords& coords)
 
 void projectScene(const TrackScene& scene, const Coords& coords, const DrawPrecision& precision, Projected& out)
 {
-    const ViewProjection proj = projectionFor(scene, coords);
+    const ViewProjection proj = projectionFor(scene);
     if (precision.cull)
         projectVisible(coords, proj, scene.showHeight, precision.minStep, viewportFor(scene.view, precision), out);
     else
@@ -450,7 +440,7 @@ bool sameBase(const TrackScene& a, const TrackScene& b)
     return a.key == b.key && hasPoints(a) == hasPoints(b) && sameBox(a.box, b.box) && a.view == b.view && a.showHeight == b.showHeight &&
            a.showDirect == b.showDirect && a.showWaypoints == b.showWaypoints && a.markA == b.markA &&
            a.markB == b.markB && a.flagStart == b.flagStart && a.flagFinish == b.flagFinish &&
-           static_cast<bool>(a.drawMap) == static_cast<bool>(b.drawMap) && a.mapRevision == b.mapRevision;
+           a.background == b.background && a.backgroundRevision == b.backgroundRevision;
 }
 
 bool sameOverlay(const TrackScene& a, const TrackScene& b)

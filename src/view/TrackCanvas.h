@@ -13,8 +13,9 @@
 #include <cairo.h>
 
 #include <cstddef>
-#include <functional>
 #include <vector>
+
+class TrackBackground;
 
 class Track;
 
@@ -39,9 +40,9 @@ struct TrackScene {
     cairo_surface_t* flagFinish = nullptr;
     cairo_surface_t* flagA = nullptr;
     cairo_surface_t* flagB = nullptr;
-    // The map background and its legend; empty while no map is shown.
-    std::function<void(cairo_t*)> drawMap;
-    std::size_t mapRevision = 0;  // changes whenever drawMap would draw something else
+    // The map and its legend; null while no map is shown.
+    TrackBackground* background = nullptr;
+    std::size_t backgroundRevision = 0;  // changes whenever the background would draw something else
 };
 
 // How closely the drawing follows the points. The exact drawing projects every

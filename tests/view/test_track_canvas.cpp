@@ -4,6 +4,8 @@
 // exact one.
 #include "TrackCanvas.h"
 
+#include "TrackBackground.h"
+
 #include "track_fixture.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +81,12 @@ cairo_surface_t* makeFlag()
     return flag;
 }
 
+// A background that only counts its drawings.
+struct CountedBackground : TrackBackground {
+    void draw(cairo_t*, const ViewState&, const ViewProjection&) override { ++draws; }
+    int draws = 0;
+};
+
 TrackScene sceneFor(const Track* track, int w, int h)
 {
     TrackScene scene;
@@ -140,11 +148,11 @@ TEST(TrackCanvasDrawing, WithoutATrackOnlyTheGrid)
         scene.cursor = 0;
         cairo_surface_t* flag = makeFlag();
         scene.flagStart = scene.flagFinish = scene.flagA = scene.flagB = flag;
-        bool mapDrawn = false;
-        scene.drawMap = [&mapDrawn](cairo_t*) { mapDrawn = true; };
+        CountedBackground background;
+        scene.background = &background;
         drawTrackScene(c.cr(), scene, kExactDrawing);
         expectOnlyGrid(c);
-        EXPECT_FALSE(mapDrawn);
+        EXPECT_EQ(background.draws, 0);
         cairo_surface_destroy(flag);
     }
 }
@@ -363,6 +371,31 @@ TEST(TrackCanvasCache, ForgetRereadsATrackChangedUnderTheSameKey)
     drawTrackScene(expected.cr(), scene, kFastDrawing);
     EXPECT_EQ(compare(expected, after).maxChannel, 0);
     EXPECT_GT(compare(before, after).share, 0.0);
+}
+
+TEST(TrackCanvasCache, TheBackgroundIsDrawnWithTheBaseOnly)
+{
+    TrackCanvas canvas;
+    Canvas c(300, 200);
+    auto track = straightTrack();
+    TrackScene scene = sceneFor(track.get(), 300, 200);
+    CountedBackground background;
+    scene.background = &background;
+    scene.cursor = 0;
+    canvas.draw(c.cr(), scene);
+    EXPECT_EQ(background.draws, 1);
+    scene.cursor = 2;
+    EXPECT_TRUE(canvas.draw(c.cr(), scene));
+    EXPECT_EQ(background.draws, 1);  // the cursor lies over the kept base
+    scene.backgroundRevision += 1;
+    canvas.draw(c.cr(), scene);
+    EXPECT_EQ(background.draws, 2);
+    scene.view.mPanX = 10;
+    canvas.draw(c.cr(), scene);
+    EXPECT_EQ(background.draws, 3);
+    scene.background = nullptr;
+    canvas.draw(c.cr(), scene);
+    EXPECT_EQ(background.draws, 3);
 }
 
 TEST(TrackCanvasCache, ANewKeyRereadsTheTrack)
