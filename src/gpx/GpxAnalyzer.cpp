@@ -187,7 +187,7 @@ char* tidyInput(const char* data, size_t size, bool* refused, const char* caller
 char* tidyFile(const char* filename, bool* refused, const char* caller)
 {
     GpxInputFile input;
-    const std::string problem = input.open(filename);
+    const std::string problem = input.load(filename);
     if (!problem.empty())
     {
         CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "%s, not reading the GPX data", problem.c_str());
@@ -585,7 +585,7 @@ Gpx* AnalyzeXmlFile(const char* filename)
 {
     CV_DEBUG_INFO("Loading XML/GPX file \"%s\"", cvDebugEscape(filename).c_str());
     GpxInputFile input;
-    const std::string problem = input.open(filename);
+    const std::string problem = input.load(filename);
     if (!problem.empty())
     {
         CV_DEBUG_ERROR("%s, not reading the GPX data", problem.c_str());
