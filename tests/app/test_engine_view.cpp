@@ -97,11 +97,12 @@ TEST_F(EngineView, ControlAOrAltBSetNoMarker)
 
 TEST_F(EngineView, PointsWithoutTimeEndTheStatusAfterTheMetres)
 {
+    // A route: neither times nor heights, so neither seconds nor a height at the cursor.
     open(makeTrack({{47.0, 11.0}, {47.001, 11.0}, {47.002, 11.0}}));
     engine->setMark(true);
     engine->setCursor(2);
     engine->setMark(false);
-    EXPECT_EQ(engine->statusText(), "walk.gpx  |  point 3/3  |  0 m  |  A: 1  B: 3  |  A-B: 222 m");
+    EXPECT_EQ(engine->statusText(), "walk.gpx  |  point 3/3  |  A: 1  B: 3  |  A-B: 222 m");
 }
 
 TEST_F(EngineView, OnlyMarkerAShowsItsNumberAndADashInTheTree)
@@ -143,7 +144,7 @@ TEST_F(EngineView, TreeIsRebuiltByMarkersAndTracksButNotByTheCursor)
     EXPECT_EQ(engine->mSelectedTrack, 1);
     EXPECT_EQ(treeValue(tree, 10), "Unnamed");
     EXPECT_EQ(treeValue(tree, 27), "0.00 km");
-    EXPECT_EQ(treeValue(tree, 26), "0:00:00");
+    EXPECT_EQ(treeValue(tree, 26), "–") << "a point without time has no duration";
     EXPECT_EQ(treeValue(tree, 30), "-");
     command(button, ID_NEXT_TRACK);  // at the end: nothing
     EXPECT_EQ(engine->mSelectedTrack, 1);
