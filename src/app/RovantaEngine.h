@@ -77,7 +77,7 @@ public:
     void openMapDialog();
 
     // [projection] Canvas position of a geographic position, or of a point
-    // (at its own elevation with heights shown, else at the first point's).
+    // (at its own elevation with heights shown, else on the ground).
     // The track needs at least one point.
     void project(Track* track, double latitude, double longitude, double elevation, double& x, double& y,
                  bool includePan) const;
@@ -216,6 +216,8 @@ private:
     TrackKey currentKey() const;
     // The box of the track, cached by its key.
     GeoBox projectionBox(Track* track) const;
+    // The view of the track (with at least one point) over its box and ground.
+    ViewProjection trackProjection(Track* track) const;
     // Not const: drawing the scene brings the map cache up to date.
     TrackScene trackScene();
 
