@@ -4,6 +4,7 @@
 //   projection  the cached box and project
 #include "RovantaEngine.h"
 
+#include "Gpx.h"
 #include "GpxAnalyzer.h"
 #include "Locale.h"
 #include "Track.h"

@@ -17,11 +17,12 @@
 //   TestTour.cpp        the timed tour of --testmode
 #pragma once
 
-#include "Gpx.h"
+#include "GraphView.h"
 #include "MapLayer.h"
-#include "StatisticsGraph.h"
-#include "TrackFigureCache.h"
 #include "TrackCanvas.h"
+#include "TrackFigureCache.h"
+#include "TrackKey.h"
+#include "ViewProjection.h"
 
 #include "GuiEngine.h"
 
@@ -32,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+class Gpx;
 class GuiButton;
 class GuiCairoPanel;
 class GuiCheckBox;
@@ -238,18 +240,5 @@ private:
     MapLayer mMap;
     TrackCanvas mTrackCanvas;
     mutable TrackFigureCache mFigures;
-    StatisticSeries mStatSeries;
-    StatisticGraphCache mGraphCache;
-    TrackKey mStatSeriesKey;
-    // What the graph showed last, so an unchanged graph is not drawn again.
-    struct GraphShown {
-        TrackKey track;
-        int mode = -1, cursor = -2, width = 0, height = 0;
-        bool operator==(const GraphShown& o) const
-        {
-            return track == o.track && mode == o.mode && cursor == o.cursor && width == o.width &&
-                   height == o.height;
-        }
-    };
-    GraphShown mGraphShown;
+    GraphView mGraph;
 };
