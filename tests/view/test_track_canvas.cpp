@@ -329,23 +329,32 @@ TEST(TrackCanvasCache, DrawsWhatThePlainFastDrawingDraws)
     cairo_surface_destroy(flag);
 }
 
-TEST(TrackCanvasCache, ForgetRereadsATrackChangedUnderTheSameKey)
+// Other points under the same key: the cache cannot see them until forget()
+// tells it. A new key (a new document's track may stand where the old one
+// stood) rereads the track at once.
+TEST(TrackCanvasCache, RereadsATrackAfterForgetOrUnderANewKey)
 {
-    TrackCanvas canvas;
-    TestCanvas before(300, 200), after(300, 200);
-    auto track = straightTrack();
-    TrackScene scene = sceneFor(track.get(), 300, 200);
-    canvas.draw(before.cr(), scene);
-    // Same key, other points: the cache cannot see it, forget() tells it.
-    for (int i = 0; i < track->getWayPointCount(); ++i)
-        track->getWayPoint(i)->setLongitude(20.0 + 0.1 * i * i);
-    EXPECT_FALSE(canvas.draw(after.cr(), scene));
-    canvas.forget();
-    EXPECT_TRUE(canvas.draw(after.cr(), scene));
-    TestCanvas expected(300, 200);
-    drawTrackScene(expected.cr(), scene, kFastDrawing);
-    EXPECT_EQ(compare(expected, after).maxChannel, 0);
-    EXPECT_GT(compare(before, after).share, 0.0);
+    for (const bool newKey : {false, true}) {
+        SCOPED_TRACE(newKey ? "new key" : "forget");
+        TrackCanvas canvas;
+        TestCanvas before(300, 200), after(300, 200);
+        auto track = straightTrack();
+        TrackScene scene = sceneFor(track.get(), 300, 200);
+        canvas.draw(before.cr(), scene);
+        for (int i = 0; i < track->getWayPointCount(); ++i)
+            track->getWayPoint(i)->setLongitude(20.0 + 0.1 * i * i);
+        if (newKey) {
+            scene.key.generation += 1;
+        } else {
+            EXPECT_FALSE(canvas.draw(after.cr(), scene));
+            canvas.forget();
+        }
+        EXPECT_TRUE(canvas.draw(after.cr(), scene));
+        TestCanvas expected(300, 200);
+        drawTrackScene(expected.cr(), scene, kFastDrawing);
+        EXPECT_EQ(compare(expected, after).maxChannel, 0);
+        EXPECT_GT(compare(before, after).share, 0.0);
+    }
 }
 
 TEST(TrackCanvasCache, TheBackgroundIsDrawnWithTheBaseOnly)
@@ -371,24 +380,6 @@ TEST(TrackCanvasCache, TheBackgroundIsDrawnWithTheBaseOnly)
     scene.background = nullptr;
     canvas.draw(c.cr(), scene);
     EXPECT_EQ(background.draws, 3);
-}
-
-TEST(TrackCanvasCache, ANewKeyRereadsTheTrack)
-{
-    TrackCanvas canvas;
-    TestCanvas before(300, 200), after(300, 200);
-    auto track = straightTrack();
-    TrackScene scene = sceneFor(track.get(), 300, 200);
-    canvas.draw(before.cr(), scene);
-    // A new document's track may stand where the old one stood, with other points.
-    for (int i = 0; i < track->getWayPointCount(); ++i)
-        track->getWayPoint(i)->setLongitude(20.0 + 0.1 * i * i);
-    scene.key.generation += 1;
-    EXPECT_TRUE(canvas.draw(after.cr(), scene));
-    TestCanvas expected(300, 200);
-    drawTrackScene(expected.cr(), scene, kFastDrawing);
-    EXPECT_EQ(compare(expected, after).maxChannel, 0);
-    EXPECT_GT(compare(before, after).share, 0.0);
 }
 
 } // namespace
