@@ -45,7 +45,8 @@ class GuiTreeListCtrl;
 class Track;
 class WayPoint;
 
-class RovantaEngine : public GuiEngine {
+class RovantaEngine : public GuiEngine
+{
 public:
     RovantaEngine();
     ~RovantaEngine() override;

@@ -20,10 +20,11 @@ class TrackBackground;
 class Track;
 
 // Everything one frame of the canvas shows.
-struct TrackScene {
-    const Track* track = nullptr;  // null or without points: only the grid
-    TrackKey key;                  // which track it is, for the caches
-    GeoBox box;                    // the track's box (trackBox)
+struct TrackScene
+{
+    const Track* track = nullptr; // null or without points: only the grid
+    TrackKey key;                 // which track it is, for the caches
+    GeoBox box;                   // the track's box (trackBox)
     ViewState view;
     bool showHeight = false;
     bool showDirect = false;
@@ -42,15 +43,16 @@ struct TrackScene {
     cairo_surface_t* flagB = nullptr;
     // The map and its legend; null while no map is shown.
     TrackBackground* background = nullptr;
-    std::size_t backgroundRevision = 0;  // changes whenever the background would draw something else
+    std::size_t backgroundRevision = 0; // changes whenever the background would draw something else
 };
 
 // How closely the drawing follows the points. The exact drawing projects every
 // point and drops only those within 1e-4 pixels of the last drawn one; the
 // fast one drops points closer than half a pixel and what lies wholly outside
 // the canvas.
-struct DrawPrecision {
-    double minStep;  // pixels
+struct DrawPrecision
+{
+    double minStep; // pixels
     bool cull;
 };
 extern const DrawPrecision kExactDrawing;
@@ -59,7 +61,8 @@ extern const DrawPrecision kFastDrawing;
 // Draws the whole scene into cr, which covers the canvas (view.width by view.height).
 void drawTrackScene(cairo_t* cr, const TrackScene& scene, const DrawPrecision& precision);
 
-class TrackCanvas {
+class TrackCanvas
+{
 public:
     TrackCanvas() = default;
     ~TrackCanvas();
@@ -74,11 +77,13 @@ public:
 
     // The track's coordinates (latitude, longitude, elevation per point) and
     // the box of every run of kBlockPoints points, for culling whole runs.
-    struct Coords {
+    struct Coords
+    {
         static constexpr int kBlockPoints = 256;
-        struct Block {
-            int begin, end;     // points [begin, end)
-            double low[3];      // latitude, longitude, elevation, including point `end`
+        struct Block
+        {
+            int begin, end; // points [begin, end)
+            double low[3];  // latitude, longitude, elevation, including point `end`
             double high[3];
         };
         std::vector<double> points;
@@ -88,7 +93,8 @@ public:
     // the way-point rule (own elevation only when heights are shown), `ground`
     // at the first point's elevation (only with heights shown), x and y per
     // point; `index` the track index, `joined` false where the line restarts.
-    struct Projected {
+    struct Projected
+    {
         std::vector<double> line;
         std::vector<double> ground;
         std::vector<int> index;
@@ -99,7 +105,7 @@ private:
     Coords mCoords;
     bool mCoordsValid = false;
     TrackKey mCoordsKey;
-    cairo_surface_t* mBase = nullptr;  // the picture below the cursor
+    cairo_surface_t* mBase = nullptr; // the picture below the cursor
     bool mLastValid = false;
     TrackScene mLast;
 };
