@@ -126,6 +126,8 @@ public:
     // [test tour]
     void runTestStep(AppWindow* aw);
     bool testStepDue() const;
+    // When the tour's next step falls due (the loop wakes for it).
+    Uint32 nextTestStepAt() const;
 
     // [drawing]
     void drawTrack();
