@@ -114,6 +114,7 @@ bool RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& pat
     mGraphShown = GraphShown{};
     mGpx = std::move(loaded);
     mPath = path;
+    updateWindowTitle();
     if (mTrackChoice) {
         mTrackChoice->clear();
         for (int i = 0; i < mGpx->getTrackCount(); ++i) {

@@ -60,6 +60,8 @@ public:
     void toggleOption(GuiCheckBox* checkBox, bool& flag);
     void toggleMaximized();
     void updateMaximizeLabel();
+    // The open document's file name in the window title.
+    void updateWindowTitle();
     // Writes the three view angles into their text fields.
     void updateAngleInputs();
 

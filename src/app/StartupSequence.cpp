@@ -25,6 +25,13 @@
 
 const char* const kVersionText = "Rovanta 0.0.0-2-g372c6b9 [DEBUG]";
 
+std::string windowTitleFor(const std::string& documentPath)
+{
+    if (documentPath.empty())
+        return kVersionText;
+    return std::filesystem::u8path(documentPath).filename().u8string() + " – " + kVersionText;
+}
+
 namespace {
 
 // Empties the file, then appends both streams to it, so the debug log on
