@@ -60,6 +60,8 @@ public:
     void toggleOption(GuiCheckBox* checkBox, bool& flag);
     void toggleMaximized();
     void updateMaximizeLabel();
+    // The open document's file name in the window title.
+    void updateWindowTitle();
     // Writes the three view angles into their text fields.
     void updateAngleInputs();
 
@@ -71,7 +73,8 @@ public:
     void loadInitialFile(const std::string& path);
     void loadInitialSample();
     void loadFile(const std::string& path);
-    void adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& path);
+    // False, with the status saying so, when the document has no tracks.
+    bool adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& path);
     void selectTrack(int index);
     // The file chooser, modal: for a GPX file from the working directory, or
     // for a map file from the open document's folder.
