@@ -48,7 +48,7 @@ void RovantaEngine::runTestStep(AppWindow* aw)
         const Track* track = currentTrack();
         require(mGpx && mGpx->getTrackCount() > 1 && track && track->getWayPointCount() > 2,
                 "Test GPX tracks missing");
-        require(!mMapWays.empty(), "Test OSM map missing");
+        require(!mMap.ways().empty(), "Test OSM map missing");
         require(loaded(mFlagStart) && loaded(mFlagFinish) && loaded(mFlagA) && loaded(mFlagB), "Flag assets missing");
         break;
     }
