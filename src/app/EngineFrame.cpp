@@ -85,9 +85,10 @@ TrackScene RovantaEngine::trackScene()
             drawCachedMap(cr, track);
             drawMapLegend(cr);
         };
-        // The picture changes with the map, and between a moving view's direct
-        // drawing and the cached image at rest.
-        scene.mapRevision = mMapRevision * 2 + (mapViewMoving(mapCacheKey(track)) ? 0 : 1);
+        // The picture changes with the map, between a moving view's direct
+        // drawing and the cached image at rest, and with the legend.
+        scene.mapRevision =
+            (mMapRevision * 2 + (mapViewMoving(mapCacheKey(track)) ? 0 : 1)) * 2 + (mShowLegendEnabled ? 1 : 0);
     }
     return scene;
 }

@@ -94,6 +94,13 @@ void RovantaEngine::destroyMapCache()
 
 void RovantaEngine::drawMapLegend(cairo_t* cr)
 {
-    if (mCanvas)
+    if (mCanvas && mShowLegendEnabled)
         ::drawMapLegend(cr, mCanvas->mW, mCanvas->mH, _);
+}
+
+void RovantaEngine::toggleLegend()
+{
+    mShowLegendEnabled = !mShowLegendEnabled;
+    setStatus(mShowLegendEnabled ? _("Map legend shown") : _("Map legend hidden"));
+    requestFrame();
 }

@@ -102,6 +102,9 @@ public:
     void applyPerspective(int perspective);
     bool angleInputFocused() const;
     void applyAngleInputs();
+    // Escape in an angle field: the fields show the angles in force again and
+    // the keyboard goes back to the view.
+    void leaveAngleInputs();
     void resetView();
     void zoomBy(double factor);
     void zoomAt(double factor, double canvasX, double canvasY);
@@ -139,6 +142,8 @@ public:
     void destroyMapCache();
     void drawMapGeometry(cairo_t* cr, Track* track);
     void drawMapLegend(cairo_t* cr);
+    // The legend key: shows or hides the legend and says so.
+    void toggleLegend();
     // Draws and shows one frame of the main window now, outside the loop's pace.
     void presentMainWindow();
 
@@ -203,6 +208,8 @@ public:
     bool mShowHeightEnabled = false;
     bool mShowDirectEnabled = false;
     bool mShowMapEnabled = true;
+    // The map's legend over the view; a key hides it where it covers the track.
+    bool mShowLegendEnabled = true;
     bool mFreeCursorMode = false;
     bool mDragging = false;
     bool mOpeningMap = false;
@@ -239,6 +246,8 @@ private:
     bool handleSelection(const GuiEvent& ev);
     bool handleButton(const GuiEvent& ev);
     bool handleKey(const SDL_KeyboardEvent& key);
+    // Keys an angle field with the focus leaves to the engine: Enter, Escape.
+    bool handleAngleKey(const SDL_KeyboardEvent& key);
     bool handleMouse(AppWindow* aw, const SDL_Event& raw);
     // The dialog's commands go to it; true when the command was the modal window's.
     bool routeDialogCommand(AppWindow* aw, GuiEvent& ev);
