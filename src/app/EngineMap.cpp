@@ -1,7 +1,8 @@
 // Index:
-//   load      loadMap, loadInitialMap: a file into mMapWays, texts of the map label and status
+//   load      loadMap, loadInitialMap: a file into the map layer, texts of the map label and status
 //   beside    the ".osm" twin of an opened track
 //   default   loadDefaultMap: the first map of the fixed candidate list
+//   legend    toggleLegend
 #include "RovantaEngine.h"
 
 #include "DeploymentRuntime.h"
@@ -43,11 +44,9 @@ void RovantaEngine::loadMap(const std::string& path)
         setStatus(error);
         return;
     }
-    mMapWays = std::move(data.ways);
-    mMapPath = path;
-    ++mMapRevision;
+    mMap.show(std::move(data.ways), path);
     const std::string counted =
-        fs::u8path(path).filename().u8string() + "  |  " + std::to_string(mMapWays.size()) + " ";
+        fs::u8path(path).filename().u8string() + "  |  " + std::to_string(mMap.ways().size()) + " ";
     if (mMapInfo) {
         mMapInfo->setValueText(counted + _("map ways"));
         mMapInfo->invalidate();
@@ -66,9 +65,7 @@ void RovantaEngine::loadMapBeside(const std::string& trackPath)
         return;
     }
     // No map next to the track (the download comes later): none is shown.
-    mMapWays.clear();
-    mMapPath.clear();
-    ++mMapRevision;
+    mMap.clear();
     if (mMapInfo) {
         mMapInfo->setValueText(_("No OSM map loaded"));
         mMapInfo->invalidate();
@@ -91,4 +88,13 @@ void RovantaEngine::loadDefaultMap()
             loadMap(candidate);
             return;
         }
+}
+
+// [SECTION] legend
+
+void RovantaEngine::toggleLegend()
+{
+    mMap.showLegend(!mMap.legendShown());
+    setStatus(mMap.legendShown() ? _("Map legend shown") : _("Map legend hidden"));
+    requestFrame();
 }

@@ -237,14 +237,14 @@ TEST_F(EngineView, PlusAndMinusZoomHoweverTheyAreTyped)
 TEST_F(EngineView, TheLegendKeyHidesAndShowsTheLegend)
 {
     open(northTrack(5));
-    ASSERT_TRUE(engine->mShowLegendEnabled);
+    ASSERT_TRUE(engine->map().legendShown());
     key(SDLK_l);
-    EXPECT_FALSE(engine->mShowLegendEnabled);
+    EXPECT_FALSE(engine->map().legendShown());
     EXPECT_EQ(engine->statusText(), "Map legend hidden");
     key(SDLK_l, KMOD_LCTRL);
-    EXPECT_FALSE(engine->mShowLegendEnabled) << "only the plain key";
+    EXPECT_FALSE(engine->map().legendShown()) << "only the plain key";
     key(SDLK_l, KMOD_LSHIFT);
-    EXPECT_TRUE(engine->mShowLegendEnabled);
+    EXPECT_TRUE(engine->map().legendShown());
     EXPECT_EQ(engine->statusText(), "Map legend shown");
 }
 
