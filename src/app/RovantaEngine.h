@@ -74,10 +74,13 @@ public:
     // False, with the status saying so, when the document has no tracks.
     bool adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& path);
     void selectTrack(int index);
-    // The file chooser, modal: for a GPX file from the working directory, or
-    // for a map file from the open document's folder.
+    // The file chooser, modal, for a GPX or a map file; both start in
+    // chooserFolder().
     void openFileDialog();
     void openMapDialog();
+    // The folder chosen last this run, else the open document's, else
+    // mStartFolder (the working directory when that is empty).
+    std::string chooserFolder() const;
 
     // [projection] Canvas position of a geographic position, or of a point
     // (at its own elevation with heights shown, else at the first point's).
@@ -171,6 +174,10 @@ public:
     GuiCheckBox* mShowMap = nullptr;
     std::unique_ptr<Gpx> mGpx;
     std::string mPath;
+    // The folder the viewer was started in (before it moved to its data root).
+    std::string mStartFolder;
+    // Where the user last chose a file this run; empty before.
+    std::string mLastChosenFolder;
     std::vector<std::pair<GuiObject*, int>> mRightControls;
     Uint32 mTestChecked;
     unsigned mTestStep = 0;
@@ -219,7 +226,7 @@ private:
 
     // The view takes the track canvas's size, at least one pixel each way.
     void adoptCanvasSize();
-    void openChooser(const std::string& title, const std::string& folder, const std::vector<std::string>& filters);
+    void openChooser(const std::string& title, const std::vector<std::string>& filters);
     // The key of a track of the open document (index -1 for any other track),
     // and of the selected one.
     TrackKey trackKey(const Track* track) const;
