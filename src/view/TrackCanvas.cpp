@@ -6,6 +6,7 @@
 #include "TrackCanvas.h"
 
 #include "DotStamps.h"
+#include "TrackBackground.h"
 #include "Track.h"
 #include "WayPoint.h"
 
@@ -120,20 +121,10 @@ void readTrackCoords(const Track& track, TrackCanvas::Coords& coords)
 
 namespace {
 
-double baseElevation(const Coords& coords)
-{
-    return coords.points[2];
-}
-
-// The elevation a point is drawn at: its own with heights shown, else the first point's.
-double drawnElevation(const Coords& coords, int i, bool showHeight)
-{
-    return showHeight ? coords.points[3 * i + 2] : baseElevation(coords);
-}
-
 void projectPoint(const Coords& coords, const ViewProjection& proj, int i, bool showHeight, double& x, double& y)
 {
-    proj.project(coords.points[3 * i], coords.points[3 * i + 1], drawnElevation(coords, i, showHeight), x, y, true);
+    proj.project(coords.points[3 * i], coords.points[3 * i + 1], proj.drawnElevation(coords.points[3 * i + 2], showHeight),
+                 x, y, true);
 }
 
 // Canvas rectangle grown by the cull margin; everything passes when not culling.
@@ -150,19 +141,18 @@ struct Viewport {
 
 Viewport viewportFor(const ViewState& view, const DrawPrecision& precision)
 {
-    return Viewport{-kCullMargin, -kCullMargin, view.width + kCullMargin, view.height + kCullMargin, precision.cull};
+    return Viewport{-kCullMargin, -kCullMargin, view.mWidth + kCullMargin, view.mHeight + kCullMargin, precision.cull};
 }
 
 // Whether anything of the block can land on the canvas: the projection is
 // affine, so the corners of its box bound where its points go.
-bool blockVisible(const Coords::Block& b, const ViewProjection& proj, bool showHeight, double base,
-                  const Viewport& port)
+bool blockVisible(const Coords::Block& b, const ViewProjection& proj, bool showHeight, const Viewport& port)
 {
     double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
     for (int corner = 0; corner < 8; ++corner) {
         const double lat = corner & 1 ? b.high[0] : b.low[0];
         const double lon = corner & 2 ? b.high[1] : b.low[1];
-        const double ele = showHeight ? (corner & 4 ? b.high[2] : b.low[2]) : base;
+        const double ele = proj.drawnElevation(corner & 4 ? b.high[2] : b.low[2], showHeight);
         double x, y;
         proj.project(lat, lon, ele, x, y, true);
         left = std::min(left, x);
@@ -174,16 +164,15 @@ bool blockVisible(const Coords::Block& b, const ViewProjection& proj, bool showH
 }
 
 // Keeps point i, whose latitude, longitude and elevation are at c.
-void keep(Projected& out, const Coords& coords, const ViewProjection& proj, int i, const double* c, bool showHeight,
-          bool joined)
+void keep(Projected& out, const ViewProjection& proj, int i, const double* c, bool showHeight, bool joined)
 {
     double x, y;
-    proj.project(c[0], c[1], showHeight ? c[2] : baseElevation(coords), x, y, true);
+    proj.project(c[0], c[1], proj.drawnElevation(c[2], showHeight), x, y, true);
     out.line.push_back(x);
     out.line.push_back(y);
     if (showHeight) {
         double gx, gy;
-        proj.project(c[0], c[1], baseElevation(coords), gx, gy, true);
+        proj.projectGround(c[0], c[1], gx, gy);
         out.ground.push_back(gx);
         out.ground.push_back(gy);
     }
@@ -197,7 +186,7 @@ void projectEvery(const Coords& coords, const ViewProjection& proj, bool showHei
     out = Projected();
     const int count = static_cast<int>(coords.points.size() / 3);
     for (int i = 0; i < count; ++i)
-        keep(out, coords, proj, i, &coords.points[3 * i], showHeight, i > 0);
+        keep(out, proj, i, &coords.points[3 * i], showHeight, i > 0);
 }
 
 // The points worth drawing: blocks that cannot reach the canvas are left out,
@@ -225,10 +214,10 @@ void projectVisible(const Coords& coords, const ViewProjection& proj, bool showH
     int last = -1;
     for (size_t b = 0; b < coords.blocks.size(); ++b) {
         const Coords::Block& block = coords.blocks[b];
-        if (!blockVisible(block, proj, showHeight, baseElevation(coords), port)) {
+        if (!blockVisible(block, proj, showHeight, port)) {
             // The segment into this block was drawn with the block before it.
             if (joined && block.begin > last)
-                keep(out, coords, proj, block.begin, p + 3 * block.begin, showHeight, true);
+                keep(out, proj, block.begin, p + 3 * block.begin, showHeight, true);
             joined = false;
             continue;
         }
@@ -240,7 +229,7 @@ void projectVisible(const Coords& coords, const ViewProjection& proj, bool showH
             if (joined && modelDistanceSquared(candidates + 3 * k, p + 3 * last, heightScale) < limitSquared &&
                 i != count - 1)
                 continue;
-            keep(out, coords, proj, i, candidates + 3 * k, showHeight, joined);
+            keep(out, proj, i, candidates + 3 * k, showHeight, joined);
             joined = true;
             last = i;
         }
@@ -401,7 +390,7 @@ void drawCursor(cairo_t* cr, const TrackScene& scene, const ViewProjection& proj
     const int count = scene.track->getWayPointCount();
     double x, y;
     if (scene.freeCursorMode) {
-        proj.project(scene.freeCursorLatitude, scene.freeCursorLongitude, baseElevation(coords), x, y, true);
+        proj.projectGround(scene.freeCursorLatitude, scene.freeCursorLongitude, x, y);
         cairo_set_source_rgb(cr, 0.92, 0.32, 0.10);
         cairo_set_line_width(cr, 2.5);
         cairo_new_path(cr);
@@ -429,9 +418,9 @@ bool hasPoints(const TrackScene& scene)
     return scene.track && scene.track->getWayPointCount() > 0;
 }
 
-ViewProjection projectionFor(const TrackScene& scene, const Coords& coords)
+ViewProjection projectionFor(const TrackScene& scene)
 {
-    return ViewProjection(scene.view, scene.box, baseElevation(coords));
+    return ViewProjection(scene.view, scene.box, *scene.track);
 }
 
 // Steps up to the A-B section: everything the cursor is drawn over.
@@ -439,12 +428,12 @@ void drawBaseLayer(cairo_t* cr, const TrackScene& scene, const Coords& coords, c
                    const DrawPrecision& precision, const DotSources& dots)
 {
     const ViewState& view = scene.view;
-    drawGrid(cr, view.width, view.height);
+    drawGrid(cr, view.mWidth, view.mHeight);
     if (!hasPoints(scene))
         return;
-    if (scene.drawMap)
-        scene.drawMap(cr);
-    const ViewProjection proj = projectionFor(scene, coords);
+    const ViewProjection proj = projectionFor(scene);
+    if (scene.background)
+        scene.background->draw(cr, view, proj);
     const Viewport port = viewportFor(view, precision);
     const int count = scene.track->getWayPointCount();
     if (scene.showHeight)
@@ -487,7 +476,7 @@ void drawOverlay(cairo_t* cr, const TrackScene& scene, const Coords& coords)
 {
     if (!hasPoints(scene))
         return;
-    const ViewProjection proj = projectionFor(scene, coords);
+    const ViewProjection proj = projectionFor(scene);
     // The canvas context keeps the track line's joins between frames; the
     // cursor's arcs are drawn with them.
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -501,7 +490,7 @@ void drawOverlay(cairo_t* cr, const TrackScene& scene, const Coords& coords)
 
 void projectScene(const TrackScene& scene, const Coords& coords, const DrawPrecision& precision, Projected& out)
 {
-    const ViewProjection proj = projectionFor(scene, coords);
+    const ViewProjection proj = projectionFor(scene);
     if (precision.cull)
         projectVisible(coords, proj, scene.showHeight, precision.minStep, viewportFor(scene.view, precision), out);
     else
@@ -516,10 +505,10 @@ bool sameBox(const GeoBox& a, const GeoBox& b)
 // Whether two scenes give the same picture below the cursor.
 bool sameBase(const TrackScene& a, const TrackScene& b)
 {
-    return a.track == b.track && sameBox(a.box, b.box) && a.view == b.view && a.showHeight == b.showHeight &&
+    return a.key == b.key && hasPoints(a) == hasPoints(b) && sameBox(a.box, b.box) && a.view == b.view && a.showHeight == b.showHeight &&
            a.showDirect == b.showDirect && a.showWaypoints == b.showWaypoints && a.markA == b.markA &&
            a.markB == b.markB && a.flagStart == b.flagStart && a.flagFinish == b.flagFinish &&
-           static_cast<bool>(a.drawMap) == static_cast<bool>(b.drawMap) && a.mapRevision == b.mapRevision;
+           a.background == b.background && a.backgroundRevision == b.backgroundRevision;
 }
 
 bool sameOverlay(const TrackScene& a, const TrackScene& b)
@@ -557,8 +546,7 @@ TrackCanvas::~TrackCanvas()
 
 void TrackCanvas::forget()
 {
-    mCoordsTrack = nullptr;
-    mCoordsCount = -1;
+    mCoordsValid = false;
     mCoords = Coords();
     mLastValid = false;
 }
@@ -568,12 +556,12 @@ bool TrackCanvas::draw(cairo_t* cr, const TrackScene& scene)
     const bool baseSame = mLastValid && sameBase(mLast, scene);
     if (baseSame && sameOverlay(mLast, scene))
         return false;
-    if (hasPoints(scene) && (mCoordsTrack != scene.track || mCoordsCount != scene.track->getWayPointCount())) {
+    if (hasPoints(scene) && (!mCoordsValid || mCoordsKey != scene.key)) {
         readTrackCoords(*scene.track, mCoords);
-        mCoordsTrack = scene.track;
-        mCoordsCount = scene.track->getWayPointCount();
+        mCoordsValid = true;
+        mCoordsKey = scene.key;
     }
-    const int w = scene.view.width, h = scene.view.height;
+    const int w = scene.view.mWidth, h = scene.view.mHeight;
     if (!mBase || cairo_image_surface_get_width(mBase) != w || cairo_image_surface_get_height(mBase) != h) {
         if (mBase)
             cairo_surface_destroy(mBase);
