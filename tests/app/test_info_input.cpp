@@ -43,7 +43,7 @@ TEST(RovantaInfoInput, FileCutShortWhileReadGivesAMessageNotASignal)
     std::istringstream err(run.err);
     for (std::string line; std::getline(err, line);) {
         const bool known = line.find("rovanta-info: " + path + ": no tracks found") == 0 ||
-                           line.find("error: ") != std::string::npos || line.find("warning: ") != std::string::npos;
+                           line.find("error: ") != std::string::npos || line.find("warn: ") != std::string::npos;
         EXPECT_TRUE(known) << line;
     }
 }

@@ -45,6 +45,14 @@ std::string withAttributes(int count, bool closed)
     return text + (closed ? "/></gpx>" : ">");
 }
 
+// The same markup with an unquoted attribute on the gpx element, which only
+// libtidy repairs: the bounds of the libtidy path are what it meets.
+std::string forLibtidy(std::string text)
+{
+    const size_t gpx = text.find("<gpx");
+    return gpx == std::string::npos ? text : text.replace(gpx, 4, "<gpx v=1");
+}
+
 // A track whose points each lack their end tag, as a logger cut short writes it.
 std::string brokenTrack(int points)
 {
@@ -89,16 +97,18 @@ TEST(GpxLimits, BrokenAndUnusualRealFilesAreRead)
     {
         const char* file;
         int points;
-        bool libtidy; // whether the file needs the repair
+        const char* how;
     };
+    const char* const kRepaired = "info: Read without libtidy, with the end tags libtidy would drop or add";
     const Case cases[] = {
-        // <trkpt ...><ele>1</trkpt> 600 times: the end tag of the point closes the elevation too.
-        {"unclosed-ele.gpx", 600, true},
+        // <trkpt ...><ele>1</trkpt> 600 times: libtidy drops the point's end
+        // tag, and the next point nests in the elevation.
+        {"unclosed-ele.gpx", 600, kRepaired},
         // 1,001 points without </trkpt>: each nests in the one before.
-        {"unclosed-trkpt.gpx", 1001, true},
+        {"unclosed-trkpt.gpx", 1001, kRepaired},
         // Well-formed, with a non-ASCII element name in the extensions,
         // which only libtidy decides how to read.
-        {"non-ascii-extension.gpx", 3, true},
+        {"non-ascii-extension.gpx", 3, "info: Not well-formed XML, repairing it with libtidy"},
     };
     for (const Case& c : cases)
     {
@@ -108,8 +118,7 @@ TEST(GpxLimits, BrokenAndUnusualRealFilesAreRead)
         ASSERT_EQ(r.gpx->getTrackCount(), 1);
         const Track* track = r.gpx->getTrack(0);
         ASSERT_EQ(track->getWayPointCount(), c.points);
-        EXPECT_EQ(has(r, "info: Not well-formed XML, repairing it with libtidy"), c.libtidy);
-        EXPECT_EQ(has(r, "info: Read as well-formed XML, without libtidy"), !c.libtidy);
+        EXPECT_TRUE(has(r, c.how)) << r.log.substr(0, 3000);
         EXPECT_FALSE(has(r, "error: "));
         // Every point keeps its own elevation and time.
         for (int i = 0; i < c.points; ++i)
@@ -134,8 +143,13 @@ TEST(GpxLimits, LongTrackWithoutPointEndTagsIsRead)
     EXPECT_DOUBLE_EQ(track->getWayPoint(points - 1)->getElevation(), points - 1);
     EXPECT_DOUBLE_EQ(track->getWayPoint(points - 1)->getLatitude(), std::stod("47." + std::to_string(points - 1)));
     EXPECT_NE(track->getWayPoint(points - 1)->getSecond(), -1);
-    // Indented, the output would grow with the square of the depth.
-    EXPECT_TRUE(has(r, "info: Markup nested too deeply to indent, writing it flat")) << r.log.substr(0, 3000);
+    EXPECT_TRUE(has(r, "info: Read without libtidy, with the end tags libtidy would drop or add"));
+    // Through libtidy the indented output would grow with the square of the depth.
+    const Reading repaired = readText(forLibtidy(brokenTrack(points)));
+    ASSERT_TRUE(repaired.gpx);
+    EXPECT_EQ(repaired.gpx->getTrack(0)->getWayPointCount(), points);
+    EXPECT_TRUE(has(repaired, "info: Markup nested too deeply to indent, writing it flat"))
+        << repaired.log.substr(0, 3000);
 }
 
 TEST(GpxLimits, HostileInputIsRefusedOrRead)
@@ -160,9 +174,9 @@ TEST(GpxLimits, HostileInputIsRefusedOrRead)
         {"many attributes", withAttributes(100000, true), true, "Read as well-formed XML"},
         {"deep nesting", nested(200000, true), true, "Read as well-formed XML"},
         // Broken, so left to libtidy and its bounds.
-        {"many attributes, broken", withAttributes(1001, false), false,
+        {"many attributes, broken", forLibtidy(withAttributes(1001, false)), false,
          "error: More than 1000 attributes on one element, not reading the GPX data"},
-        {"deep nesting, broken", nested(1000000, false), false,
+        {"deep nesting, broken", forLibtidy(nested(1000000, false)), false,
          "error: Elements nested too deeply for libtidy, not reading the GPX data"},
         {"no gpx at all", noise, false, "Loading XML/GPX buffer"},
         // libtidy drops the controls and makes a gpx element of it.
@@ -194,7 +208,7 @@ TEST(GpxLimits, TreesTooDeepForLibtidysLaterStagesAreRefused)
     // The parse gets through, but the clean-up would recurse off the stack.
     const int depth = GpxMaxTidyDepth() + 100;
     ASSERT_GT(GpxMaxTidyDepth(), 20000);
-    const Reading r = readText(nested(depth, false));
+    const Reading r = readText(forLibtidy(nested(depth, false)));
     EXPECT_FALSE(r.gpx);
     EXPECT_TRUE(has(r, ("error: Elements nested deeper than " + std::to_string(GpxMaxTidyDepth()) +
                         " levels, not reading the GPX data")
@@ -207,7 +221,7 @@ TEST(GpxLimits, CostlyMarkupRunsOutOfTime)
 {
     // libtidy checks attributes pairwise: 100,000 take it most of a minute.
     // The budget stops it, whatever the tree check would say afterwards.
-    const std::string text = withAttributes(100000, false);
+    const std::string text = forLibtidy(withAttributes(100000, false));
     const Reading r = readText(text);
     EXPECT_FALSE(r.gpx);
     EXPECT_TRUE(has(r, "error: Repairing the markup took longer than ")) << r.log;
