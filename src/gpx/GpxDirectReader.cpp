@@ -41,18 +41,19 @@ bool isNameStart(unsigned char c)
 
 struct NameTable {
     bool chars[256] = {};
-    NameTable()
+    constexpr NameTable()
     {
         for (int c = 0; c < 256; ++c)
-            chars[c] = isNameStart(static_cast<unsigned char>(c)) || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-                       c == '_' || c == ':';
+            chars[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '.' || c == '_' || c == ':';
     }
 };
 
+constexpr NameTable kNameTable;
+
 bool isNameChar(unsigned char c)
 {
-    static const NameTable kTable;
-    return kTable.chars[c];
+    return kNameTable.chars[c];
 }
 
 // Characters whose clean-up is not a plain copy: controls (dropped or
@@ -76,13 +77,26 @@ size_t plainSequenceLength(const unsigned char* p, const unsigned char* end)
     return length && isPlainCodePoint(value) ? length : 0;
 }
 
+// Names are short: comparing them in line beats a call.
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 // Elements in which the clean-up keeps white space as it stands.
 bool keepsWhiteSpace(std::string_view name)
 {
-    static const char* const kPreserving[] = {"pre",     "script", "style",     "xsl:text",
-                                              "listing", "xmp",    "plaintext", "textarea"};
-    for (const char* word : kPreserving) {
-        if (std::strlen(word) == name.size() && strncasecmp(name.data(), word, name.size()) == 0)
+    static const std::string_view kPreserving[] = {"pre",     "script", "style",     "xsl:text",
+                                                   "listing", "xmp",    "plaintext", "textarea"};
+    for (const std::string_view& word : kPreserving) {
+        if (word.size() == name.size() && (name[0] | 0x20) == word[0] &&
+            strncasecmp(name.data(), word.data(), name.size()) == 0)
             return true;
     }
     return false;
@@ -110,10 +124,15 @@ private:
         bool field; // a field without end tag: not an element of the builder's
     };
 
-    bool startsWith(const char* word) const
+    template <size_t N> bool startsWith(const char (&word)[N]) const
     {
-        const size_t length = std::strlen(word);
-        return static_cast<size_t>(mEnd - mP) >= length && std::memcmp(mP, word, length) == 0;
+        if (static_cast<size_t>(mEnd - mP) < N - 1)
+            return false;
+        for (size_t i = 0; i + 1 < N; ++i) {
+            if (mP[i] != static_cast<unsigned char>(word[i]))
+                return false;
+        }
+        return true;
     }
     void skipBlanks()
     {
@@ -147,6 +166,8 @@ private:
     bool mRepaired = false;
     // Decoded attribute values, one per attribute the model reads, and the
     // text of a field: reused so that reading allocates nothing per element.
+    GpxAttributeValues mAttributes;
+    unsigned mGiven = 0;
     std::string mValues[kGpxAttributeCount];
     std::string mText;
     std::string mSections;
@@ -162,13 +183,14 @@ bool DirectReader::declaration()
     for (const char* pseudo : kPseudo) {
         const unsigned char* before = mP;
         skipBlanks();
-        if (mP == before || !startsWith(pseudo)) {
+        const size_t length = std::strlen(pseudo);
+        if (mP == before || static_cast<size_t>(mEnd - mP) < length || std::memcmp(mP, pseudo, length) != 0) {
             if (first)
                 return false;  // the version comes first and must be there
             mP = before;
             continue;
         }
-        mP += std::strlen(pseudo);
+        mP += length;
         skipBlanks();
         if (mP >= mEnd || *mP != '=')
             return false;
@@ -454,7 +476,7 @@ bool DirectReader::endTag()
     std::string_view closing;
     if (mOpen.empty() || !endTagName(&closing))
         return false;
-    if (closing == openName(mOpen.back())) {
+    if (sameName(closing, openName(mOpen.back()))) {
         closeElement();
         return true;
     }
@@ -475,7 +497,7 @@ bool DirectReader::fieldContent(std::string_view fieldName, int field)
     if (mEnd - mP > 2 && mP[0] == '<' && mP[1] == '/') {
         const unsigned char* stop = mP;
         std::string_view closing;
-        if (endTagName(&closing) && closing == fieldName) {
+        if (endTagName(&closing) && sameName(closing, fieldName)) {
             const std::string_view value(reinterpret_cast<const char*>(start), static_cast<size_t>(stop - start));
             mBuilder->field(field, value, !value.empty());
             return true;
@@ -509,7 +531,7 @@ bool DirectReader::fieldContent(std::string_view fieldName, int field)
                 std::string_view closing;
                 if (!endTagName(&closing))
                     return false;
-                if (closing == fieldName) {
+                if (sameName(closing, fieldName)) {
                     closed = true;
                     break;
                 }
@@ -572,7 +594,12 @@ bool DirectReader::startTag()
     int field = -1;
     const GpxElement element = mBuilder->elementAt(elementName, &field);
 
-    GpxAttributeValues attributes;
+    // One set of values for every element, cleared where it was filled.
+    GpxAttributeValues& attributes = mAttributes;
+    for (int index = 0; mGiven; ++index, mGiven >>= 1) {
+        if (mGiven & 1)
+            attributes.values[index] = std::string_view();
+    }
     bool empty = false;
     for (;;) {
         const unsigned char* before = mP;
@@ -605,6 +632,8 @@ bool DirectReader::startTag()
             return false;  // a repeated attribute is not well-formed
         if (!attributeValue(index >= 0 ? &attributes.values[index] : nullptr, index >= 0 ? &mValues[index] : nullptr))
             return false;
+        if (index >= 0)
+            mGiven |= 1u << index;
     }
 
     if (element == GpxElement::Field) {
@@ -657,7 +686,17 @@ bool DirectReader::parse()
                 return true;
             }
         }
-        if (startsWith("</")) {
+        // Here *mP is '<'; most often a start or end tag follows.
+        const unsigned char next = mP + 1 < mEnd ? mP[1] : 0;
+        if (isNameStart(next)) {
+            if (mOpen.empty() && rootSeen)
+                return false;
+            if (!startTag())
+                return false;
+            rootSeen = true;
+            continue;
+        }
+        if (next == '/') {
             if (!endTag())
                 return false;
             continue;
@@ -677,11 +716,7 @@ bool DirectReader::parse()
                 return false;
             continue;
         }
-        if (startsWith("<!") || (mOpen.empty() && rootSeen))
-            return false;
-        if (!startTag())
-            return false;
-        rootSeen = true;
+        return false;
     }
 }
 

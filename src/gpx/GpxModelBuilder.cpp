@@ -9,7 +9,8 @@
 #include "WayPoint.h"
 #include "cvDebug.h"
 
-#include <cstring>
+#include <iterator>
+
 
 namespace {
 
@@ -17,8 +18,8 @@ namespace {
 // a broken file may hold millions.
 const int kLeftOutLogged = 10;
 
-const char* const kAttributeNames[kGpxAttributeCount] = {"lat",     "lon",    "creator", "version",
-                                                         "minlat", "minlon", "maxlat",  "maxlon"};
+const std::string_view kAttributeNames[kGpxAttributeCount] = {"lat",    "lon",    "creator", "version",
+                                                              "minlat", "minlon", "maxlat",  "maxlon"};
 
 bool isPoint(GpxElement element)
 {
@@ -43,25 +44,39 @@ std::string escaped(const std::string& text)
 GpxElement GpxElementOf(std::string_view name, int* field)
 {
     struct Entry {
-        const char* word;
+        char word[8];
         GpxElement element;
         int field;
     };
-    // By length, so that most names are ruled out by one comparison.
-    static const Entry kNames[] = {
-        {"gpx", GpxElement::Gpx, -1},          {"trk", GpxElement::Trk, -1},         {"rte", GpxElement::Rte, -1},
-        {"wpt", GpxElement::Wpt, -1},          {"ele", GpxElement::Field, kGpxEle},  {"cmt", GpxElement::Field, kGpxCmt},
-        {"name", GpxElement::Field, kGpxName}, {"time", GpxElement::Field, kGpxTime}, {"desc", GpxElement::Field, kGpxDesc},
-        {"trkpt", GpxElement::Trkpt, -1},      {"rtept", GpxElement::Rtept, -1},     {"bounds", GpxElement::Bounds, -1},
-        {"trkseg", GpxElement::Trkseg, -1},    {"number", GpxElement::Field, kGpxNumber},
-    };
+    // By length: most names are ruled out by their length or first letter.
+    static const Entry kThree[] = {{"gpx", GpxElement::Gpx, -1},         {"trk", GpxElement::Trk, -1},
+                                   {"rte", GpxElement::Rte, -1},         {"wpt", GpxElement::Wpt, -1},
+                                   {"ele", GpxElement::Field, kGpxEle},  {"cmt", GpxElement::Field, kGpxCmt}};
+    static const Entry kFour[] = {{"name", GpxElement::Field, kGpxName},
+                                  {"time", GpxElement::Field, kGpxTime},
+                                  {"desc", GpxElement::Field, kGpxDesc}};
+    static const Entry kFive[] = {{"trkpt", GpxElement::Trkpt, -1}, {"rtept", GpxElement::Rtept, -1}};
+    static const Entry kSix[] = {{"bounds", GpxElement::Bounds, -1},
+                                 {"trkseg", GpxElement::Trkseg, -1},
+                                 {"number", GpxElement::Field, kGpxNumber}};
+    const Entry* first = nullptr;
+    size_t count = 0;
+    switch (name.size()) {
+    case 3: first = kThree, count = std::size(kThree); break;
+    case 4: first = kFour, count = std::size(kFour); break;
+    case 5: first = kFive, count = std::size(kFive); break;
+    case 6: first = kSix, count = std::size(kSix); break;
+    default: break;
+    }
     *field = -1;
-    if (name.size() < 3 || name.size() > 6)
-        return GpxElement::Other;
-    for (const Entry& entry : kNames) {
-        if (std::strlen(entry.word) == name.size() && std::memcmp(entry.word, name.data(), name.size()) == 0) {
-            *field = entry.field;
-            return entry.element;
+    for (size_t i = 0; i < count; ++i) {
+        const char* word = first[i].word;
+        bool same = true;
+        for (size_t c = 0; c < name.size() && same; ++c)
+            same = word[c] == name[c];
+        if (same) {
+            *field = first[i].field;
+            return first[i].element;
         }
     }
     return GpxElement::Other;
@@ -90,7 +105,7 @@ int GpxAttributeOf(GpxElement element, std::string_view name)
 
 const char* GpxAttributeName(int attribute)
 {
-    return kAttributeNames[attribute];
+    return kAttributeNames[attribute].data();
 }
 
 // ---- building ---------------------------------------------------------------

@@ -153,7 +153,7 @@ std::string GpxFormatTime(int64_t seconds)
     int day = 0;
     civilFromDays(seconds / 86400, &year, &month, &day);
     const int64_t time = seconds % 86400;
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02d:%02dZ", static_cast<long long>(year), month, day,
                   static_cast<int>(time / 3600), static_cast<int>(time / 60 % 60), static_cast<int>(time % 60));
     return text;
@@ -162,12 +162,11 @@ std::string GpxFormatTime(int64_t seconds)
 bool GpxTimeIsFormatOf(std::string_view text, int64_t seconds)
 {
     Stamp stamp;
-    if (seconds < 0 || !readStamp(text, &stamp) || stamp.second > 59 || stampSeconds(stamp) != seconds)
+    if (seconds < 0 || !readStamp(text, &stamp) || stamp.second > 59)
         return false;
     // A day past the month's end reads as a day of the next month.
-    int64_t year = 0;
-    int month = 0;
-    int day = 0;
-    civilFromDays(seconds / 86400, &year, &month, &day);
-    return month == stamp.month && day == stamp.day;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = stamp.year % 4 == 0 && (stamp.year % 100 != 0 || stamp.year % 400 == 0);
+    const int days = kDays[stamp.month - 1] + (stamp.month == 2 && leap);
+    return stamp.day <= days && stampSeconds(stamp) == seconds;
 }

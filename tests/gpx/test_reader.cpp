@@ -445,3 +445,52 @@ TEST(GpxReader, EmptyCommentsInABrokenFileCostNothing)
     EXPECT_EQ(way->getName(), "<!---->");
     EXPECT_EQ(way->getDescription(), "kept");
 }
+
+TEST(GpxReader, PointsWithoutAValidPositionAreLeftOut)
+{
+    const Reading r = readFile("phantom-points.gpx");
+    ASSERT_TRUE(r.gpx);
+    ASSERT_EQ(r.gpx->getTrackCount(), 3);
+    const Track* walk = r.gpx->getTrack(0);
+    ASSERT_EQ(walk->getWayPointCount(), 2);
+    EXPECT_EQ(walk->getWayPoint(0)->getElevation(), 540.0);
+    EXPECT_EQ(walk->getWayPoint(1)->getElevation(), 543.0);
+    EXPECT_EQ(walk->getWayPoint(1)->getLatitude(), -90.0);
+    EXPECT_EQ(walk->getWayPoint(1)->getLongitude(), 180.0);
+    EXPECT_EQ(r.gpx->getTrack(1)->getWayPointCount(), 1);
+    EXPECT_EQ(r.gpx->getTrack(2)->getTrackName(), "WP: Hut");
+    EXPECT_EQ(r.gpx->getLeftOutPointCount(), 9);
+    for (int position = 2; position <= 8; ++position)
+        EXPECT_TRUE(logHas(r, "warn: Left out point " + std::to_string(position) +
+                                  " of \"Walk\": no valid latitude and longitude\n"))
+            << position << "\n" << r.log;
+    EXPECT_TRUE(logHas(r, "warn: Left out point 1 of \"Way\": no valid latitude and longitude\n"));
+    EXPECT_TRUE(logHas(r, "warn: Left out point 1 of \"WP: Nowhere\": no valid latitude and longitude\n"));
+    // Ten points are named; the rest are counted.
+    EXPECT_FALSE(logHas(r, "in all"));
+    EXPECT_TRUE(logHas(r, "Found 2 trackpoint(s) in the current track-segment"));
+}
+
+TEST(GpxReader, ManyPointsLeftOutAreCountedNotEachNamed)
+{
+    std::string text = "<gpx><trk><name>t</name><trkseg>";
+    for (int i = 0; i < 25; ++i)
+        text += "<trkpt lat=\"1\"/>";
+    const Reading r = readText(text + "</trkseg></trk></gpx>");
+    ASSERT_TRUE(r.gpx);
+    EXPECT_EQ(r.gpx->getLeftOutPointCount(), 25);
+    EXPECT_TRUE(logHas(r, "Left out point 10 of \"t\""));
+    EXPECT_FALSE(logHas(r, "Left out point 11 of \"t\""));
+    EXPECT_TRUE(logHas(r, "warn: Left out 25 point(s) in all without a valid latitude and longitude\n"));
+}
+
+TEST(GpxReader, FileCutOffInAStartTagAddsNoPoint)
+{
+    const Reading r = readFile("cut-in-start-tag.gpx");
+    ASSERT_TRUE(r.gpx) << r.log;
+    ASSERT_EQ(r.gpx->getTrackCount(), 1);
+    ASSERT_EQ(r.gpx->getTrack(0)->getWayPointCount(), 2);
+    EXPECT_EQ(r.gpx->getTrack(0)->getWayPoint(1)->getLatitude(), 46.95);
+    EXPECT_EQ(r.gpx->getLeftOutPointCount(), 1);
+    EXPECT_TRUE(logHas(r, "Left out point 3 of \"Cut\""));
+}

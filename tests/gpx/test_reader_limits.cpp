@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <memory>
 #include <random>
@@ -398,4 +399,43 @@ TEST(GpxLimits, KeptFuzzFindingsReadCleanly)
     }
     closedir(dir);
     EXPECT_GT(seen, 0);
+}
+
+// The shapes loggers cut short write, at sizes the nesting bound of the
+// libtidy path refused: every point is read, without libtidy.
+TEST(GpxLimits, BrokenShapesOfAnySizeAreReadWhole)
+{
+    struct Case {
+        const char* label;
+        const char* point; // %d: the point's index
+        int points;
+    };
+    const Case cases[] = {
+        {"points without </trkpt> and without times", "<trkpt lat=\"47.1\" lon=\"8.%d\"><ele>%d</ele>\n", 50000},
+        {"points with an open <ele>", "<trkpt lat=\"47.1\" lon=\"8.%d\"><ele>%d</trkpt>\n", 17000},
+        {"points with an open <ele> and no </trkpt>", "<trkpt lat=\"47.1\" lon=\"8.%d\"><ele>%d\n", 20000},
+        {"route points without </rtept>", "<rtept lat=\"47.1\" lon=\"8.%d\"><ele>%d</ele>\n", 30000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const bool route = std::strstr(c.point, "rtept") != nullptr;
+        std::string text = std::string("<?xml version=\"1.0\"?>\n<gpx version=\"1.1\">") +
+                           (route ? "<rte><name>cut</name>\n" : "<trk><name>cut</name><trkseg>\n");
+        char point[128];
+        for (int i = 0; i < c.points; ++i) {
+            std::snprintf(point, sizeof point, c.point, i, i);
+            text += point;
+        }
+        text += route ? "</rte></gpx>\n" : "</trkseg></trk></gpx>\n";
+        const Reading r = readText(text);
+        ASSERT_TRUE(r.gpx);
+        ASSERT_EQ(r.gpx->getTrackCount(), 1);
+        const Track* track = r.gpx->getTrack(0);
+        ASSERT_EQ(track->getWayPointCount(), c.points);
+        for (int i = 0; i < c.points; i += 997)
+            EXPECT_EQ(track->getWayPoint(i)->getElevation(), i) << i;
+        EXPECT_EQ(track->getWayPoint(c.points - 1)->getElevation(), c.points - 1);
+        EXPECT_TRUE(has(r, "info: Read without libtidy, with the end tags libtidy would drop or add"));
+        EXPECT_FALSE(has(r, "tidyme"));
+    }
 }

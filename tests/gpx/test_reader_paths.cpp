@@ -352,3 +352,27 @@ TEST(GpxReaderPaths, CutShortDocumentsReadTheSameOnBothPaths)
         sameOnBothPaths(text, "seed " + std::to_string(seed) + ":\n" + text);
     }
 }
+
+TEST(GpxReaderPaths, LoggerShapesReadTheSameOnBothPaths)
+{
+    const char* const shapes[] = {
+        "<trkpt lat=\"47.1\" lon=\"8.%d\"><ele>%d</ele>\n",
+        "<trkpt lat=\"47.1\" lon=\"8.%d\"><ele>%d</trkpt>\n",
+        "<trkpt lat=\"47.1\" lon=\"8.%d\"><ele>%d\n",
+        "<trkpt lat=\"47.1\" lon=\"8.%d\"><ele>%d<time>2021-06-01T10:00:00Z</time>\n",
+        "<trkpt lat=\"47.1\" lon=\"8.%d\"><name>p %d</trkpt>\n",
+        "<trkpt lat=\"47.1\" lon=\"8.%d\"><time>2021-06-01T10:00:%02dZ</trkseg>\n",
+    };
+    for (const char* shape : shapes)
+    {
+        std::string text = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><trk><name>cut</name><trkseg>\n";
+        char point[128];
+        for (int i = 0; i < 300; ++i)
+        {
+            std::snprintf(point, sizeof point, shape, i, i % 60);
+            text += point;
+        }
+        text += "</trkseg></trk><wpt lat=\"1\" lon=\"2\"><name>after</name></wpt></gpx>\n";
+        EXPECT_TRUE(sameOnBothPaths(text, shape)) << shape;
+    }
+}
