@@ -37,19 +37,9 @@ bool hasPoints(const Track* track)
 
 } // namespace
 
-int RovantaEngine::canvasWidth() const
-{
-    return mCanvas ? std::max(1, mCanvas->mW) : 1;
-}
-
-int RovantaEngine::canvasHeight() const
-{
-    return mCanvas ? std::max(1, mCanvas->mH) : 1;
-}
-
 const TrackFigureCache& RovantaEngine::figures() const
 {
-    mFigures.use(currentTrack());
+    mFigures.use(currentKey(), currentTrack());
     return mFigures;
 }
 
@@ -88,8 +78,8 @@ void RovantaEngine::setFreeCursorMode(bool enabled)
         mFreeCursorLatitude = p->getLatitude();
         mFreeCursorLongitude = p->getLongitude();
         mFreeCursorMode = true;
-        mAngleX = mAngleY = mAngleZ = 0;
-        mRotation = 0.0;
+        mView.mAngleX = mView.mAngleY = mView.mAngleZ = 0;
+        mView.mRotation = 0.0;
         mFollowDirectionEnabled = false;
         if (mFollowDirection) {
             mFollowDirection->mPressed = false;
@@ -117,10 +107,10 @@ void RovantaEngine::setFreeCursorPosition(int windowX, int windowY)
     if (!hasPoints(track) || !mCanvas)
         return;
     // The free cursor lives on the unrotated view.
-    ViewState flat = viewState();
-    flat.angleX = flat.angleY = flat.angleZ = 0;
-    flat.rotation = 0.0;
-    const ViewProjection projection(flat, projectionBox(track), track->getWayPoint(0)->getElevation());
+    ViewState flat = mView;
+    flat.mAngleX = flat.mAngleY = flat.mAngleZ = 0;
+    flat.mRotation = 0.0;
+    const ViewProjection projection(flat, projectionBox(track), *track);
     projection.unprojectFlat(windowX - mCanvas->mX, windowY - mCanvas->mY, mFreeCursorLatitude, mFreeCursorLongitude);
     if (mCenterCursorEnabled)
         centerOnCursor();
@@ -135,16 +125,15 @@ void RovantaEngine::selectNearestWaypoint(int windowX, int windowY)
         return;
     const double x = windowX - mCanvas->mX;
     const double y = windowY - mCanvas->mY;
-    const ViewProjection projection(viewState(), projectionBox(track), track->getWayPoint(0)->getElevation());
-    const bool ownElevation = mShowHeightEnabled;
-    const double base = track->getWayPoint(0)->getElevation();
+    const ViewProjection projection = trackProjection(track);
     double best = 1e100;
     int bestIndex = 0;
     const int n = track->getWayPointCount();
     for (int i = 0; i < n; ++i) {
         const WayPoint* p = track->getWayPoint(i);
         double px = 0.0, py = 0.0;
-        projection.project(p->getLatitude(), p->getLongitude(), ownElevation ? p->getElevation() : base, px, py, true);
+        projection.project(p->getLatitude(), p->getLongitude(),
+                           projection.drawnElevation(p->getElevation(), mShowHeightEnabled), px, py, true);
         const double d = (px - x) * (px - x) + (py - y) * (py - y);
         if (d < best) {
             best = d;
@@ -193,10 +182,10 @@ void RovantaEngine::setMark(bool first)
 
 void RovantaEngine::resetView()
 {
-    mZoom = 1.0;
-    mPanX = mPanY = 0.0;
-    mRotation = 0.0;
-    mAngleX = mAngleY = mAngleZ = 0;
+    mView.mZoom = 1.0;
+    mView.mPanX = mView.mPanY = 0.0;
+    mView.mRotation = 0.0;
+    mView.mAngleX = mView.mAngleY = mView.mAngleZ = 0;
     if (mPerspective) {
         mPerspective->setSelectedIndex(0, false);
         mPerspective->invalidate();
@@ -217,21 +206,18 @@ std::string zoomText(double zoom)
 
 void RovantaEngine::zoomBy(double factor)
 {
-    mZoom = std::clamp(mZoom * factor, kMinZoom, kMaxZoom);
-    setStatus(zoomText(mZoom));
+    mView.mZoom = std::clamp(mView.mZoom * factor, kMinZoom, kMaxZoom);
+    setStatus(zoomText(mView.mZoom));
     requestFrame();
 }
 
 void RovantaEngine::zoomAt(double factor, double canvasX, double canvasY)
 {
-    const double zoom = std::clamp(mZoom * factor, kMinZoom, kMaxZoom);
-    const double k = zoom / mZoom;
-    const double cx = canvasWidth() / 2.0;
-    const double cy = canvasHeight() / 2.0;
-    mPanX = (canvasX - cx) - ((canvasX - cx) - mPanX) * k;
-    mPanY = (canvasY - cy) - ((canvasY - cy) - mPanY) * k;
-    mZoom = zoom;
-    setStatus(zoomText(mZoom));
+    const double zoom = std::clamp(mView.mZoom * factor, kMinZoom, kMaxZoom);
+    mView = zoomedAbout(mView, zoom / mView.mZoom, canvasX, canvasY);
+    // Exactly the clamped zoom, not the product rounded back.
+    mView.mZoom = zoom;
+    setStatus(zoomText(mView.mZoom));
     requestFrame();
 }
 
@@ -242,11 +228,11 @@ void RovantaEngine::centerOnCursor()
         return;
     double px = 0.0, py = 0.0;
     if (mFreeCursorMode)
-        project(track, mFreeCursorLatitude, mFreeCursorLongitude, track->getWayPoint(0)->getElevation(), px, py, false);
+        project(track, mFreeCursorLatitude, mFreeCursorLongitude, groundElevation(*track), px, py, false);
     else
         project(track, track->getWayPoint(mCursor), px, py, false);
-    mPanX = canvasWidth() / 2.0 - px;
-    mPanY = canvasHeight() / 2.0 - py;
+    mView.mPanX = mView.mWidth / 2.0 - px;
+    mView.mPanY = mView.mHeight / 2.0 - py;
     requestFrame();
 }
 
@@ -265,7 +251,7 @@ void RovantaEngine::updateDirection()
 {
     Track* track = currentTrack();
     if (!mFollowDirectionEnabled || !track || track->getWayPointCount() < 2) {
-        mRotation = 0.0;
+        mView.mRotation = 0.0;
         return;
     }
     const int i = std::clamp(mCursor, 0, track->getWayPointCount() - 2);
@@ -276,5 +262,5 @@ void RovantaEngine::updateDirection()
     // A stop (two equal points) has no direction: the view keeps its turn.
     if (dx == 0.0 && dy == 0.0)
         return;
-    mRotation = -kPi / 2.0 - std::atan2(dy, dx);
+    mView.mRotation = -kPi / 2.0 - std::atan2(dy, dx);
 }

@@ -67,12 +67,8 @@ void RovantaEngine::onEvent(AppWindow* aw, GuiEvent& ev)
         shutdown();
         return;
     }
-    if (raw && raw->type == SDL_WINDOWEVENT) {
-        if (raw->window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-            mWindowFocused = true;
-        else if (raw->window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            mWindowFocused = false;
-    }
+    if (raw)
+        noteWindowFocus(*raw);
     if (ev.type == GE_Command) {
         if (ev.cmd.cmd_id == modal_closed)
             closeDialog(ev);
@@ -90,13 +86,8 @@ void RovantaEngine::onEvent(AppWindow* aw, GuiEvent& ev)
         if (mModalWindow && isKey(*raw))
             return;
         if (!mModalWindow) {
-            if (raw->type == SDL_KEYDOWN && !angleInputFocused() && handleKey(raw->key))
+            if (raw->type == SDL_KEYDOWN && (angleInputFocused() ? handleAngleKey(raw->key) : handleKey(raw->key)))
                 return;
-            if (raw->type == SDL_KEYDOWN && angleInputFocused() &&
-                (raw->key.keysym.sym == SDLK_RETURN || raw->key.keysym.sym == SDLK_KP_ENTER)) {
-                applyAngleInputs();
-                return;
-            }
             if (handleMouse(aw, *raw))
                 return;
         }
@@ -153,12 +144,12 @@ bool RovantaEngine::handleButton(const GuiEvent& ev)
     case ID_CENTER_VIEW: centerOnCursor(); break;
     case ID_SET_MARK_A: setMark(true); break;
     case ID_SET_MARK_B: setMark(false); break;
-    case ID_ROTATE_X_LEFT: rotateAngle(mAngleX, -5); break;
-    case ID_ROTATE_X_RIGHT: rotateAngle(mAngleX, 5); break;
-    case ID_ROTATE_Y_LEFT: rotateAngle(mAngleY, -5); break;
-    case ID_ROTATE_Y_RIGHT: rotateAngle(mAngleY, 5); break;
-    case ID_ROTATE_Z_LEFT: rotateAngle(mAngleZ, -5); break;
-    case ID_ROTATE_Z_RIGHT: rotateAngle(mAngleZ, 5); break;
+    case ID_ROTATE_X_LEFT: rotateAngle(mView.mAngleX, -5); break;
+    case ID_ROTATE_X_RIGHT: rotateAngle(mView.mAngleX, 5); break;
+    case ID_ROTATE_Y_LEFT: rotateAngle(mView.mAngleY, -5); break;
+    case ID_ROTATE_Y_RIGHT: rotateAngle(mView.mAngleY, 5); break;
+    case ID_ROTATE_Z_LEFT: rotateAngle(mView.mAngleZ, -5); break;
+    case ID_ROTATE_Z_RIGHT: rotateAngle(mView.mAngleZ, 5); break;
     case ID_OPEN_MAP: openMapDialog(); break;
     case ID_MAXIMIZE_WINDOW: toggleMaximized(); break;
     default: return false;
@@ -167,6 +158,18 @@ bool RovantaEngine::handleButton(const GuiEvent& ev)
 }
 
 // [SECTION] keys
+
+bool RovantaEngine::handleAngleKey(const SDL_KeyboardEvent& key)
+{
+    const SDL_Keycode sym = key.keysym.sym;
+    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)
+        applyAngleInputs();
+    else if (sym == SDLK_ESCAPE)
+        leaveAngleInputs();
+    else
+        return false;
+    return true;
+}
 
 bool RovantaEngine::handleKey(const SDL_KeyboardEvent& key)
 {
@@ -177,7 +180,9 @@ bool RovantaEngine::handleKey(const SDL_KeyboardEvent& key)
     const int step = ctrl ? 10 : 1;
     if (sym == SDLK_o && ctrl)
         openFileDialog();
-    else if (sym == SDLK_PLUS || sym == SDLK_KP_PLUS)
+    // "+" however it is typed: its own key, the keypad, or the "=" key it
+    // shares with Shift on a US keyboard (which arrives as "="); "-" likewise.
+    else if (sym == SDLK_PLUS || sym == SDLK_KP_PLUS || sym == SDLK_EQUALS)
         zoomBy(1.25);
     else if (sym == SDLK_MINUS || sym == SDLK_KP_MINUS)
         zoomBy(0.8);
@@ -209,14 +214,16 @@ bool RovantaEngine::handleKey(const SDL_KeyboardEvent& key)
         toggleOption(mCenterCursor, mCenterCursorEnabled);
     else if (sym == SDLK_f && plain)
         toggleOption(mFollowDirection, mFollowDirectionEnabled);
+    else if (sym == SDLK_l && plain)
+        toggleLegend();
     else if (sym == SDLK_LEFT)
-        mPanX -= 50;
+        mView.mPanX -= 50;
     else if (sym == SDLK_RIGHT)
-        mPanX += 50;
+        mView.mPanX += 50;
     else if (sym == SDLK_UP)
-        mPanY -= 50;
+        mView.mPanY -= 50;
     else if (sym == SDLK_DOWN)
-        mPanY += 50;
+        mView.mPanY += 50;
     else
         return false;
     return true;
@@ -237,7 +244,8 @@ bool RovantaEngine::handleMouse(AppWindow* aw, const SDL_Event& raw)
         if (raw.wheel.y == 0)
             return true;
         const int dy = raw.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -raw.wheel.y : raw.wheel.y;
-        const double factor = dy > 0 ? 1.5 : 2.0 / 3.0;
+        // A run of wheel steps arrives as one event with their sum.
+        const double factor = std::pow(dy > 0 ? 1.5 : 2.0 / 3.0, std::abs(dy));
         if (mCenterCursorEnabled) {
             zoomBy(factor);
             centerOnCursor();
@@ -250,6 +258,9 @@ bool RovantaEngine::handleMouse(AppWindow* aw, const SDL_Event& raw)
         const int x = raw.button.x, y = raw.button.y;
         if (inPopup(x, y))
             return false;
+        // The view and the graph take the keys: a text field keeps none of them.
+        if ((overCanvas(x, y) || overStatistics(x, y)) && aw->main_window)
+            aw->main_window->setFocus(nullptr);
         if (overCanvas(x, y)) {
             if (raw.button.button == SDL_BUTTON_LEFT) {
                 if (mFreeCursorMode)
@@ -277,8 +288,8 @@ bool RovantaEngine::handleMouse(AppWindow* aw, const SDL_Event& raw)
         return false;
     }
     if (raw.type == SDL_MOUSEMOTION && mDragging) {
-        mPanX += raw.motion.x - mDragX;
-        mPanY += raw.motion.y - mDragY;
+        mView.mPanX += raw.motion.x - mDragX;
+        mView.mPanY += raw.motion.y - mDragY;
         mDragX = raw.motion.x;
         mDragY = raw.motion.y;
         return true;

@@ -34,11 +34,17 @@ double WayPoint::getLongitude() const
 void WayPoint::setElevation(double elevation)
 {
     mElevation = elevation;
+    mHasElevation = true;
 }
 
 double WayPoint::getElevation() const
 {
     return mElevation;
+}
+
+bool WayPoint::hasElevation() const
+{
+    return mHasElevation;
 }
 
 WayPoint::Texts& WayPoint::texts()

@@ -20,8 +20,11 @@ public:
     double getLatitude() const;
     void setLongitude(double longitude);
     double getLongitude() const;
+    // Setting an elevation marks the point as having one; a point whose file
+    // gave none keeps 0 and says so.
     void setElevation(double elevation);
     double getElevation() const;
+    bool hasElevation() const;
     // Seconds since 1970-01-01 00:00 UTC; 0 means no time, -1 an unreadable one.
     void setSecond(int64_t second);
     int64_t getSecond() const;
@@ -52,4 +55,5 @@ private:
     int64_t mSecond = 0;
     std::unique_ptr<Texts> mTexts;  // only when one of them is not empty
     bool mTimeIsSecond = false;     // the time text is GpxFormatTime(mSecond)
+    bool mHasElevation = false;
 };

@@ -117,6 +117,7 @@ TEST(GpxReader, TracksThenRoutesThenWayPoints)
     ASSERT_EQ(route->getWayPointCount(), 2);
     // Route points carry no time, even when the file gives one.
     EXPECT_DOUBLE_EQ(route->getWayPoint(0)->getElevation(), 1200);
+    EXPECT_TRUE(route->getWayPoint(0)->hasElevation());
     EXPECT_EQ(route->getWayPoint(0)->getTime(), "");
     EXPECT_EQ(route->getWayPoint(0)->getSecond(), 0);
     EXPECT_TRUE(logHas(r, "info: Found route: \"Planned\" (7)\n"));
@@ -136,6 +137,7 @@ TEST(GpxReader, TracksThenRoutesThenWayPoints)
     // Way points keep neither elevation nor time.
     const WayPoint* unnamed = r.gpx->getTrack(4)->getWayPoint(0);
     EXPECT_EQ(unnamed->getElevation(), 0.0);
+    EXPECT_FALSE(unnamed->hasElevation());
     EXPECT_EQ(unnamed->getTime(), "");
     EXPECT_EQ(unnamed->getSecond(), 0);
 }
