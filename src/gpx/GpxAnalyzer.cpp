@@ -131,6 +131,12 @@ void repairOutput(char* text, size_t size)
 char* tidyInput(const char* data, size_t size, bool* refused, const char* caller)
 {
     *refused = false;
+    if (!GpxTidyWorkAllowed(data, size)) {
+        CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR,
+                           "Too many attributes on the elements to repair the markup, not reading the GPX data");
+        *refused = true;
+        return nullptr;
+    }
     CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidyme");
     GpxTidyAllocator allocator;
     TidyDoc doc = tidyCreateWithAllocator(allocator.get());

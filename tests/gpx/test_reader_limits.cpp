@@ -218,15 +218,59 @@ TEST(GpxLimits, TreesTooDeepForLibtidysLaterStagesAreRefused)
     EXPECT_FALSE(has(r, "tidyCleanAndRepair"));
 }
 
-TEST(GpxLimits, CostlyMarkupRunsOutOfTime)
+TEST(GpxLimits, CostlyMarkupIsRefusedBeforeLibtidy)
 {
     // libtidy checks attributes pairwise: 100,000 take it most of a minute.
-    // The budget stops it, whatever the tree check would say afterwards.
+    // The work they ask is known from the bytes, on any machine.
     const std::string text = forLibtidy(withAttributes(100000, false));
+    EXPECT_GE(GpxTidyWork(text.data(), text.size()), size_t(100000) * 100000);
     const Reading r = readText(text);
     EXPECT_FALSE(r.gpx);
-    EXPECT_TRUE(has(r, "error: Repairing the markup took longer than ")) << r.log;
-    EXPECT_GT(GpxTidyTimeBudget(text.size()), kGpxTidySeconds);
+    EXPECT_TRUE(has(r, "error: Too many attributes on the elements to repair the markup, not reading the GPX data"))
+        << r.log;
+    EXPECT_FALSE(has(r, "tidyme"));
+}
+
+TEST(GpxLimits, WorkOfTheMarkup)
+{
+    struct Case {
+        std::string text;
+        size_t work;
+    };
+    const Case cases[] = {
+        {"<gpx a=1 b='=>' c=\"x\">", 22 + 9},
+        {"<gpx><trk a='1'/><trk a='1' b='2'></gpx>", 40 + 1 + 4},
+        {"<a b=1 <c d=2>", 14 + 1 + 1},
+        {"no tags = none", 14},
+        {"<a b=1 c=2", 10 + 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GpxTidyWork(c.text.data(), c.text.size()), c.work) << c.text;
+    // Many elements of many attributes add up; a long file of ordinary
+    // markup never comes near the bound.
+    std::string track = "<gpx><trk><trkseg>";
+    for (int i = 0; i < 20000; ++i)
+        track += "<trkpt lat=\"1\" lon=\"2\"><ele>3</ele>";
+    EXPECT_TRUE(GpxTidyWorkAllowed(track.data(), track.size()));
+    std::string wide = "<gpx>";
+    for (int e = 0; e < 100; ++e)
+        wide += withAttributes(999, true).substr(5);
+    EXPECT_FALSE(GpxTidyWorkAllowed(wide.data(), wide.size()));
+}
+
+TEST(GpxLimits, TimeFuseStopsLibtidysParse)
+{
+    // A fuse already burnt: the parse sees the input end at once.
+    const std::string text = "<gpx><trk><name>x</name></trk></gpx>";
+    GpxTidyAllocator allocator;
+    TidyDoc doc = tidyCreateWithAllocator(allocator.get());
+    SetTidyDefaults(doc);
+    GpxTidySource source(text.data(), text.size(), reinterpret_cast<uintptr_t>(__builtin_frame_address(0)), -1.0);
+    tidyParseSource(doc, source.get());
+    EXPECT_TRUE(source.outOfTime());
+    tidyRelease(doc);
+    // The fuse grows with the input and is far beyond what libtidy needs.
+    EXPECT_GT(GpxTidyTimeBudget(size_t(37) << 20), 4 * 4.2 * 4);
 }
 
 TEST(GpxLimits, GpxTagSearch)
