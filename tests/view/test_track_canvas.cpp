@@ -4,6 +4,8 @@
 // exact one.
 #include "TrackCanvas.h"
 
+#include "TrackBackground.h"
+
 #include "track_fixture.h"
 
 #include <gtest/gtest.h>
@@ -79,10 +81,17 @@ cairo_surface_t* makeFlag()
     return flag;
 }
 
+// A background that only counts its drawings.
+struct CountedBackground : TrackBackground {
+    void draw(cairo_t*, const ViewState&, const ViewProjection&) override { ++draws; }
+    int draws = 0;
+};
+
 TrackScene sceneFor(const Track* track, int w, int h)
 {
     TrackScene scene;
     scene.track = track;
+    scene.key = TrackKey{1, 0};
     if (track && track->getWayPointCount() > 0)
         scene.box = trackBox(*track);
     scene.view.mWidth = w;
@@ -139,11 +148,11 @@ TEST(TrackCanvasDrawing, WithoutATrackOnlyTheGrid)
         scene.cursor = 0;
         cairo_surface_t* flag = makeFlag();
         scene.flagStart = scene.flagFinish = scene.flagA = scene.flagB = flag;
-        bool mapDrawn = false;
-        scene.drawMap = [&mapDrawn](cairo_t*) { mapDrawn = true; };
+        CountedBackground background;
+        scene.background = &background;
         drawTrackScene(c.cr(), scene, kExactDrawing);
         expectOnlyGrid(c);
-        EXPECT_FALSE(mapDrawn);
+        EXPECT_EQ(background.draws, 0);
         cairo_surface_destroy(flag);
     }
 }
@@ -306,6 +315,45 @@ TEST(TrackCanvasDrawing, FastDrawingStaysCloseToTheExactOne)
     }
 }
 
+// Every point a level leaves out lies within its tolerance of the point it
+// kept last, each block starts with a kept point and the track's last point
+// is kept: what the fast drawing relies on when it reads a level alone.
+TEST(TrackCanvasCoords, LevelsKeepEveryPointWithinTheirTolerance)
+{
+    auto track = wanderingTrack(20000);
+    TrackCanvas::Coords coords;
+    readTrackCoords(*track, coords);
+    ASSERT_FALSE(coords.levels.empty());
+    const int count = track->getWayPointCount();
+    const double heightScale = 1.0 / ViewProjection::kMetresPerDegree;
+    const double* p = coords.points.data();
+    double previousTolerance = 0;
+    for (const TrackCanvas::Coords::Level& level : coords.levels) {
+        EXPECT_GT(level.tolerance, previousTolerance);
+        previousTolerance = level.tolerance;
+        EXPECT_LE(level.index.size(), static_cast<size_t>(count) / 2);
+        ASSERT_EQ(level.blockStart.size(), coords.blocks.size() + 1);
+        ASSERT_EQ(level.points.size(), 3 * level.index.size());
+        EXPECT_EQ(level.index.back(), count - 1);
+        for (size_t b = 0; b < coords.blocks.size(); ++b) {
+            const TrackCanvas::Coords::Block& block = coords.blocks[b];
+            ASSERT_LT(level.blockStart[b], level.blockStart[b + 1]);
+            EXPECT_EQ(level.index[level.blockStart[b]], block.begin);
+            for (int k = level.blockStart[b]; k < level.blockStart[b + 1]; ++k) {
+                const int kept = level.index[k];
+                const int next = k + 1 < level.blockStart[b + 1] ? level.index[k + 1] : block.end;
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_EQ(level.points[3 * k + c], p[3 * kept + c]);
+                for (int i = kept + 1; i < next; ++i) {
+                    const double dLat = p[3 * i] - p[3 * kept], dLon = p[3 * i + 1] - p[3 * kept + 1];
+                    const double dEle = (p[3 * i + 2] - p[3 * kept + 2]) * heightScale;
+                    EXPECT_LT(std::sqrt(dLat * dLat + dLon * dLon + dEle * dEle), level.tolerance) << i;
+                }
+            }
+        }
+    }
+}
+
 TEST(TrackCanvasCache, DrawsWhatThePlainFastDrawingDraws)
 {
     auto track = wanderingTrack(3000);
@@ -345,18 +393,61 @@ TEST(TrackCanvasCache, DrawsWhatThePlainFastDrawingDraws)
     cairo_surface_destroy(flag);
 }
 
-TEST(TrackCanvasCache, ForgetRereadsATrackAtTheSameAddress)
+TEST(TrackCanvasCache, ForgetRereadsATrackChangedUnderTheSameKey)
 {
     TrackCanvas canvas;
     Canvas before(300, 200), after(300, 200);
     auto track = straightTrack();
     TrackScene scene = sceneFor(track.get(), 300, 200);
     canvas.draw(before.cr(), scene);
-    // Same object, same count, other points: the cache cannot see it, forget() tells it.
+    // Same key, other points: the cache cannot see it, forget() tells it.
     for (int i = 0; i < track->getWayPointCount(); ++i)
         track->getWayPoint(i)->setLongitude(20.0 + 0.1 * i * i);
     EXPECT_FALSE(canvas.draw(after.cr(), scene));
     canvas.forget();
+    EXPECT_TRUE(canvas.draw(after.cr(), scene));
+    Canvas expected(300, 200);
+    drawTrackScene(expected.cr(), scene, kFastDrawing);
+    EXPECT_EQ(compare(expected, after).maxChannel, 0);
+    EXPECT_GT(compare(before, after).share, 0.0);
+}
+
+TEST(TrackCanvasCache, TheBackgroundIsDrawnWithTheBaseOnly)
+{
+    TrackCanvas canvas;
+    Canvas c(300, 200);
+    auto track = straightTrack();
+    TrackScene scene = sceneFor(track.get(), 300, 200);
+    CountedBackground background;
+    scene.background = &background;
+    scene.cursor = 0;
+    canvas.draw(c.cr(), scene);
+    EXPECT_EQ(background.draws, 1);
+    scene.cursor = 2;
+    EXPECT_TRUE(canvas.draw(c.cr(), scene));
+    EXPECT_EQ(background.draws, 1);  // the cursor lies over the kept base
+    scene.backgroundRevision += 1;
+    canvas.draw(c.cr(), scene);
+    EXPECT_EQ(background.draws, 2);
+    scene.view.mPanX = 10;
+    canvas.draw(c.cr(), scene);
+    EXPECT_EQ(background.draws, 3);
+    scene.background = nullptr;
+    canvas.draw(c.cr(), scene);
+    EXPECT_EQ(background.draws, 3);
+}
+
+TEST(TrackCanvasCache, ANewKeyRereadsTheTrack)
+{
+    TrackCanvas canvas;
+    Canvas before(300, 200), after(300, 200);
+    auto track = straightTrack();
+    TrackScene scene = sceneFor(track.get(), 300, 200);
+    canvas.draw(before.cr(), scene);
+    // A new document's track may stand where the old one stood, with other points.
+    for (int i = 0; i < track->getWayPointCount(); ++i)
+        track->getWayPoint(i)->setLongitude(20.0 + 0.1 * i * i);
+    scene.key.generation += 1;
     EXPECT_TRUE(canvas.draw(after.cr(), scene));
     Canvas expected(300, 200);
     drawTrackScene(expected.cr(), scene, kFastDrawing);
