@@ -31,6 +31,8 @@ void RovantaEngine::onFrame(AppWindow* aw)
         mTestChecked = SDL_GetTicks();
         runTestStep(aw);
     }
+    if (aw == mWindow && mTestmode && !mTestPassed)
+        wakeAt(nextTestStepAt());
     if (!frameNeeded()) {
         // Timers still run (tooltip delay, auto-repeat, caret); they ask for
         // a frame when they change something.

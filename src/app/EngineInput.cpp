@@ -66,12 +66,8 @@ void RovantaEngine::onEvent(AppWindow* aw, GuiEvent& ev)
         shutdown();
         return;
     }
-    if (raw && raw->type == SDL_WINDOWEVENT) {
-        if (raw->window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-            mWindowFocused = true;
-        else if (raw->window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            mWindowFocused = false;
-    }
+    if (raw)
+        noteWindowFocus(*raw);
     if (ev.type == GE_Command) {
         if (ev.cmd.cmd_id == modal_closed)
             closeDialog(ev);
@@ -89,13 +85,8 @@ void RovantaEngine::onEvent(AppWindow* aw, GuiEvent& ev)
         if (mModalWindow && isKey(*raw))
             return;
         if (!mModalWindow) {
-            if (raw->type == SDL_KEYDOWN && !angleInputFocused() && handleKey(raw->key))
+            if (raw->type == SDL_KEYDOWN && (angleInputFocused() ? handleAngleKey(raw->key) : handleKey(raw->key)))
                 return;
-            if (raw->type == SDL_KEYDOWN && angleInputFocused() &&
-                (raw->key.keysym.sym == SDLK_RETURN || raw->key.keysym.sym == SDLK_KP_ENTER)) {
-                applyAngleInputs();
-                return;
-            }
             if (handleMouse(aw, *raw))
                 return;
         }
@@ -166,6 +157,18 @@ bool RovantaEngine::handleButton(const GuiEvent& ev)
 
 // [SECTION] keys
 
+bool RovantaEngine::handleAngleKey(const SDL_KeyboardEvent& key)
+{
+    const SDL_Keycode sym = key.keysym.sym;
+    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)
+        applyAngleInputs();
+    else if (sym == SDLK_ESCAPE)
+        leaveAngleInputs();
+    else
+        return false;
+    return true;
+}
+
 bool RovantaEngine::handleKey(const SDL_KeyboardEvent& key)
 {
     const SDL_Keycode sym = key.keysym.sym;
@@ -175,7 +178,9 @@ bool RovantaEngine::handleKey(const SDL_KeyboardEvent& key)
     const int step = ctrl ? 10 : 1;
     if (sym == SDLK_o && ctrl)
         openFileDialog();
-    else if (sym == SDLK_PLUS || sym == SDLK_KP_PLUS)
+    // "+" however it is typed: its own key, the keypad, or the "=" key it
+    // shares with Shift on a US keyboard (which arrives as "="); "-" likewise.
+    else if (sym == SDLK_PLUS || sym == SDLK_KP_PLUS || sym == SDLK_EQUALS)
         zoomBy(1.25);
     else if (sym == SDLK_MINUS || sym == SDLK_KP_MINUS)
         zoomBy(0.8);
@@ -207,6 +212,8 @@ bool RovantaEngine::handleKey(const SDL_KeyboardEvent& key)
         toggleOption(mCenterCursor, mCenterCursorEnabled);
     else if (sym == SDLK_f && plain)
         toggleOption(mFollowDirection, mFollowDirectionEnabled);
+    else if (sym == SDLK_l && plain)
+        toggleLegend();
     else if (sym == SDLK_LEFT)
         mView.mPanX -= 50;
     else if (sym == SDLK_RIGHT)
@@ -235,7 +242,8 @@ bool RovantaEngine::handleMouse(AppWindow* aw, const SDL_Event& raw)
         if (raw.wheel.y == 0)
             return true;
         const int dy = raw.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -raw.wheel.y : raw.wheel.y;
-        const double factor = dy > 0 ? 1.5 : 2.0 / 3.0;
+        // A run of wheel steps arrives as one event with their sum.
+        const double factor = std::pow(dy > 0 ? 1.5 : 2.0 / 3.0, std::abs(dy));
         if (mCenterCursorEnabled) {
             zoomBy(factor);
             centerOnCursor();
@@ -248,6 +256,9 @@ bool RovantaEngine::handleMouse(AppWindow* aw, const SDL_Event& raw)
         const int x = raw.button.x, y = raw.button.y;
         if (inPopup(x, y))
             return false;
+        // The view and the graph take the keys: a text field keeps none of them.
+        if ((overCanvas(x, y) || overStatistics(x, y)) && aw->main_window)
+            aw->main_window->setFocus(nullptr);
         if (overCanvas(x, y)) {
             if (raw.button.button == SDL_BUTTON_LEFT) {
                 if (mFreeCursorMode)

@@ -2,10 +2,12 @@
 //   load      loadMap, loadInitialMap: a file into the map layer, texts of the map label and status
 //   beside    the ".osm" twin of an opened track
 //   default   loadDefaultMap: the first map of the fixed candidate list
+//   legend    toggleLegend
 #include "RovantaEngine.h"
 
 #include "DeploymentRuntime.h"
 #include "Locale.h"
+#include "MapFiles.h"
 #include "OsmMapReader.h"
 
 #include "GuiLabel.h"
@@ -57,7 +59,7 @@ void RovantaEngine::loadMap(const std::string& path)
 
 void RovantaEngine::loadMapBeside(const std::string& trackPath)
 {
-    const std::string twin = fs::u8path(trackPath).replace_extension(".osm").u8string();
+    const std::string twin = mapTwinOf(trackPath);
     if (isRegularFile(twin)) {
         loadMap(twin);
         return;
@@ -81,18 +83,18 @@ void RovantaEngine::loadDefaultMap()
     } catch (const std::exception&) {
         // Only the entries relative to the working directory remain.
     }
-    std::vector<std::string> candidates;
-    if (!exe.empty()) {
-        candidates.push_back(exe + "data/data.osm");
-        candidates.push_back(exe + "data.osm");
-    }
-    for (const char* relative : {"data.osm", "data/data.osm", "../../data.osm", "map.osm", "../../map.osm"})
-        candidates.push_back(relative);
-    if (!exe.empty())
-        candidates.push_back(exe + "../../data.osm");
-    for (const std::string& candidate : candidates)
+    for (const std::string& candidate : defaultMapCandidates(exe))
         if (isRegularFile(candidate)) {
             loadMap(candidate);
             return;
         }
+}
+
+// [SECTION] legend
+
+void RovantaEngine::toggleLegend()
+{
+    mMap.showLegend(!mMap.legendShown());
+    setStatus(mMap.legendShown() ? _("Map legend shown") : _("Map legend hidden"));
+    requestFrame();
 }

@@ -81,8 +81,9 @@ void RovantaEngine::loadFile(const std::string& path)
         // A large file takes a while: show the window and what is being read first.
         setStatus(_("Reading ") + path);
         presentMainWindow();
-        adoptGpx(std::unique_ptr<Gpx>(AnalyzeXmlFile(path.c_str())), path);
-        loadMapBeside(path);
+        // A refused document leaves the track and its map as they were.
+        if (adoptGpx(std::unique_ptr<Gpx>(AnalyzeXmlFile(path.c_str())), path))
+            loadMapBeside(path);
     } catch (const std::exception& e) {
         setStatus(_("Could not load GPX: ") + std::string(e.what()));
     }
@@ -97,15 +98,16 @@ void RovantaEngine::loadInitialSample()
     }
 }
 
-void RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& path)
+bool RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& path)
 {
     if (!loaded || loaded->getTrackCount() == 0) {
         setStatus(_("No tracks found in ") + path);
-        return;
+        return false;
     }
     ++mDocumentGeneration;
     mGpx = std::move(loaded);
     mPath = path;
+    updateWindowTitle();
     if (mTrackChoice) {
         mTrackChoice->clear();
         for (int i = 0; i < mGpx->getTrackCount(); ++i) {
@@ -116,6 +118,7 @@ void RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& pat
         mTrackChoice->invalidate();
     }
     selectTrack(0);
+    return true;
 }
 
 void RovantaEngine::selectTrack(int index)

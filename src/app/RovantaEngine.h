@@ -61,6 +61,8 @@ public:
     void toggleOption(GuiCheckBox* checkBox, bool& flag);
     void toggleMaximized();
     void updateMaximizeLabel();
+    // The open document's file name in the window title.
+    void updateWindowTitle();
     // Writes the three view angles into their text fields.
     void updateAngleInputs();
 
@@ -72,12 +74,16 @@ public:
     void loadInitialFile(const std::string& path);
     void loadInitialSample();
     void loadFile(const std::string& path);
-    void adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& path);
+    // False, with the status saying so, when the document has no tracks.
+    bool adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& path);
     void selectTrack(int index);
-    // The file chooser, modal: for a GPX file from the working directory, or
-    // for a map file from the open document's folder.
+    // The file chooser, modal, for a GPX or a map file; both start in
+    // chooserFolder().
     void openFileDialog();
     void openMapDialog();
+    // The folder chosen last this run, else the open document's, else
+    // mStartFolder (the working directory when that is empty).
+    std::string chooserFolder() const;
 
     // [projection] Canvas position of a geographic position, or of a point
     // (at its own elevation with heights shown, else on the ground).
@@ -100,6 +106,9 @@ public:
     void applyPerspective(int perspective);
     bool angleInputFocused() const;
     void applyAngleInputs();
+    // Escape in an angle field: the fields show the angles in force again and
+    // the keyboard goes back to the view.
+    void leaveAngleInputs();
     void resetView();
     void zoomBy(double factor);
     void zoomAt(double factor, double canvasX, double canvasY);
@@ -127,12 +136,16 @@ public:
     // [test tour]
     void runTestStep(AppWindow* aw);
     bool testStepDue() const;
+    // When the tour's next step falls due (the loop wakes for it).
+    Uint32 nextTestStepAt() const;
 
     // [drawing]
     void drawTrack();
     void drawStatistics();
 
     const MapLayer& map() const { return mMap; }
+    // The legend key: shows or hides the map's legend and says so.
+    void toggleLegend();
     // Draws and shows one frame of the main window now, outside the loop's pace.
     void presentMainWindow();
 
@@ -164,6 +177,10 @@ public:
     GuiCheckBox* mShowMap = nullptr;
     std::unique_ptr<Gpx> mGpx;
     std::string mPath;
+    // The folder the viewer was started in (before it moved to its data root).
+    std::string mStartFolder;
+    // Where the user last chose a file this run; empty before.
+    std::string mLastChosenFolder;
     std::vector<std::pair<GuiObject*, int>> mRightControls;
     Uint32 mTestChecked;
     unsigned mTestStep = 0;
@@ -212,7 +229,7 @@ private:
 
     // The view takes the track canvas's size, at least one pixel each way.
     void adoptCanvasSize();
-    void openChooser(const std::string& title, const std::string& folder, const std::vector<std::string>& filters);
+    void openChooser(const std::string& title, const std::vector<std::string>& filters);
     // The key of a track of the open document (index -1 for any other track),
     // and of the selected one.
     TrackKey trackKey(const Track* track) const;
@@ -228,6 +245,8 @@ private:
     bool handleSelection(const GuiEvent& ev);
     bool handleButton(const GuiEvent& ev);
     bool handleKey(const SDL_KeyboardEvent& key);
+    // Keys an angle field with the focus leaves to the engine: Enter, Escape.
+    bool handleAngleKey(const SDL_KeyboardEvent& key);
     bool handleMouse(AppWindow* aw, const SDL_Event& raw);
     // The dialog's commands go to it; true when the command was the modal window's.
     bool routeDialogCommand(AppWindow* aw, GuiEvent& ev);

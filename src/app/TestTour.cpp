@@ -32,7 +32,12 @@ const int kTourHeight = 700;
 bool RovantaEngine::testStepDue() const
 {
     // Once passed, the loop is ending; the tour does not start over.
-    return mTestmode && !mTestPassed && SDL_GetTicks() - mTestChecked >= 400.0 / mTestSpeed;
+    return mTestmode && !mTestPassed && static_cast<Sint32>(SDL_GetTicks() - nextTestStepAt()) >= 0;
+}
+
+Uint32 RovantaEngine::nextTestStepAt() const
+{
+    return mTestChecked + static_cast<Uint32>(400.0 / mTestSpeed);
 }
 
 void RovantaEngine::runTestStep(AppWindow* aw)

@@ -5,6 +5,7 @@
 //   cache       TrackCanvas: reuse of coordinates, projection and the base picture
 #include "TrackCanvas.h"
 
+#include "DotStamps.h"
 #include "Track.h"
 #include "TrackBackground.h"
 #include "WayPoint.h"
@@ -13,10 +14,11 @@
 #include <climits>
 #include <cmath>
 
-const DrawPrecision kExactDrawing{1e-4, false};
+const DrawPrecision kExactDrawing{1e-4, false, false};
 // Half a pixel: what is dropped moves the line by less than its antialiased
-// edge (bench_track_canvas measures the difference to the exact drawing).
-const DrawPrecision kFastDrawing{0.5, true};
+// edge, and a dot moved by a sixteenth of a pixel at most changes its edge
+// by a few levels (bench_track_canvas measures the difference to the exact drawing).
+const DrawPrecision kFastDrawing{0.5, true, true};
 
 namespace {
 
@@ -31,7 +33,65 @@ using Projected = TrackCanvas::Projected;
 
 // [SECTION] points
 
-void readCoords(const Track& track, Coords& coords)
+// Squared distance between two points given by their latitude, longitude and elevation.
+double modelDistanceSquared(const double* a, const double* b, double heightScale)
+{
+    const double dLat = a[0] - b[0], dLon = a[1] - b[1];
+    const double dEle = (a[2] - b[2]) * heightScale;
+    return dLat * dLat + dLon * dLon + dEle * dEle;
+}
+
+// Levels from a millionth of the track's extent up, four times coarser each;
+// a level that keeps more than half the points is left out (the frame then
+// looks at every point, which costs little more).
+void buildLevels(Coords& coords)
+{
+    coords.levels.clear();
+    const int count = static_cast<int>(coords.points.size() / 3);
+    if (coords.blocks.empty())
+        return;
+    double low[3], high[3];
+    for (int k = 0; k < 3; ++k) {
+        low[k] = coords.blocks[0].low[k];
+        high[k] = coords.blocks[0].high[k];
+        for (const Coords::Block& b : coords.blocks) {
+            low[k] = std::min(low[k], b.low[k]);
+            high[k] = std::max(high[k], b.high[k]);
+        }
+    }
+    const double heightScale = 1.0 / ViewProjection::kMetresPerDegree;
+    const double extent = std::hypot(high[0] - low[0], high[1] - low[1], (high[2] - low[2]) * heightScale);
+    if (!(extent > 0) || !std::isfinite(extent))
+        return;
+    const double* p = coords.points.data();
+    for (double tolerance = extent * 1e-6; tolerance < extent; tolerance *= 4) {
+        Coords::Level level{tolerance, {}, {}, {}};
+        const double limitSquared = tolerance * tolerance;
+        for (const Coords::Block& b : coords.blocks) {
+            level.blockStart.push_back(static_cast<int>(level.index.size()));
+            int last = b.begin;
+            level.index.push_back(last);
+            for (int i = b.begin + 1; i < b.end; ++i)
+                if (modelDistanceSquared(p + 3 * i, p + 3 * last, heightScale) >= limitSquared || i == count - 1) {
+                    level.index.push_back(i);
+                    last = i;
+                }
+        }
+        level.blockStart.push_back(static_cast<int>(level.index.size()));
+        if (level.index.size() <= static_cast<size_t>(count) / 2)
+            for (int i : level.index)
+                level.points.insert(level.points.end(), p + 3 * i, p + 3 * i + 3);
+        const size_t kept = level.index.size();
+        if (kept <= static_cast<size_t>(count) / 2)
+            coords.levels.push_back(std::move(level));
+        if (kept <= 2 * coords.blocks.size())
+            break;
+    }
+}
+
+} // namespace
+
+void readTrackCoords(const Track& track, TrackCanvas::Coords& coords)
 {
     const int count = track.getWayPointCount();
     coords.points.resize(static_cast<size_t>(count) * 3);
@@ -56,7 +116,10 @@ void readCoords(const Track& track, Coords& coords)
             }
         coords.blocks.push_back(b);
     }
+    buildLevels(coords);
 }
+
+namespace {
 
 void projectPoint(const Coords& coords, const ViewProjection& proj, int i, bool showHeight, double& x, double& y)
 {
@@ -101,15 +164,16 @@ bool blockVisible(const Coords::Block& b, const ViewProjection& proj, bool showH
     return !port.outside(left, top, right, bottom) || !std::isfinite(left + right + top + bottom);
 }
 
-void keep(Projected& out, const Coords& coords, const ViewProjection& proj, int i, bool showHeight, bool joined)
+// Keeps point i, whose latitude, longitude and elevation are at c.
+void keep(Projected& out, const ViewProjection& proj, int i, const double* c, bool showHeight, bool joined)
 {
     double x, y;
-    projectPoint(coords, proj, i, showHeight, x, y);
+    proj.project(c[0], c[1], proj.drawnElevation(c[2], showHeight), x, y, true);
     out.line.push_back(x);
     out.line.push_back(y);
     if (showHeight) {
         double gx, gy;
-        proj.projectGround(coords.points[3 * i], coords.points[3 * i + 1], gx, gy);
+        proj.projectGround(c[0], c[1], gx, gy);
         out.ground.push_back(gx);
         out.ground.push_back(gy);
     }
@@ -123,13 +187,17 @@ void projectEvery(const Coords& coords, const ViewProjection& proj, bool showHei
     out = Projected();
     const int count = static_cast<int>(coords.points.size() / 3);
     for (int i = 0; i < count; ++i)
-        keep(out, coords, proj, i, showHeight, i > 0);
+        keep(out, proj, i, &coords.points[3 * i], showHeight, i > 0);
 }
 
 // The points worth drawing: blocks that cannot reach the canvas are left out,
 // and so is every point closer than `step` pixels to the last kept one in the
 // model before rotation. Rotating and dropping the depth never lengthens a
 // distance, so a dropped point also lies within `step` of it on the canvas.
+//
+// The points looked at come from the coarsest level whose tolerance is at most
+// a sixteenth of that step: a point the level left out lies within its
+// tolerance of one it kept, so it lies within 1.0625 steps of a drawn one.
 void projectVisible(const Coords& coords, const ViewProjection& proj, bool showHeight, double step,
                     const Viewport& port, Projected& out)
 {
@@ -139,6 +207,10 @@ void projectVisible(const Coords& coords, const ViewProjection& proj, bool showH
     const double heightScale = showHeight ? 1.0 / ViewProjection::kMetresPerDegree : 0.0;
     const double* p = coords.points.data();
     const int count = static_cast<int>(coords.points.size() / 3);
+    const Coords::Level* level = nullptr;
+    for (const Coords::Level& l : coords.levels)
+        if (l.tolerance <= limit / 16)
+            level = &l;
     bool joined = false;
     int last = -1;
     for (size_t b = 0; b < coords.blocks.size(); ++b) {
@@ -146,19 +218,19 @@ void projectVisible(const Coords& coords, const ViewProjection& proj, bool showH
         if (!blockVisible(block, proj, showHeight, port)) {
             // The segment into this block was drawn with the block before it.
             if (joined && block.begin > last)
-                keep(out, coords, proj, block.begin, showHeight, true);
+                keep(out, proj, block.begin, p + 3 * block.begin, showHeight, true);
             joined = false;
             continue;
         }
-        for (int i = block.begin; i < block.end; ++i) {
-            if (joined) {
-                const double dLat = p[3 * i] - p[3 * last], dLon = p[3 * i + 1] - p[3 * last + 1];
-                const double dEle = (p[3 * i + 2] - p[3 * last + 2]) * heightScale;
-                const bool lastOfTrack = i == count - 1;
-                if (dLat * dLat + dLon * dLon + dEle * dEle < limitSquared && !lastOfTrack)
-                    continue;
-            }
-            keep(out, coords, proj, i, showHeight, joined);
+        const int first = level ? level->blockStart[b] : block.begin;
+        const int end = level ? level->blockStart[b + 1] : block.end;
+        const double* candidates = level ? level->points.data() : p;
+        for (int k = first; k < end; ++k) {
+            const int i = level ? level->index[k] : k;
+            if (joined && modelDistanceSquared(candidates + 3 * k, p + 3 * last, heightScale) < limitSquared &&
+                i != count - 1)
+                continue;
+            keep(out, proj, i, candidates + 3 * k, showHeight, joined);
             joined = true;
             last = i;
         }
@@ -266,36 +338,33 @@ void drawHeightLines(cairo_t* cr, const Projected& pts, const Viewport& port, do
     cairo_stroke(cr);
 }
 
-struct Rgb
-{
-    double r, g, b;
-};
+const DotStyle kWaypointDot{3.5, {0.10, 0.32, 0.60}, {0.95, 0.98, 1.00}};
+const DotStyle kSectionDot{4.0, {0.82, 0.12, 0.10}, {1.00, 0.92, 0.90}};
 
-void setColor(cairo_t* cr, const Rgb& c)
+// Where the dots of a frame come from: stamps, or null for drawing each directly.
+struct DotSources
 {
-    cairo_set_source_rgb(cr, c.r, c.g, c.b);
-}
+    DotStamps* waypoint;
+    DotStamps* section;
+};
 
 // One filled and outlined circle per kept point of [first, last), each
 // finished before the next; a dot on top of the last drawn one is dropped.
 void drawDots(cairo_t* cr, const Projected& pts, size_t first, size_t last, const Viewport& port, double minStep,
-              double radius, const Rgb& fill, const Rgb& outline)
+              const DotStyle& style, DotStamps* stamps)
 {
     const double minSquared = minStep * minStep;
     double lastX = NAN, lastY = NAN;
-    cairo_set_line_width(cr, 1.0);
     for (size_t k = first; k < last; ++k) {
         const double x = pts.line[2 * k], y = pts.line[2 * k + 1];
         if (port.outside(x, y) || squared(x - lastX, y - lastY) < minSquared)
             continue;
         lastX = x;
         lastY = y;
-        cairo_new_path(cr);
-        cairo_arc(cr, x, y, radius, 0, kTwoPi);
-        setColor(cr, fill);
-        cairo_fill_preserve(cr);
-        setColor(cr, outline);
-        cairo_stroke(cr);
+        if (stamps)
+            stamps->draw(cr, x, y);
+        else
+            drawDot(cr, style, x, y);
     }
 }
 
@@ -358,7 +427,7 @@ ViewProjection projectionFor(const TrackScene& scene)
 
 // Steps up to the A-B section: everything the cursor is drawn over.
 void drawBaseLayer(cairo_t* cr, const TrackScene& scene, const Coords& coords, const Projected& pts,
-                   const DrawPrecision& precision)
+                   const DrawPrecision& precision, const DotSources& dots)
 {
     const ViewState& view = scene.view;
     drawGrid(cr, view.mWidth, view.mHeight);
@@ -392,8 +461,7 @@ void drawBaseLayer(cairo_t* cr, const TrackScene& scene, const Coords& coords, c
     drawFlagAt(cr, scene.flagStart, coords, proj, 0, scene.showHeight);
     drawFlagAt(cr, scene.flagFinish, coords, proj, count - 1, scene.showHeight);
     if (scene.showWaypoints)
-        drawDots(cr, pts, 0, pts.index.size(), port, precision.minStep, 3.5, Rgb{0.10, 0.32, 0.60},
-                 Rgb{0.95, 0.98, 1.00});
+        drawDots(cr, pts, 0, pts.index.size(), port, precision.minStep, kWaypointDot, dots.waypoint);
     if (a >= 0 && b >= 0) {
         size_t first, last;
         keptRange(pts, std::min(a, b), std::max(a, b), first, last);
@@ -401,7 +469,7 @@ void drawBaseLayer(cairo_t* cr, const TrackScene& scene, const Coords& coords, c
         cairo_set_line_width(cr, 4.0);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         strokePolyline(cr, pts, first, last, port, precision.minStep, precision.cull ? kChunkSegments : INT_MAX);
-        drawDots(cr, pts, first, last, port, precision.minStep, 4.0, Rgb{0.82, 0.12, 0.10}, Rgb{1.00, 0.92, 0.90});
+        drawDots(cr, pts, first, last, port, precision.minStep, kSectionDot, dots.section);
     }
 }
 
@@ -459,14 +527,18 @@ void drawTrackScene(cairo_t* cr, const TrackScene& scene, const DrawPrecision& p
     Coords coords;
     Projected pts;
     if (hasPoints(scene)) {
-        readCoords(*scene.track, coords);
+        readTrackCoords(*scene.track, coords);
         projectScene(scene, coords, precision, pts);
     }
-    drawBaseLayer(cr, scene, coords, pts, precision);
+    DotStamps waypoint(kWaypointDot), section(kSectionDot);
+    const DotSources dots = precision.stampDots ? DotSources{&waypoint, &section} : DotSources{nullptr, nullptr};
+    drawBaseLayer(cr, scene, coords, pts, precision, dots);
     drawOverlay(cr, scene, coords);
 }
 
 // [SECTION] cache
+
+TrackCanvas::TrackCanvas() = default;
 
 TrackCanvas::~TrackCanvas()
 {
@@ -487,7 +559,7 @@ bool TrackCanvas::draw(cairo_t* cr, const TrackScene& scene)
     if (baseSame && sameOverlay(mLast, scene))
         return false;
     if (hasPoints(scene) && (!mCoordsValid || mCoordsKey != scene.key)) {
-        readCoords(*scene.track, mCoords);
+        readTrackCoords(*scene.track, mCoords);
         mCoordsValid = true;
         mCoordsKey = scene.key;
     }
@@ -501,8 +573,12 @@ bool TrackCanvas::draw(cairo_t* cr, const TrackScene& scene)
         Projected pts;
         if (hasPoints(scene))
             projectScene(scene, mCoords, kFastDrawing, pts);
+        if (!mWaypointStamps) {
+            mWaypointStamps = std::make_unique<DotStamps>(kWaypointDot);
+            mSectionStamps = std::make_unique<DotStamps>(kSectionDot);
+        }
         cairo_t* base = cairo_create(mBase);
-        drawBaseLayer(base, scene, mCoords, pts, kFastDrawing);
+        drawBaseLayer(base, scene, mCoords, pts, kFastDrawing, DotSources{mWaypointStamps.get(), mSectionStamps.get()});
         cairo_destroy(base);
     }
     cairo_save(cr);

@@ -13,10 +13,11 @@
 #include <cairo.h>
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
+class DotStamps;
 class TrackBackground;
-
 class Track;
 
 // Everything one frame of the canvas shows.
@@ -49,11 +50,12 @@ struct TrackScene
 // How closely the drawing follows the points. The exact drawing projects every
 // point and drops only those within 1e-4 pixels of the last drawn one; the
 // fast one drops points closer than half a pixel and what lies wholly outside
-// the canvas.
+// the canvas, and copies its dots from pictures made at eighth-pixel positions.
 struct DrawPrecision
 {
     double minStep; // pixels
     bool cull;
+    bool stampDots;
 };
 extern const DrawPrecision kExactDrawing;
 extern const DrawPrecision kFastDrawing;
@@ -64,7 +66,7 @@ void drawTrackScene(cairo_t* cr, const TrackScene& scene, const DrawPrecision& p
 class TrackCanvas
 {
 public:
-    TrackCanvas() = default;
+    TrackCanvas();
     ~TrackCanvas();
     TrackCanvas(const TrackCanvas&) = delete;
     TrackCanvas& operator=(const TrackCanvas&) = delete;
@@ -75,8 +77,10 @@ public:
     // Drops every cached state (for a track changed under the same key).
     void forget();
 
-    // The track's coordinates (latitude, longitude, elevation per point) and
-    // the box of every run of kBlockPoints points, for culling whole runs.
+    // The track's coordinates (latitude, longitude, elevation per point), the
+    // box of every run of kBlockPoints points, for culling whole runs, and the
+    // points thinned to coarser and coarser steps, so a frame that keeps one
+    // point in a thousand does not look at all the others.
     struct Coords
     {
         static constexpr int kBlockPoints = 256;
@@ -86,8 +90,22 @@ public:
             double low[3];  // latitude, longitude, elevation, including point `end`
             double high[3];
         };
+        // The points left when every point closer than `tolerance` (model
+        // units, heights in degrees) to the last one left is dropped, block by
+        // block: each block's first point and the track's last stay.
+        // `blockStart[b]` is where block b's points begin in `index`; `points`
+        // holds their coordinates in the same order, so a frame reads them
+        // one after the other.
+        struct Level
+        {
+            double tolerance;
+            std::vector<int> index;
+            std::vector<double> points;
+            std::vector<int> blockStart;
+        };
         std::vector<double> points;
         std::vector<Block> blocks;
+        std::vector<Level> levels; // by tolerance, finest first
     };
     // Canvas positions (pan included) of the points worth drawing: `line` by
     // the way-point rule (own elevation only when heights are shown), `ground`
@@ -106,6 +124,11 @@ private:
     bool mCoordsValid = false;
     TrackKey mCoordsKey;
     cairo_surface_t* mBase = nullptr; // the picture below the cursor
+    std::unique_ptr<DotStamps> mWaypointStamps;
+    std::unique_ptr<DotStamps> mSectionStamps;
     bool mLastValid = false;
     TrackScene mLast;
 };
+
+// Fills coords with the track's coordinates, blocks and levels.
+void readTrackCoords(const Track& track, TrackCanvas::Coords& coords);
