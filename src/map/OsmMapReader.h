@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Files larger than this are cut to the area around the track, when there is one.
 inline constexpr uint64_t kOsmCutAbove = 64ull << 20;
@@ -31,6 +32,10 @@ bool readOsmMapFile(const std::string& path, OsmMapData& out, std::string& error
 bool readOsmMapBytes(std::string_view bytes, OsmMapData& out, std::string& error,
                      const OsmReadOptions& options = {});
 
+// The .osm.pbf reader (libosmium): every node and way of the source to the
+// sink, until it is done. Throws what the decoder throws on bad data.
+void scanOsmPbf(const OsmSource& source, OsmElementSink& sink);
+
 // The XML line scanner: every line of the stream to the sink, until it is
 // done. Throws std::runtime_error when the stream held no <osm> element, or
 // what the conversions throw.
@@ -45,3 +50,5 @@ std::string xmlAttribute(const std::string& line, const char* name);
 double xmlNumber(const std::string& text);
 // Character and entity references decoded to UTF-8, bad UTF-8 replaced by U+FFFD.
 std::string xmlDecodeText(const std::string& raw);
+// Bad UTF-8 replaced by U+FFFD, '&' left alone: the texts of binary formats.
+std::string osmValidUtf8(std::string_view text);
