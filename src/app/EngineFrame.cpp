@@ -31,6 +31,8 @@ void RovantaEngine::onFrame(AppWindow* aw)
         mTestChecked = SDL_GetTicks();
         runTestStep(aw);
     }
+    if (aw == mWindow && mTestmode && !mTestPassed)
+        wakeAt(nextTestStepAt());
     if (!frameNeeded()) {
         // Timers still run (tooltip delay, auto-repeat, caret); they ask for
         // a frame when they change something.
@@ -66,7 +68,7 @@ TrackScene RovantaEngine::trackScene()
         scene.track = track;
         scene.box = projectionBox(track);
     }
-    scene.view = viewState();
+    scene.view = mView;
     scene.showHeight = mShowHeightEnabled;
     scene.showDirect = mShowDirectEnabled;
     scene.showWaypoints = mShowWaypointsEnabled;
@@ -96,6 +98,7 @@ void RovantaEngine::drawTrack()
 {
     if (!mCanvas || !mCanvas->mCairo)
         return;
+    adoptCanvasSize();
     if (mTrackCanvas.draw(mCanvas->mCairo, trackScene()))
         mCanvas->contentChanged();
     drawStatistics();

@@ -6,6 +6,7 @@
 
 #include "DeploymentRuntime.h"
 #include "Locale.h"
+#include "MapFiles.h"
 #include "OsmMapReader.h"
 
 #include "GuiLabel.h"
@@ -59,7 +60,7 @@ void RovantaEngine::loadMap(const std::string& path)
 
 void RovantaEngine::loadMapBeside(const std::string& trackPath)
 {
-    const std::string twin = fs::u8path(trackPath).replace_extension(".osm").u8string();
+    const std::string twin = mapTwinOf(trackPath);
     if (isRegularFile(twin)) {
         loadMap(twin);
         return;
@@ -85,16 +86,7 @@ void RovantaEngine::loadDefaultMap()
     } catch (const std::exception&) {
         // Only the entries relative to the working directory remain.
     }
-    std::vector<std::string> candidates;
-    if (!exe.empty()) {
-        candidates.push_back(exe + "data/data.osm");
-        candidates.push_back(exe + "data.osm");
-    }
-    for (const char* relative : {"data.osm", "data/data.osm", "../../data.osm", "map.osm", "../../map.osm"})
-        candidates.push_back(relative);
-    if (!exe.empty())
-        candidates.push_back(exe + "../../data.osm");
-    for (const std::string& candidate : candidates)
+    for (const std::string& candidate : defaultMapCandidates(exe))
         if (isRegularFile(candidate)) {
             loadMap(candidate);
             return;

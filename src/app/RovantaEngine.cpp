@@ -80,8 +80,9 @@ void RovantaEngine::loadFile(const std::string& path)
         // A large file takes a while: show the window and what is being read first.
         setStatus(_("Reading ") + path);
         presentMainWindow();
-        adoptGpx(std::unique_ptr<Gpx>(AnalyzeXmlFile(path.c_str())), path);
-        loadMapBeside(path);
+        // A refused document leaves the track and its map as they were.
+        if (adoptGpx(std::unique_ptr<Gpx>(AnalyzeXmlFile(path.c_str())), path))
+            loadMapBeside(path);
     } catch (const std::exception& e) {
         setStatus(_("Could not load GPX: ") + std::string(e.what()));
     }
@@ -96,11 +97,11 @@ void RovantaEngine::loadInitialSample()
     }
 }
 
-void RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& path)
+bool RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& path)
 {
     if (!loaded || loaded->getTrackCount() == 0) {
         setStatus(_("No tracks found in ") + path);
-        return;
+        return false;
     }
     // The new tracks may reuse the old ones' addresses.
     mProjectionTrack = nullptr;
@@ -113,6 +114,7 @@ void RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& pat
     mGraphShown = GraphShown{};
     mGpx = std::move(loaded);
     mPath = path;
+    updateWindowTitle();
     if (mTrackChoice) {
         mTrackChoice->clear();
         for (int i = 0; i < mGpx->getTrackCount(); ++i) {
@@ -123,6 +125,7 @@ void RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& pat
         mTrackChoice->invalidate();
     }
     selectTrack(0);
+    return true;
 }
 
 void RovantaEngine::selectTrack(int index)
@@ -134,8 +137,8 @@ void RovantaEngine::selectTrack(int index)
         mTrackChoice->setSelectedIndex(index, false);
         mTrackChoice->invalidate();
     }
-    mZoom = 1.0;
-    mPanX = mPanY = 0.0;
+    mView.mZoom = 1.0;
+    mView.mPanX = mView.mPanY = 0.0;
     mCursor = 0;
     mMarkA = mMarkB = -1;
     const Track* track = currentTrack();
@@ -167,25 +170,10 @@ GeoBox RovantaEngine::projectionBox(Track* track) const
     return GeoBox{mProjectionMinLat, mProjectionMaxLat, mProjectionMinLon, mProjectionMaxLon};
 }
 
-ViewState RovantaEngine::viewState() const
-{
-    ViewState view;
-    view.width = mCanvas ? mCanvas->mW : 1;
-    view.height = mCanvas ? mCanvas->mH : 1;
-    view.zoom = mZoom;
-    view.panX = mPanX;
-    view.panY = mPanY;
-    view.angleX = mAngleX;
-    view.angleY = mAngleY;
-    view.angleZ = mAngleZ;
-    view.rotation = mRotation;
-    return view;
-}
-
 void RovantaEngine::project(Track* track, double latitude, double longitude, double elevation, double& x, double& y,
                             bool includePan) const
 {
-    const ViewProjection projection(viewState(), projectionBox(track), track->getWayPoint(0)->getElevation());
+    const ViewProjection projection(mView, projectionBox(track), track->getWayPoint(0)->getElevation());
     projection.project(latitude, longitude, elevation, x, y, includePan);
 }
 

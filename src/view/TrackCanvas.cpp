@@ -5,6 +5,7 @@
 //   cache       TrackCanvas: reuse of coordinates, projection and the base picture
 #include "TrackCanvas.h"
 
+#include "DotStamps.h"
 #include "Track.h"
 #include "WayPoint.h"
 
@@ -12,10 +13,11 @@
 #include <climits>
 #include <cmath>
 
-const DrawPrecision kExactDrawing{1e-4, false};
+const DrawPrecision kExactDrawing{1e-4, false, false};
 // Half a pixel: what is dropped moves the line by less than its antialiased
-// edge (bench_track_canvas measures the difference to the exact drawing).
-const DrawPrecision kFastDrawing{0.5, true};
+// edge, and a dot moved by a sixteenth of a pixel at most changes its edge
+// by a few levels (bench_track_canvas measures the difference to the exact drawing).
+const DrawPrecision kFastDrawing{0.5, true, true};
 
 namespace {
 
@@ -87,7 +89,7 @@ struct Viewport {
 
 Viewport viewportFor(const ViewState& view, const DrawPrecision& precision)
 {
-    return Viewport{-kCullMargin, -kCullMargin, view.width + kCullMargin, view.height + kCullMargin, precision.cull};
+    return Viewport{-kCullMargin, -kCullMargin, view.mWidth + kCullMargin, view.mHeight + kCullMargin, precision.cull};
 }
 
 // Whether anything of the block can land on the canvas: the projection is
@@ -275,35 +277,32 @@ void drawHeightLines(cairo_t* cr, const Projected& pts, const Viewport& port, do
     cairo_stroke(cr);
 }
 
-struct Rgb {
-    double r, g, b;
-};
+const DotStyle kWaypointDot{3.5, {0.10, 0.32, 0.60}, {0.95, 0.98, 1.00}};
+const DotStyle kSectionDot{4.0, {0.82, 0.12, 0.10}, {1.00, 0.92, 0.90}};
 
-void setColor(cairo_t* cr, const Rgb& c)
-{
-    cairo_set_source_rgb(cr, c.r, c.g, c.b);
-}
+// Where the dots of a frame come from: stamps, or null for drawing each directly.
+struct DotSources {
+    DotStamps* waypoint;
+    DotStamps* section;
+};
 
 // One filled and outlined circle per kept point of [first, last), each
 // finished before the next; a dot on top of the last drawn one is dropped.
 void drawDots(cairo_t* cr, const Projected& pts, size_t first, size_t last, const Viewport& port, double minStep,
-              double radius, const Rgb& fill, const Rgb& outline)
+              const DotStyle& style, DotStamps* stamps)
 {
     const double minSquared = minStep * minStep;
     double lastX = NAN, lastY = NAN;
-    cairo_set_line_width(cr, 1.0);
     for (size_t k = first; k < last; ++k) {
         const double x = pts.line[2 * k], y = pts.line[2 * k + 1];
         if (port.outside(x, y) || squared(x - lastX, y - lastY) < minSquared)
             continue;
         lastX = x;
         lastY = y;
-        cairo_new_path(cr);
-        cairo_arc(cr, x, y, radius, 0, kTwoPi);
-        setColor(cr, fill);
-        cairo_fill_preserve(cr);
-        setColor(cr, outline);
-        cairo_stroke(cr);
+        if (stamps)
+            stamps->draw(cr, x, y);
+        else
+            drawDot(cr, style, x, y);
     }
 }
 
@@ -366,10 +365,10 @@ ViewProjection projectionFor(const TrackScene& scene, const Coords& coords)
 
 // Steps up to the A-B section: everything the cursor is drawn over.
 void drawBaseLayer(cairo_t* cr, const TrackScene& scene, const Coords& coords, const Projected& pts,
-                   const DrawPrecision& precision)
+                   const DrawPrecision& precision, const DotSources& dots)
 {
     const ViewState& view = scene.view;
-    drawGrid(cr, view.width, view.height);
+    drawGrid(cr, view.mWidth, view.mHeight);
     if (!hasPoints(scene))
         return;
     if (scene.drawMap)
@@ -400,8 +399,7 @@ void drawBaseLayer(cairo_t* cr, const TrackScene& scene, const Coords& coords, c
     drawFlagAt(cr, scene.flagStart, coords, proj, 0, scene.showHeight);
     drawFlagAt(cr, scene.flagFinish, coords, proj, count - 1, scene.showHeight);
     if (scene.showWaypoints)
-        drawDots(cr, pts, 0, pts.index.size(), port, precision.minStep, 3.5, Rgb{0.10, 0.32, 0.60},
-                 Rgb{0.95, 0.98, 1.00});
+        drawDots(cr, pts, 0, pts.index.size(), port, precision.minStep, kWaypointDot, dots.waypoint);
     if (a >= 0 && b >= 0) {
         size_t first, last;
         keptRange(pts, std::min(a, b), std::max(a, b), first, last);
@@ -409,7 +407,7 @@ void drawBaseLayer(cairo_t* cr, const TrackScene& scene, const Coords& coords, c
         cairo_set_line_width(cr, 4.0);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         strokePolyline(cr, pts, first, last, port, precision.minStep, precision.cull ? kChunkSegments : INT_MAX);
-        drawDots(cr, pts, first, last, port, precision.minStep, 4.0, Rgb{0.82, 0.12, 0.10}, Rgb{1.00, 0.92, 0.90});
+        drawDots(cr, pts, first, last, port, precision.minStep, kSectionDot, dots.section);
     }
 }
 
@@ -470,11 +468,15 @@ void drawTrackScene(cairo_t* cr, const TrackScene& scene, const DrawPrecision& p
         readCoords(*scene.track, coords);
         projectScene(scene, coords, precision, pts);
     }
-    drawBaseLayer(cr, scene, coords, pts, precision);
+    DotStamps waypoint(kWaypointDot), section(kSectionDot);
+    const DotSources dots = precision.stampDots ? DotSources{&waypoint, &section} : DotSources{nullptr, nullptr};
+    drawBaseLayer(cr, scene, coords, pts, precision, dots);
     drawOverlay(cr, scene, coords);
 }
 
 // [SECTION] cache
+
+TrackCanvas::TrackCanvas() = default;
 
 TrackCanvas::~TrackCanvas()
 {
@@ -500,7 +502,7 @@ bool TrackCanvas::draw(cairo_t* cr, const TrackScene& scene)
         mCoordsTrack = scene.track;
         mCoordsCount = scene.track->getWayPointCount();
     }
-    const int w = scene.view.width, h = scene.view.height;
+    const int w = scene.view.mWidth, h = scene.view.mHeight;
     if (!mBase || cairo_image_surface_get_width(mBase) != w || cairo_image_surface_get_height(mBase) != h) {
         if (mBase)
             cairo_surface_destroy(mBase);
@@ -510,8 +512,12 @@ bool TrackCanvas::draw(cairo_t* cr, const TrackScene& scene)
         Projected pts;
         if (hasPoints(scene))
             projectScene(scene, mCoords, kFastDrawing, pts);
+        if (!mWaypointStamps) {
+            mWaypointStamps = std::make_unique<DotStamps>(kWaypointDot);
+            mSectionStamps = std::make_unique<DotStamps>(kSectionDot);
+        }
         cairo_t* base = cairo_create(mBase);
-        drawBaseLayer(base, scene, mCoords, pts, kFastDrawing);
+        drawBaseLayer(base, scene, mCoords, pts, kFastDrawing, DotSources{mWaypointStamps.get(), mSectionStamps.get()});
         cairo_destroy(base);
     }
     cairo_save(cr);

@@ -13,8 +13,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class DotStamps;
 class Track;
 
 // Everything one frame of the canvas shows.
@@ -45,10 +47,11 @@ struct TrackScene {
 // How closely the drawing follows the points. The exact drawing projects every
 // point and drops only those within 1e-4 pixels of the last drawn one; the
 // fast one drops points closer than half a pixel and what lies wholly outside
-// the canvas.
+// the canvas, and copies its dots from pictures made at eighth-pixel positions.
 struct DrawPrecision {
     double minStep;  // pixels
     bool cull;
+    bool stampDots;
 };
 extern const DrawPrecision kExactDrawing;
 extern const DrawPrecision kFastDrawing;
@@ -58,7 +61,7 @@ void drawTrackScene(cairo_t* cr, const TrackScene& scene, const DrawPrecision& p
 
 class TrackCanvas {
 public:
-    TrackCanvas() = default;
+    TrackCanvas();
     ~TrackCanvas();
     TrackCanvas(const TrackCanvas&) = delete;
     TrackCanvas& operator=(const TrackCanvas&) = delete;
@@ -97,6 +100,8 @@ private:
     const Track* mCoordsTrack = nullptr;
     int mCoordsCount = -1;
     cairo_surface_t* mBase = nullptr;  // the picture below the cursor
+    std::unique_ptr<DotStamps> mWaypointStamps;
+    std::unique_ptr<DotStamps> mSectionStamps;
     bool mLastValid = false;
     TrackScene mLast;
 };

@@ -104,12 +104,31 @@ TEST_F(EngineMap, AnOpenedTrackBringsItsTwinOrNoMap)
     EXPECT_EQ(engine->mMapRevision, revision + 1);
     EXPECT_EQ(mapInfo(*engine), "No OSM map loaded");
 
-    // A file that is no GPX keeps the document, and its twin still loads.
+}
+
+TEST_F(EngineMap, ARefusedDocumentLeavesTrackAndMapAsTheyWere)
+{
+    TempDir dir;
+    dir.write("walk.gpx", kTrack);
+    dir.write("walk.osm", kTwoWays);
+    // Neither is a document with tracks, and each has a twin that must not load.
     dir.write("notes.gpx", "just text\n");
     dir.write("notes.osm", kTwoWays);
-    engine->loadFile(dir.file("notes.gpx"));
-    EXPECT_EQ(engine->mPath, dir.file("lone.gpx"));
-    EXPECT_EQ(engine->mMapPath, dir.file("notes.osm"));
+    dir.write("empty.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"tests\"></gpx>\n");
+    dir.write("empty.osm", "<osm>\n</osm>\n");
+    engine->loadFile(dir.file("walk.gpx"));
+    const Gpx* shown = engine->mGpx.get();
+    const size_t revision = engine->mMapRevision;
+    for (const char* refused : {"notes.gpx", "empty.gpx"}) {
+        engine->loadFile(dir.file(refused));
+        EXPECT_EQ(engine->statusText(), "No tracks found in " + dir.file(refused));
+        EXPECT_EQ(engine->mGpx.get(), shown) << refused;
+        EXPECT_EQ(engine->mPath, dir.file("walk.gpx")) << refused;
+        EXPECT_EQ(engine->mMapPath, dir.file("walk.osm")) << refused;
+        EXPECT_EQ(engine->mMapWays.size(), 2u) << refused;
+        EXPECT_EQ(engine->mMapRevision, revision) << refused;
+        EXPECT_EQ(mapInfo(*engine), "walk.osm  |  2 map ways") << refused;
+    }
 }
 
 TEST_F(EngineMap, TheDefaultMapIsTheFirstCandidateThatExists)
