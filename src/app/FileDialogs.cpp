@@ -3,10 +3,12 @@
 #include "RovantaEngine.h"
 
 #include "Locale.h"
+#include "OsmMap.h"
 
 #include "GuiOpenFileDialog.h"
 
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -42,5 +44,6 @@ void RovantaEngine::openMapDialog()
     mOpeningMap = true;
     // The folder of the open document; the built-in sample has none.
     const std::string documentFolder = mGpx ? fs::u8path(mPath).parent_path().u8string() : std::string();
-    openChooser(_("Open OSM map"), documentFolder.empty() ? currentFolder() : documentFolder, {".osm", ".xml"});
+    openChooser(_("Open OSM map"), documentFolder.empty() ? currentFolder() : documentFolder,
+                std::vector<std::string>(std::begin(kOsmMapExtensions), std::end(kOsmMapExtensions)));
 }

@@ -30,6 +30,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -125,6 +126,9 @@ public:
     void loadDefaultMap();
     // The map of a track just opened: its ".osm" twin, else none.
     void loadMapBeside(const std::string& trackPath);
+    // A map cut to the area around the track is read again for a selected
+    // track that leaves the area.
+    void followTrackWithMap();
 
     // [test tour]
     void runTestStep(AppWindow* aw);
@@ -178,6 +182,10 @@ public:
     Uint32 mTestChecked;
     unsigned mTestStep = 0;
     size_t mMapRevision = 0;
+    // Set while the map holds only the area around a track (a file larger
+    // than mMapCutAbove, cut by the reader).
+    std::optional<OsmBox> mMapArea;
+    uint64_t mMapCutAbove = kOsmCutAbove;
     MapCache mMapCache;
     // The cache key of the last frame that drew the map: a frame with another
     // key while the cache does not fit is a moving view (drawn directly, without

@@ -15,13 +15,10 @@
 #include <string>
 #include <string_view>
 
-// Files larger than this are cut to the area around the track, when there is one.
-inline constexpr uint64_t kOsmCutAbove = 64ull << 20;
-
 struct OsmReadOptions
 {
     std::optional<OsmBox> track;  // the selected track's box
-    uint64_t cutAbove = kOsmCutAbove;
+    uint64_t cutAbove = kOsmCutAbove;  // cut larger files when there is a track
 };
 
 // Reads the file at `path`. On failure `error` is the status text ("Could not
