@@ -28,6 +28,8 @@ public:
     // looked at and handed to way().
     virtual bool wantsWay(const std::vector<int64_t>& refs) = 0;
     virtual void way(const std::vector<int64_t>& refs, const OsmTags& tags) = 0;
+    // False when no way is wanted at all: a reader may skip them.
+    virtual bool wantsWays() const { return true; }
     // True when the rest of the file can change nothing: the reader may stop.
     virtual bool done() const { return false; }
 };
@@ -62,6 +64,7 @@ public:
     void node(int64_t id, const OsmPoint& point) override;
     bool wantsWay(const std::vector<int64_t>& refs) override;
     void way(const std::vector<int64_t>& refs, const OsmTags& tags) override;
+    bool wantsWays() const override { return !mSecondPass; }
     bool done() const override { return mSecondPass && mFound == mWanted.size(); }
     OsmMapData take();
 

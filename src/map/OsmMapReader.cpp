@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -204,6 +206,34 @@ bool contains(std::string_view line, std::string_view what)
     return line.find(what) != std::string_view::npos;
 }
 
+// Room for the lines of one read and the unfinished line before them. It
+// grows by realloc, which moves large blocks by remapping their pages, so a
+// line of hundreds of megabytes is neither copied nor held twice.
+class LineBuffer
+{
+public:
+    LineBuffer() { grow(); }
+    ~LineBuffer() { std::free(mData); }
+    LineBuffer(const LineBuffer&) = delete;
+    LineBuffer& operator=(const LineBuffer&) = delete;
+
+    char* data() { return mData; }
+    size_t size() const { return mSize; }
+    void grow()
+    {
+        const size_t size = mSize == 0 ? kReadChunk : mSize * 2;
+        char* data = static_cast<char*>(std::realloc(mData, size));
+        if (!data)
+            throw std::bad_alloc();
+        mData = data;
+        mSize = size;
+    }
+
+private:
+    char* mData = nullptr;
+    size_t mSize = 0;
+};
+
 // Turns lines into elements for the sink.
 class Scanner
 {
@@ -296,12 +326,12 @@ std::string osmValidUtf8(std::string_view text)
 void scanOsmXml(OsmInput& input, OsmElementSink& sink)
 {
     Scanner scanner(sink);
-    std::vector<char> buffer(kReadChunk);
+    LineBuffer buffer;
     size_t kept = 0;      // bytes of an unfinished line at the front
     size_t searched = 0;  // of them, known to hold no line break
     while (!sink.done()) {
         if (buffer.size() - kept < kReadChunk / 2)
-            buffer.resize(buffer.size() * 2);  // a long line: room grows, the search goes on
+            buffer.grow();  // a long line: room grows, the search goes on
         const size_t got = input.read(buffer.data() + kept, buffer.size() - kept);
         if (got == 0)
             break;

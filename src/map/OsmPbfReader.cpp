@@ -26,7 +26,10 @@ osmium::io::File pbfFile(const OsmSource& source)
 
 void scan(const OsmSource& source, OsmElementSink& sink)
 {
-    osmium::io::Reader reader(pbfFile(source), osmium::osm_entity_bits::node | osmium::osm_entity_bits::way);
+    // Neither the objects' metadata nor relations are looked at.
+    const osmium::osm_entity_bits::type types =
+        sink.wantsWays() ? osmium::osm_entity_bits::node | osmium::osm_entity_bits::way : osmium::osm_entity_bits::node;
+    osmium::io::Reader reader(pbfFile(source), types, osmium::io::read_meta::no);
     std::vector<int64_t> refs;
     OsmTags tags;
     while (const osmium::memory::Buffer buffer = reader.read()) {
