@@ -66,6 +66,7 @@ TrackScene baseScene()
     const Track& track = millionPointTrack();
     TrackScene scene;
     scene.track = &track;
+    scene.key = TrackKey{1, 0};
     scene.box = trackBox(track);
     scene.view.mWidth = kWidth;
     scene.view.mHeight = kHeight;

@@ -1,8 +1,9 @@
 // Index:
-//   load      loadMap, loadInitialMap: a file into mMapWays, texts of the map label and status
+//   load      loadMap, loadInitialMap: a file into the map layer, texts of the map label and status
 //   follow    followTrackWithMap: a map cut around one track read again for another
 //   beside    the ".osm" twin of an opened track
 //   default   loadDefaultMap: the first map of the fixed candidate list
+//   legend    toggleLegend
 #include "RovantaEngine.h"
 
 #include "DeploymentRuntime.h"
@@ -58,12 +59,10 @@ void RovantaEngine::loadMap(const std::string& path)
         setStatus(error);
         return;
     }
-    mMapWays = std::move(data.ways);
-    mMapPath = path;
+    mMap.show(std::move(data.ways), path);
     mMapArea = data.cut ? std::optional<OsmBox>(data.area) : std::nullopt;
-    ++mMapRevision;
     const std::string counted =
-        fs::u8path(path).filename().u8string() + "  |  " + std::to_string(mMapWays.size()) + " ";
+        fs::u8path(path).filename().u8string() + "  |  " + std::to_string(mMap.ways().size()) + " ";
     const std::string around = data.cut ? std::string("  |  ") + _("area around the track") : std::string();
     if (mMapInfo) {
         mMapInfo->setValueText(counted + _("map ways") + around);
@@ -81,9 +80,9 @@ void RovantaEngine::followTrackWithMap()
     if (!mMapArea || !track || mMapArea->contains(*track))
         return;
     // Reading a region again takes a while: say so first.
-    setStatus(_("Reading ") + mMapPath);
+    setStatus(_("Reading ") + mMap.path());
     presentMainWindow();
-    loadMap(mMapPath);
+    loadMap(mMap.path());
 }
 
 // [SECTION] beside
@@ -96,10 +95,8 @@ void RovantaEngine::loadMapBeside(const std::string& trackPath)
         return;
     }
     // No map next to the track (the download comes later): none is shown.
-    mMapWays.clear();
-    mMapPath.clear();
+    mMap.clear();
     mMapArea.reset();
-    ++mMapRevision;
     if (mMapInfo) {
         mMapInfo->setValueText(_("No OSM map loaded"));
         mMapInfo->invalidate();
@@ -122,4 +119,13 @@ void RovantaEngine::loadDefaultMap()
             loadMap(candidate);
             return;
         }
+}
+
+// [SECTION] legend
+
+void RovantaEngine::toggleLegend()
+{
+    mMap.showLegend(!mMap.legendShown());
+    setStatus(mMap.legendShown() ? _("Map legend shown") : _("Map legend hidden"));
+    requestFrame();
 }

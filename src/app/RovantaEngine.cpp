@@ -4,6 +4,7 @@
 //   projection  the cached box and project
 #include "RovantaEngine.h"
 
+#include "Gpx.h"
 #include "GpxAnalyzer.h"
 #include "Locale.h"
 #include "Track.h"
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 // [SECTION] state
 
 RovantaEngine::RovantaEngine()
-    : mTestChecked(SDL_GetTicks()), mRestoreX(SDL_WINDOWPOS_CENTERED), mRestoreY(SDL_WINDOWPOS_CENTERED)
+    : mTestChecked(SDL_GetTicks()), mRestoreX(SDL_WINDOWPOS_CENTERED), mRestoreY(SDL_WINDOWPOS_CENTERED), mMap(_)
 {
     // Frames are drawn only when something asked for one: an idle viewer
     // costs next to nothing.
@@ -103,15 +104,7 @@ bool RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& pat
         setStatus(_("No tracks found in ") + path);
         return false;
     }
-    // The new tracks may reuse the old ones' addresses.
-    mProjectionTrack = nullptr;
-    mProjectionPointCount = -1;
-    mTrackCanvas.forget();
-    destroyMapCache();
-    mFigures.forget();
-    mStatSeriesTrack = nullptr;
-    mGraphCache.forget();
-    mGraphShown = GraphShown{};
+    ++mDocumentGeneration;
     mGpx = std::move(loaded);
     mPath = path;
     updateWindowTitle();
@@ -158,29 +151,46 @@ void RovantaEngine::selectTrack(int index)
 
 // [SECTION] projection
 
+TrackKey RovantaEngine::trackKey(const Track* track) const
+{
+    if (mGpx)
+        for (int i = 0; i < mGpx->getTrackCount(); ++i)
+            if (mGpx->getTrack(i) == track)
+                return TrackKey{mDocumentGeneration, i};
+    return TrackKey{mDocumentGeneration, -1};
+}
+
+TrackKey RovantaEngine::currentKey() const
+{
+    return TrackKey{mDocumentGeneration, currentTrack() ? mSelectedTrack : -1};
+}
+
 GeoBox RovantaEngine::projectionBox(Track* track) const
 {
-    if (track != mProjectionTrack || track->getWayPointCount() != mProjectionPointCount) {
-        const GeoBox box = trackBox(*track);
-        mProjectionTrack = track;
-        mProjectionPointCount = track->getWayPointCount();
-        mProjectionMinLat = box.minLat;
-        mProjectionMaxLat = box.maxLat;
-        mProjectionMinLon = box.minLon;
-        mProjectionMaxLon = box.maxLon;
+    const TrackKey key = track == currentTrack() ? currentKey() : trackKey(track);
+    if (key.index < 0)
+        return trackBox(*track);
+    if (key != mProjectionKey) {
+        mProjectionBox = trackBox(*track);
+        mProjectionKey = key;
     }
-    return GeoBox{mProjectionMinLat, mProjectionMaxLat, mProjectionMinLon, mProjectionMaxLon};
+    return mProjectionBox;
+}
+
+ViewProjection RovantaEngine::trackProjection(Track* track) const
+{
+    return ViewProjection(mView, projectionBox(track), *track);
 }
 
 void RovantaEngine::project(Track* track, double latitude, double longitude, double elevation, double& x, double& y,
                             bool includePan) const
 {
-    const ViewProjection projection(mView, projectionBox(track), track->getWayPoint(0)->getElevation());
-    projection.project(latitude, longitude, elevation, x, y, includePan);
+    trackProjection(track).project(latitude, longitude, elevation, x, y, includePan);
 }
 
 void RovantaEngine::project(Track* track, WayPoint* point, double& x, double& y, bool includePan) const
 {
-    const double elevation = mShowHeightEnabled ? point->getElevation() : track->getWayPoint(0)->getElevation();
-    project(track, point->getLatitude(), point->getLongitude(), elevation, x, y, includePan);
+    const ViewProjection projection = trackProjection(track);
+    projection.project(point->getLatitude(), point->getLongitude(),
+                       projection.drawnElevation(point->getElevation(), mShowHeightEnabled), x, y, includePan);
 }

@@ -13,17 +13,16 @@
 //   EngineGraph.cpp     the statistics graph under the track view
 //   FileDialogs.cpp     the file chooser for GPX and map files
 //   EngineDialogs.cpp   the dialog's commands and what its end loads
-//   EngineMap.cpp       loading OpenStreetMap files
+//   EngineMap.cpp       loading OpenStreetMap files into the map layer
 //   TestTour.cpp        the timed tour of --testmode
 #pragma once
 
-#include "Gpx.h"
-#include "MapCache.h"
-#include "MapView.h"
-#include "OsmMap.h"
-#include "StatisticsGraph.h"
-#include "TrackFigureCache.h"
+#include "GraphView.h"
+#include "MapLayer.h"
 #include "TrackCanvas.h"
+#include "TrackFigureCache.h"
+#include "TrackKey.h"
+#include "ViewProjection.h"
 
 #include "GuiEngine.h"
 
@@ -35,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+class Gpx;
 class GuiButton;
 class GuiCairoPanel;
 class GuiCheckBox;
@@ -77,13 +77,16 @@ public:
     // False, with the status saying so, when the document has no tracks.
     bool adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& path);
     void selectTrack(int index);
-    // The file chooser, modal: for a GPX file from the working directory, or
-    // for a map file from the open document's folder.
+    // The file chooser, modal, for a GPX or a map file; both start in
+    // chooserFolder().
     void openFileDialog();
     void openMapDialog();
+    // The folder chosen last this run, else the open document's, else
+    // mStartFolder (the working directory when that is empty).
+    std::string chooserFolder() const;
 
     // [projection] Canvas position of a geographic position, or of a point
-    // (at its own elevation with heights shown, else at the first point's).
+    // (at its own elevation with heights shown, else on the ground).
     // The track needs at least one point.
     void project(Track* track, double latitude, double longitude, double elevation, double& x, double& y,
                  bool includePan) const;
@@ -103,6 +106,9 @@ public:
     void applyPerspective(int perspective);
     bool angleInputFocused() const;
     void applyAngleInputs();
+    // Escape in an angle field: the fields show the angles in force again and
+    // the keyboard goes back to the view.
+    void leaveAngleInputs();
     void resetView();
     void zoomBy(double factor);
     void zoomAt(double factor, double canvasX, double canvasY);
@@ -140,11 +146,9 @@ public:
     void drawTrack();
     void drawStatistics();
 
-    // [map drawing] The map under the track from its cached image, and the legend.
-    void drawCachedMap(cairo_t* cr, Track* track);
-    void destroyMapCache();
-    void drawMapGeometry(cairo_t* cr, Track* track);
-    void drawMapLegend(cairo_t* cr);
+    const MapLayer& map() const { return mMap; }
+    // The legend key: shows or hides the map's legend and says so.
+    void toggleLegend();
     // Draws and shows one frame of the main window now, outside the loop's pace.
     void presentMainWindow();
 
@@ -176,21 +180,13 @@ public:
     GuiCheckBox* mShowMap = nullptr;
     std::unique_ptr<Gpx> mGpx;
     std::string mPath;
-    std::string mMapPath;
-    std::vector<OsmWay> mMapWays;
+    // The folder the viewer was started in (before it moved to its data root).
+    std::string mStartFolder;
+    // Where the user last chose a file this run; empty before.
+    std::string mLastChosenFolder;
     std::vector<std::pair<GuiObject*, int>> mRightControls;
     Uint32 mTestChecked;
     unsigned mTestStep = 0;
-    size_t mMapRevision = 0;
-    // Set while the map holds only the area around a track (a file larger
-    // than mMapCutAbove, cut by the reader).
-    std::optional<OsmBox> mMapArea;
-    uint64_t mMapCutAbove = kOsmCutAbove;
-    MapCache mMapCache;
-    // The cache key of the last frame that drew the map: a frame with another
-    // key while the cache does not fit is a moving view (drawn directly, without
-    // names); the first frame at rest renders the cache.
-    MapCacheKey mLastMapKey;
     cairo_surface_t* mFlagStart = nullptr;
     cairo_surface_t* mFlagFinish = nullptr;
     cairo_surface_t* mFlagA = nullptr;
@@ -217,12 +213,12 @@ public:
     bool mDragging = false;
     bool mOpeningMap = false;
     bool mWindowExpanded = false;
-    mutable Track* mProjectionTrack = nullptr;
-    mutable long mProjectionPointCount = -1;
-    mutable double mProjectionMinLat = 0.0;
-    mutable double mProjectionMaxLat = 0.0;
-    mutable double mProjectionMinLon = 0.0;
-    mutable double mProjectionMaxLon = 0.0;
+    // Counts the documents adopted: with the track index it tells every cache
+    // which track it holds, whatever address a new document's tracks get.
+    size_t mDocumentGeneration = 0;
+    // The box of the track mProjectionKey names, for the projection.
+    mutable TrackKey mProjectionKey;
+    mutable GeoBox mProjectionBox;
     int mRestoreX;
     int mRestoreY;
     int mRestoreWidth = kRestoreWidth;
@@ -236,19 +232,24 @@ private:
 
     // The view takes the track canvas's size, at least one pixel each way.
     void adoptCanvasSize();
-    void openChooser(const std::string& title, const std::string& folder, const std::vector<std::string>& filters);
-    // The cached box of the track (recomputed when the track or its count changes).
+    void openChooser(const std::string& title, const std::vector<std::string>& filters);
+    // The key of a track of the open document (index -1 for any other track),
+    // and of the selected one.
+    TrackKey trackKey(const Track* track) const;
+    TrackKey currentKey() const;
+    // The box of the track, cached by its key.
     GeoBox projectionBox(Track* track) const;
+    // The view of the track (with at least one point) over its box and ground.
+    ViewProjection trackProjection(Track* track) const;
     // Not const: drawing the scene brings the map cache up to date.
     TrackScene trackScene();
-    MapCacheKey mapCacheKey(Track* track) const;
-    MapView mapView(Track* track) const;
-    bool mapViewMoving(const MapCacheKey& key) const;
 
     // [input] steps of onEvent; each returns true when it consumed the event.
     bool handleSelection(const GuiEvent& ev);
     bool handleButton(const GuiEvent& ev);
     bool handleKey(const SDL_KeyboardEvent& key);
+    // Keys an angle field with the focus leaves to the engine: Enter, Escape.
+    bool handleAngleKey(const SDL_KeyboardEvent& key);
     bool handleMouse(AppWindow* aw, const SDL_Event& raw);
     // The dialog's commands go to it; true when the command was the modal window's.
     bool routeDialogCommand(AppWindow* aw, GuiEvent& ev);
@@ -258,21 +259,13 @@ private:
     const TrackFigureCache& figures() const;
 
     std::string mStatusText;
+    // The loaded map, its cached image and its drawing under the track.
+    MapLayer mMap;
+    // Set while the map holds only the area around a track (a file larger
+    // than mMapCutAbove, cut by the reader).
+    std::optional<OsmBox> mMapArea;
+    uint64_t mMapCutAbove = kOsmCutAbove;
     TrackCanvas mTrackCanvas;
     mutable TrackFigureCache mFigures;
-    StatisticSeries mStatSeries;
-    StatisticGraphCache mGraphCache;
-    const Track* mStatSeriesTrack = nullptr;
-    int mStatSeriesCount = -1;
-    // What the graph showed last, so an unchanged graph is not drawn again.
-    struct GraphShown {
-        const Track* track = nullptr;
-        int count = -1, mode = -1, cursor = -2, width = 0, height = 0;
-        bool operator==(const GraphShown& o) const
-        {
-            return track == o.track && count == o.count && mode == o.mode && cursor == o.cursor &&
-                   width == o.width && height == o.height;
-        }
-    };
-    GraphShown mGraphShown;
+    GraphView mGraph;
 };

@@ -3,6 +3,7 @@
 // and reset the view. A failed check throws to the entry point (status 1).
 #include "RovantaEngine.h"
 
+#include "Gpx.h"
 #include "Track.h"
 
 #include <SDL.h>
@@ -48,7 +49,7 @@ void RovantaEngine::runTestStep(AppWindow* aw)
         const Track* track = currentTrack();
         require(mGpx && mGpx->getTrackCount() > 1 && track && track->getWayPointCount() > 2,
                 "Test GPX tracks missing");
-        require(!mMapWays.empty(), "Test OSM map missing");
+        require(!mMap.ways().empty(), "Test OSM map missing");
         require(loaded(mFlagStart) && loaded(mFlagFinish) && loaded(mFlagA) && loaded(mFlagB), "Flag assets missing");
         break;
     }

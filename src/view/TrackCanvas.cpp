@@ -6,6 +6,7 @@
 #include "TrackCanvas.h"
 
 #include "DotStamps.h"
+#include "TrackBackground.h"
 #include "Track.h"
 #include "WayPoint.h"
 
@@ -32,7 +33,65 @@ using Projected = TrackCanvas::Projected;
 
 // [SECTION] points
 
-void readCoords(const Track& track, Coords& coords)
+// Squared distance between two points given by their latitude, longitude and elevation.
+double modelDistanceSquared(const double* a, const double* b, double heightScale)
+{
+    const double dLat = a[0] - b[0], dLon = a[1] - b[1];
+    const double dEle = (a[2] - b[2]) * heightScale;
+    return dLat * dLat + dLon * dLon + dEle * dEle;
+}
+
+// Levels from a millionth of the track's extent up, four times coarser each;
+// a level that keeps more than half the points is left out (the frame then
+// looks at every point, which costs little more).
+void buildLevels(Coords& coords)
+{
+    coords.levels.clear();
+    const int count = static_cast<int>(coords.points.size() / 3);
+    if (coords.blocks.empty())
+        return;
+    double low[3], high[3];
+    for (int k = 0; k < 3; ++k) {
+        low[k] = coords.blocks[0].low[k];
+        high[k] = coords.blocks[0].high[k];
+        for (const Coords::Block& b : coords.blocks) {
+            low[k] = std::min(low[k], b.low[k]);
+            high[k] = std::max(high[k], b.high[k]);
+        }
+    }
+    const double heightScale = 1.0 / ViewProjection::kMetresPerDegree;
+    const double extent = std::hypot(high[0] - low[0], high[1] - low[1], (high[2] - low[2]) * heightScale);
+    if (!(extent > 0) || !std::isfinite(extent))
+        return;
+    const double* p = coords.points.data();
+    for (double tolerance = extent * 1e-6; tolerance < extent; tolerance *= 4) {
+        Coords::Level level{tolerance, {}, {}, {}};
+        const double limitSquared = tolerance * tolerance;
+        for (const Coords::Block& b : coords.blocks) {
+            level.blockStart.push_back(static_cast<int>(level.index.size()));
+            int last = b.begin;
+            level.index.push_back(last);
+            for (int i = b.begin + 1; i < b.end; ++i)
+                if (modelDistanceSquared(p + 3 * i, p + 3 * last, heightScale) >= limitSquared || i == count - 1) {
+                    level.index.push_back(i);
+                    last = i;
+                }
+        }
+        level.blockStart.push_back(static_cast<int>(level.index.size()));
+        if (level.index.size() <= static_cast<size_t>(count) / 2)
+            for (int i : level.index)
+                level.points.insert(level.points.end(), p + 3 * i, p + 3 * i + 3);
+        const size_t kept = level.index.size();
+        if (kept <= static_cast<size_t>(count) / 2)
+            coords.levels.push_back(std::move(level));
+        if (kept <= 2 * coords.blocks.size())
+            break;
+    }
+}
+
+} // namespace
+
+void readTrackCoords(const Track& track, TrackCanvas::Coords& coords)
 {
     const int count = track.getWayPointCount();
     coords.points.resize(static_cast<size_t>(count) * 3);
@@ -57,22 +116,15 @@ void readCoords(const Track& track, Coords& coords)
             }
         coords.blocks.push_back(b);
     }
+    buildLevels(coords);
 }
 
-double baseElevation(const Coords& coords)
-{
-    return coords.points[2];
-}
-
-// The elevation a point is drawn at: its own with heights shown, else the first point's.
-double drawnElevation(const Coords& coords, int i, bool showHeight)
-{
-    return showHeight ? coords.points[3 * i + 2] : baseElevation(coords);
-}
+namespace {
 
 void projectPoint(const Coords& coords, const ViewProjection& proj, int i, bool showHeight, double& x, double& y)
 {
-    proj.project(coords.points[3 * i], coords.points[3 * i + 1], drawnElevation(coords, i, showHeight), x, y, true);
+    proj.project(coords.points[3 * i], coords.points[3 * i + 1], proj.drawnElevation(coords.points[3 * i + 2], showHeight),
+                 x, y, true);
 }
 
 // Canvas rectangle grown by the cull margin; everything passes when not culling.
@@ -94,14 +146,13 @@ Viewport viewportFor(const ViewState& view, const DrawPrecision& precision)
 
 // Whether anything of the block can land on the canvas: the projection is
 // affine, so the corners of its box bound where its points go.
-bool blockVisible(const Coords::Block& b, const ViewProjection& proj, bool showHeight, double base,
-                  const Viewport& port)
+bool blockVisible(const Coords::Block& b, const ViewProjection& proj, bool showHeight, const Viewport& port)
 {
     double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
     for (int corner = 0; corner < 8; ++corner) {
         const double lat = corner & 1 ? b.high[0] : b.low[0];
         const double lon = corner & 2 ? b.high[1] : b.low[1];
-        const double ele = showHeight ? (corner & 4 ? b.high[2] : b.low[2]) : base;
+        const double ele = proj.drawnElevation(corner & 4 ? b.high[2] : b.low[2], showHeight);
         double x, y;
         proj.project(lat, lon, ele, x, y, true);
         left = std::min(left, x);
@@ -112,15 +163,16 @@ bool blockVisible(const Coords::Block& b, const ViewProjection& proj, bool showH
     return !port.outside(left, top, right, bottom) || !std::isfinite(left + right + top + bottom);
 }
 
-void keep(Projected& out, const Coords& coords, const ViewProjection& proj, int i, bool showHeight, bool joined)
+// Keeps point i, whose latitude, longitude and elevation are at c.
+void keep(Projected& out, const ViewProjection& proj, int i, const double* c, bool showHeight, bool joined)
 {
     double x, y;
-    projectPoint(coords, proj, i, showHeight, x, y);
+    proj.project(c[0], c[1], proj.drawnElevation(c[2], showHeight), x, y, true);
     out.line.push_back(x);
     out.line.push_back(y);
     if (showHeight) {
         double gx, gy;
-        proj.project(coords.points[3 * i], coords.points[3 * i + 1], baseElevation(coords), gx, gy, true);
+        proj.projectGround(c[0], c[1], gx, gy);
         out.ground.push_back(gx);
         out.ground.push_back(gy);
     }
@@ -134,13 +186,17 @@ void projectEvery(const Coords& coords, const ViewProjection& proj, bool showHei
     out = Projected();
     const int count = static_cast<int>(coords.points.size() / 3);
     for (int i = 0; i < count; ++i)
-        keep(out, coords, proj, i, showHeight, i > 0);
+        keep(out, proj, i, &coords.points[3 * i], showHeight, i > 0);
 }
 
 // The points worth drawing: blocks that cannot reach the canvas are left out,
 // and so is every point closer than `step` pixels to the last kept one in the
 // model before rotation. Rotating and dropping the depth never lengthens a
 // distance, so a dropped point also lies within `step` of it on the canvas.
+//
+// The points looked at come from the coarsest level whose tolerance is at most
+// a sixteenth of that step: a point the level left out lies within its
+// tolerance of one it kept, so it lies within 1.0625 steps of a drawn one.
 void projectVisible(const Coords& coords, const ViewProjection& proj, bool showHeight, double step,
                     const Viewport& port, Projected& out)
 {
@@ -150,26 +206,30 @@ void projectVisible(const Coords& coords, const ViewProjection& proj, bool showH
     const double heightScale = showHeight ? 1.0 / ViewProjection::kMetresPerDegree : 0.0;
     const double* p = coords.points.data();
     const int count = static_cast<int>(coords.points.size() / 3);
+    const Coords::Level* level = nullptr;
+    for (const Coords::Level& l : coords.levels)
+        if (l.tolerance <= limit / 16)
+            level = &l;
     bool joined = false;
     int last = -1;
     for (size_t b = 0; b < coords.blocks.size(); ++b) {
         const Coords::Block& block = coords.blocks[b];
-        if (!blockVisible(block, proj, showHeight, baseElevation(coords), port)) {
+        if (!blockVisible(block, proj, showHeight, port)) {
             // The segment into this block was drawn with the block before it.
             if (joined && block.begin > last)
-                keep(out, coords, proj, block.begin, showHeight, true);
+                keep(out, proj, block.begin, p + 3 * block.begin, showHeight, true);
             joined = false;
             continue;
         }
-        for (int i = block.begin; i < block.end; ++i) {
-            if (joined) {
-                const double dLat = p[3 * i] - p[3 * last], dLon = p[3 * i + 1] - p[3 * last + 1];
-                const double dEle = (p[3 * i + 2] - p[3 * last + 2]) * heightScale;
-                const bool lastOfTrack = i == count - 1;
-                if (dLat * dLat + dLon * dLon + dEle * dEle < limitSquared && !lastOfTrack)
-                    continue;
-            }
-            keep(out, coords, proj, i, showHeight, joined);
+        const int first = level ? level->blockStart[b] : block.begin;
+        const int end = level ? level->blockStart[b + 1] : block.end;
+        const double* candidates = level ? level->points.data() : p;
+        for (int k = first; k < end; ++k) {
+            const int i = level ? level->index[k] : k;
+            if (joined && modelDistanceSquared(candidates + 3 * k, p + 3 * last, heightScale) < limitSquared &&
+                i != count - 1)
+                continue;
+            keep(out, proj, i, candidates + 3 * k, showHeight, joined);
             joined = true;
             last = i;
         }
@@ -330,7 +390,7 @@ void drawCursor(cairo_t* cr, const TrackScene& scene, const ViewProjection& proj
     const int count = scene.track->getWayPointCount();
     double x, y;
     if (scene.freeCursorMode) {
-        proj.project(scene.freeCursorLatitude, scene.freeCursorLongitude, baseElevation(coords), x, y, true);
+        proj.projectGround(scene.freeCursorLatitude, scene.freeCursorLongitude, x, y);
         cairo_set_source_rgb(cr, 0.92, 0.32, 0.10);
         cairo_set_line_width(cr, 2.5);
         cairo_new_path(cr);
@@ -358,9 +418,9 @@ bool hasPoints(const TrackScene& scene)
     return scene.track && scene.track->getWayPointCount() > 0;
 }
 
-ViewProjection projectionFor(const TrackScene& scene, const Coords& coords)
+ViewProjection projectionFor(const TrackScene& scene)
 {
-    return ViewProjection(scene.view, scene.box, baseElevation(coords));
+    return ViewProjection(scene.view, scene.box, *scene.track);
 }
 
 // Steps up to the A-B section: everything the cursor is drawn over.
@@ -371,9 +431,9 @@ void drawBaseLayer(cairo_t* cr, const TrackScene& scene, const Coords& coords, c
     drawGrid(cr, view.mWidth, view.mHeight);
     if (!hasPoints(scene))
         return;
-    if (scene.drawMap)
-        scene.drawMap(cr);
-    const ViewProjection proj = projectionFor(scene, coords);
+    const ViewProjection proj = projectionFor(scene);
+    if (scene.background)
+        scene.background->draw(cr, view, proj);
     const Viewport port = viewportFor(view, precision);
     const int count = scene.track->getWayPointCount();
     if (scene.showHeight)
@@ -416,7 +476,7 @@ void drawOverlay(cairo_t* cr, const TrackScene& scene, const Coords& coords)
 {
     if (!hasPoints(scene))
         return;
-    const ViewProjection proj = projectionFor(scene, coords);
+    const ViewProjection proj = projectionFor(scene);
     // The canvas context keeps the track line's joins between frames; the
     // cursor's arcs are drawn with them.
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -430,7 +490,7 @@ void drawOverlay(cairo_t* cr, const TrackScene& scene, const Coords& coords)
 
 void projectScene(const TrackScene& scene, const Coords& coords, const DrawPrecision& precision, Projected& out)
 {
-    const ViewProjection proj = projectionFor(scene, coords);
+    const ViewProjection proj = projectionFor(scene);
     if (precision.cull)
         projectVisible(coords, proj, scene.showHeight, precision.minStep, viewportFor(scene.view, precision), out);
     else
@@ -445,10 +505,10 @@ bool sameBox(const GeoBox& a, const GeoBox& b)
 // Whether two scenes give the same picture below the cursor.
 bool sameBase(const TrackScene& a, const TrackScene& b)
 {
-    return a.track == b.track && sameBox(a.box, b.box) && a.view == b.view && a.showHeight == b.showHeight &&
+    return a.key == b.key && hasPoints(a) == hasPoints(b) && sameBox(a.box, b.box) && a.view == b.view && a.showHeight == b.showHeight &&
            a.showDirect == b.showDirect && a.showWaypoints == b.showWaypoints && a.markA == b.markA &&
            a.markB == b.markB && a.flagStart == b.flagStart && a.flagFinish == b.flagFinish &&
-           static_cast<bool>(a.drawMap) == static_cast<bool>(b.drawMap) && a.mapRevision == b.mapRevision;
+           a.background == b.background && a.backgroundRevision == b.backgroundRevision;
 }
 
 bool sameOverlay(const TrackScene& a, const TrackScene& b)
@@ -465,7 +525,7 @@ void drawTrackScene(cairo_t* cr, const TrackScene& scene, const DrawPrecision& p
     Coords coords;
     Projected pts;
     if (hasPoints(scene)) {
-        readCoords(*scene.track, coords);
+        readTrackCoords(*scene.track, coords);
         projectScene(scene, coords, precision, pts);
     }
     DotStamps waypoint(kWaypointDot), section(kSectionDot);
@@ -486,8 +546,7 @@ TrackCanvas::~TrackCanvas()
 
 void TrackCanvas::forget()
 {
-    mCoordsTrack = nullptr;
-    mCoordsCount = -1;
+    mCoordsValid = false;
     mCoords = Coords();
     mLastValid = false;
 }
@@ -497,10 +556,10 @@ bool TrackCanvas::draw(cairo_t* cr, const TrackScene& scene)
     const bool baseSame = mLastValid && sameBase(mLast, scene);
     if (baseSame && sameOverlay(mLast, scene))
         return false;
-    if (hasPoints(scene) && (mCoordsTrack != scene.track || mCoordsCount != scene.track->getWayPointCount())) {
-        readCoords(*scene.track, mCoords);
-        mCoordsTrack = scene.track;
-        mCoordsCount = scene.track->getWayPointCount();
+    if (hasPoints(scene) && (!mCoordsValid || mCoordsKey != scene.key)) {
+        readTrackCoords(*scene.track, mCoords);
+        mCoordsValid = true;
+        mCoordsKey = scene.key;
     }
     const int w = scene.view.mWidth, h = scene.view.mHeight;
     if (!mBase || cairo_image_surface_get_width(mBase) != w || cairo_image_surface_get_height(mBase) != h) {

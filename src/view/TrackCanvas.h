@@ -7,21 +7,23 @@
 // cursor while nothing but the cursor changes.
 #pragma once
 
+#include "TrackKey.h"
 #include "ViewProjection.h"
 
 #include <cairo.h>
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <vector>
 
 class DotStamps;
+class TrackBackground;
 class Track;
 
 // Everything one frame of the canvas shows.
 struct TrackScene {
     const Track* track = nullptr;  // null or without points: only the grid
+    TrackKey key;                  // which track it is, for the caches
     GeoBox box;                    // the track's box (trackBox)
     ViewState view;
     bool showHeight = false;
@@ -39,9 +41,9 @@ struct TrackScene {
     cairo_surface_t* flagFinish = nullptr;
     cairo_surface_t* flagA = nullptr;
     cairo_surface_t* flagB = nullptr;
-    // The map background and its legend; empty while no map is shown.
-    std::function<void(cairo_t*)> drawMap;
-    std::size_t mapRevision = 0;  // changes whenever drawMap would draw something else
+    // The map and its legend; null while no map is shown.
+    TrackBackground* background = nullptr;
+    std::size_t backgroundRevision = 0;  // changes whenever the background would draw something else
 };
 
 // How closely the drawing follows the points. The exact drawing projects every
@@ -69,11 +71,13 @@ public:
     // Draws the scene into cr; returns false when the picture would be the one
     // drawn last time, in which case nothing is drawn.
     bool draw(cairo_t* cr, const TrackScene& scene);
-    // Drops every cached state (a new document may reuse an old track's address).
+    // Drops every cached state (for a track changed under the same key).
     void forget();
 
-    // The track's coordinates (latitude, longitude, elevation per point) and
-    // the box of every run of kBlockPoints points, for culling whole runs.
+    // The track's coordinates (latitude, longitude, elevation per point), the
+    // box of every run of kBlockPoints points, for culling whole runs, and the
+    // points thinned to coarser and coarser steps, so a frame that keeps one
+    // point in a thousand does not look at all the others.
     struct Coords {
         static constexpr int kBlockPoints = 256;
         struct Block {
@@ -81,8 +85,21 @@ public:
             double low[3];      // latitude, longitude, elevation, including point `end`
             double high[3];
         };
+        // The points left when every point closer than `tolerance` (model
+        // units, heights in degrees) to the last one left is dropped, block by
+        // block: each block's first point and the track's last stay.
+        // `blockStart[b]` is where block b's points begin in `index`; `points`
+        // holds their coordinates in the same order, so a frame reads them
+        // one after the other.
+        struct Level {
+            double tolerance;
+            std::vector<int> index;
+            std::vector<double> points;
+            std::vector<int> blockStart;
+        };
         std::vector<double> points;
         std::vector<Block> blocks;
+        std::vector<Level> levels;  // by tolerance, finest first
     };
     // Canvas positions (pan included) of the points worth drawing: `line` by
     // the way-point rule (own elevation only when heights are shown), `ground`
@@ -97,11 +114,14 @@ public:
 
 private:
     Coords mCoords;
-    const Track* mCoordsTrack = nullptr;
-    int mCoordsCount = -1;
+    bool mCoordsValid = false;
+    TrackKey mCoordsKey;
     cairo_surface_t* mBase = nullptr;  // the picture below the cursor
     std::unique_ptr<DotStamps> mWaypointStamps;
     std::unique_ptr<DotStamps> mSectionStamps;
     bool mLastValid = false;
     TrackScene mLast;
 };
+
+// Fills coords with the track's coordinates, blocks and levels.
+void readTrackCoords(const Track& track, TrackCanvas::Coords& coords);
