@@ -135,6 +135,9 @@ public:
     // A map cut to the area around the track is read again for a selected
     // track that leaves the area.
     void followTrackWithMap();
+    // Map files larger than this are cut to the area around the track
+    // (kOsmCutAbove unless changed).
+    void setMapCutAbove(uint64_t bytes) { mMapCutAbove = bytes; }
 
     // [test tour]
     void runTestStep(AppWindow* aw);

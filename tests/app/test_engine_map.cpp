@@ -125,7 +125,7 @@ TEST_F(EngineMap, ALargeMapIsCutAroundTheTrackAndReadAgainForATrackOutside)
     TempDir dir;
     dir.write("tour.gpx", tracks);
     dir.write("tour.osm", map);
-    engine->mMapCutAbove = 100;  // the file counts as large
+    engine->setMapCutAbove(100);  // the file counts as large
     engine->loadFile(dir.file("tour.gpx"));
     ASSERT_EQ(engine->map().ways().size(), 1u);
     EXPECT_EQ(engine->map().ways()[0].feature, OsmFeature::PrimaryRoad);
@@ -142,7 +142,7 @@ TEST_F(EngineMap, ALargeMapIsCutAroundTheTrackAndReadAgainForATrackOutside)
     EXPECT_EQ(engine->map().revision(), revision + 1) << "a track inside the area reads nothing";
 
     // Up to the size limit the whole map is read and stays.
-    engine->mMapCutAbove = kOsmCutAbove;
+    engine->setMapCutAbove(kOsmCutAbove);
     engine->loadMap(dir.file("tour.osm"));
     EXPECT_EQ(engine->map().ways().size(), 2u);
     EXPECT_EQ(mapInfo(*engine), "tour.osm  |  2 map ways");
