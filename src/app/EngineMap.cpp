@@ -26,7 +26,7 @@ namespace {
 
 bool isRegularFile(const std::string& path)
 {
-    std::error_code error;  // a file that cannot be examined is not there
+    std::error_code error; // a file that cannot be examined is not there
     return fs::is_regular_file(fs::u8path(path), error);
 }
 

@@ -73,7 +73,7 @@ void RovantaEngine::loadInitialFile(const std::string& path)
 void RovantaEngine::loadFile(const std::string& path)
 {
     try {
-        std::error_code error;  // a file that cannot be examined is not there
+        std::error_code error; // a file that cannot be examined is not there
         if (!fs::is_regular_file(fs::u8path(path), error)) {
             setStatus(_("File not found: ") + path);
             return;

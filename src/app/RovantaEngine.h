@@ -46,7 +46,8 @@ class GuiTreeListCtrl;
 class Track;
 class WayPoint;
 
-class RovantaEngine : public GuiEngine {
+class RovantaEngine : public GuiEngine
+{
 public:
     RovantaEngine();
     ~RovantaEngine() override;
@@ -149,6 +150,15 @@ public:
     void drawTrack();
     void drawStatistics();
 
+    // [what is shown] The open document and where the cursor and markers are.
+    const Gpx* document() const { return mGpx.get(); }
+    const std::string& documentPath() const { return mPath; }
+    int selectedTrack() const { return mSelectedTrack; }
+    int cursor() const { return mCursor; }
+    int markA() const { return mMarkA; }
+    int markB() const { return mMarkB; }
+    // A right-button drag of the view is under way.
+    bool dragging() const { return mDragging; }
     const MapLayer& map() const { return mMap; }
     // The legend key: shows or hides the map's legend and says so.
     void toggleLegend();
@@ -181,24 +191,13 @@ public:
     GuiCheckBox* mShowHeight = nullptr;
     GuiCheckBox* mShowDirect = nullptr;
     GuiCheckBox* mShowMap = nullptr;
-    std::unique_ptr<Gpx> mGpx;
-    std::string mPath;
     // The folder the viewer was started in (before it moved to its data root).
     std::string mStartFolder;
-    // Where the user last chose a file this run; empty before.
-    std::string mLastChosenFolder;
-    std::vector<std::pair<GuiObject*, int>> mRightControls;
-    Uint32 mTestChecked;
-    unsigned mTestStep = 0;
     cairo_surface_t* mFlagStart = nullptr;
     cairo_surface_t* mFlagFinish = nullptr;
     cairo_surface_t* mFlagA = nullptr;
     cairo_surface_t* mFlagB = nullptr;
-    int mSelectedTrack = -1;
-    int mCursor = -1;
     int mStatisticMode = 0;
-    int mMarkA = -1;
-    int mMarkB = -1;
     // Zoom, pan, angles and rotation of the track view, and its canvas size
     // (set by layout).
     ViewState mView;
@@ -213,9 +212,25 @@ public:
     bool mShowDirectEnabled = false;
     bool mShowMapEnabled = true;
     bool mFreeCursorMode = false;
-    bool mDragging = false;
     bool mOpeningMap = false;
     bool mWindowExpanded = false;
+
+private:
+    static const int kRestoreWidth = 1100;
+    static const int kRestoreHeight = 720;
+
+    std::unique_ptr<Gpx> mGpx;
+    std::string mPath;
+    // Where the user last chose a file this run; empty before.
+    std::string mLastChosenFolder;
+    std::vector<std::pair<GuiObject*, int>> mRightControls;
+    Uint32 mTestChecked;
+    unsigned mTestStep = 0;
+    int mSelectedTrack = -1;
+    int mCursor = -1;
+    int mMarkA = -1;
+    int mMarkB = -1;
+    bool mDragging = false;
     // Counts the documents adopted: with the track index it tells every cache
     // which track it holds, whatever address a new document's tracks get.
     size_t mDocumentGeneration = 0;
@@ -228,10 +243,6 @@ public:
     int mRestoreHeight = kRestoreHeight;
     int mDragX = 0;
     int mDragY = 0;
-
-private:
-    static const int kRestoreWidth = 1100;
-    static const int kRestoreHeight = 720;
 
     // The view takes the track canvas's size, at least one pixel each way.
     void adoptCanvasSize();

@@ -20,7 +20,8 @@
 struct ViewState;
 class ViewProjection;
 
-class MapLayer : public TrackBackground {
+class MapLayer : public TrackBackground
+{
 public:
     // The legend's names go through `translate`.
     explicit MapLayer(MapTextTranslation translate);
@@ -54,7 +55,7 @@ private:
     std::vector<OsmWay> mMapWays;
     std::size_t mMapRevision = 0;
     MapCache mMapCache;
-    MapCacheKey mLastMapKey;  // of the frame begun last
+    MapCacheKey mLastMapKey; // of the frame begun last
     bool mMoving = false;
     bool mLegendShown = true;
 };

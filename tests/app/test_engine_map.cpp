@@ -92,7 +92,7 @@ TEST_F(EngineMap, AnOpenedTrackBringsItsTwinOrNoMap)
     dir.write("walk.osm", kTwoWays);
     dir.write("lone.gpx", kTrack);
     engine->loadFile(dir.file("walk.gpx"));
-    EXPECT_EQ(engine->mPath, dir.file("walk.gpx"));
+    EXPECT_EQ(engine->documentPath(), dir.file("walk.gpx"));
     EXPECT_EQ(engine->map().path(), dir.file("walk.osm"));
     EXPECT_EQ(engine->map().ways().size(), 2u);
     EXPECT_EQ(engine->statusText(), "walk.osm  |  2 map ways loaded");
@@ -162,13 +162,13 @@ TEST_F(EngineMap, ARefusedDocumentLeavesTrackAndMapAsTheyWere)
     dir.write("empty.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"tests\"></gpx>\n");
     dir.write("empty.osm", "<osm>\n</osm>\n");
     engine->loadFile(dir.file("walk.gpx"));
-    const Gpx* shown = engine->mGpx.get();
+    const Gpx* shown = engine->document();
     const size_t revision = engine->map().revision();
     for (const char* refused : {"notes.gpx", "empty.gpx"}) {
         engine->loadFile(dir.file(refused));
         EXPECT_EQ(engine->statusText(), "No tracks found in " + dir.file(refused));
-        EXPECT_EQ(engine->mGpx.get(), shown) << refused;
-        EXPECT_EQ(engine->mPath, dir.file("walk.gpx")) << refused;
+        EXPECT_EQ(engine->document(), shown) << refused;
+        EXPECT_EQ(engine->documentPath(), dir.file("walk.gpx")) << refused;
         EXPECT_EQ(engine->map().path(), dir.file("walk.osm")) << refused;
         EXPECT_EQ(engine->map().ways().size(), 2u) << refused;
         EXPECT_EQ(engine->map().revision(), revision) << refused;

@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -35,7 +35,8 @@ inline bool near(const Rgb& a, const Rgb& b, int tolerance = 2)
     return testsupport::near(a, b, tolerance);
 }
 
-class ViewerProcess {
+class ViewerProcess
+{
 public:
     ViewerProcess(const std::string& program, const std::vector<std::string>& args)
     {
@@ -136,7 +137,8 @@ bool answersPing(unsigned long window, double seconds);
 // (WM_DELETE_WINDOW); false when the display cannot be opened.
 bool requestClose(unsigned long window);
 
-class WindowImage {
+class WindowImage
+{
 public:
     // Takes the window's pixels; empty (width 0) when the window is gone.
     explicit WindowImage(unsigned long window);
