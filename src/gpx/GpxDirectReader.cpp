@@ -88,6 +88,18 @@ bool sameName(std::string_view a, std::string_view b)
     return true;
 }
 
+// Whether the name is that of an attribute the model reads on the element,
+// written with other capitals.
+bool spelledOtherwise(GpxElement element, std::string_view name)
+{
+    char lower[8];
+    if (name.size() > sizeof lower)
+        return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        lower[i] = static_cast<char>(name[i] >= 'A' && name[i] <= 'Z' ? name[i] + ('a' - 'A') : name[i]);
+    return GpxAttributeOf(element, std::string_view(lower, name.size())) >= 0;
+}
+
 // Elements in which the clean-up keeps white space as it stands.
 bool keepsWhiteSpace(std::string_view name)
 {
@@ -627,6 +639,10 @@ bool DirectReader::startTag()
         ++mP;
         skipBlanks();
         const int index = GpxAttributeOf(element, attribute);
+        // libtidy takes attribute names that differ only in case for one
+        // repeated, and which of them it keeps is its own affair.
+        if (index < 0 && spelledOtherwise(element, attribute))
+            return false;
         if (index >= 0 && attributes.values[index].data())
             return false; // a repeated attribute is not well-formed
         if (!attributeValue(index >= 0 ? &attributes.values[index] : nullptr, index >= 0 ? &mValues[index] : nullptr))
