@@ -722,7 +722,8 @@ bool DirectReader::parse()
             continue;
         }
         if (startsWith("<![CDATA[")) {
-            if (mOpen.empty() || !cdata(nullptr))
+            // A section in a field without end tag would join its text.
+            if (mOpen.empty() || mOpen.back().field || !cdata(nullptr))
                 return false;
             continue;
         }
