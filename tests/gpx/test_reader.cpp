@@ -6,6 +6,7 @@
 #include "Track.h"
 #include "WayPoint.h"
 #include "cvDebug.h"
+#include "test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 
 namespace
 {
-std::string fixture(const char* name) { return std::string(ROVANTA_TEST_DATA) + "/gpx/" + name; }
 
 // Reads a document with the debug log sent to a temporary file.
 struct Reading
@@ -44,7 +44,7 @@ template <typename Read> Reading readLogged(Read read)
 
 Reading readFile(const char* name)
 {
-    const std::string path = fixture(name);
+    const std::string path = testsupport::fixture(std::string("gpx/") + name);
     return readLogged([&] { return AnalyzeXmlFile(path.c_str()); });
 }
 
@@ -90,7 +90,7 @@ TEST(GpxReader, SegmentsOfOneTrackFollowOneAnother)
     EXPECT_EQ(track->getWayPoint(1)->getSecond() - track->getWayPoint(0)->getSecond(), 10);
     EXPECT_EQ(track->getWayPoint(2)->getSecond() - track->getWayPoint(0)->getSecond(), 37);
 
-    EXPECT_TRUE(logHas(r, "info: Loading XML/GPX file \"" + fixture("two-segments.gpx") + "\"\n"));
+    EXPECT_TRUE(logHas(r, "info: Loading XML/GPX file \"" + testsupport::fixture("gpx/two-segments.gpx") + "\"\n"));
     EXPECT_TRUE(logHas(r, "info: Found track: \"Morning ride\" (42)\n"));
     EXPECT_TRUE(logHas(r, "info: Found track-segment for track \"Morning ride\"\n"));
     EXPECT_TRUE(logHas(r, "info: Found 2 trackpoint(s) in the current track-segment\n"));

@@ -12,6 +12,7 @@
 #include "WayPoint.h"
 #include "cvDebug.h"
 #include "debug_log_capture.h"
+#include "test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,6 @@
 
 namespace
 {
-std::string fixture(const char* name) { return std::string(ROVANTA_TEST_DATA) + "/gpx/" + name; }
 
 std::string nested(int depth, bool closed)
 {
@@ -114,7 +114,7 @@ TEST(GpxLimits, BrokenAndUnusualRealFilesAreRead)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.file);
-        const Reading r = readFile(fixture(c.file));
+        const Reading r = readFile(testsupport::fixture(std::string("gpx/") + c.file));
         ASSERT_TRUE(r.gpx) << r.log.substr(0, 3000);
         ASSERT_EQ(r.gpx->getTrackCount(), 1);
         const Track* track = r.gpx->getTrack(0);
@@ -429,7 +429,7 @@ TEST(GpxLimits, TidyEntryPointsWriteTheOutputOnce)
 // Inputs that once crashed, hung or leaked stay here as fixtures.
 TEST(GpxLimits, KeptFuzzFindingsReadCleanly)
 {
-    const std::string folder = std::string(ROVANTA_TEST_DATA) + "/gpx";
+    const std::string folder = testsupport::fixture("gpx");
     DIR* dir = opendir(folder.c_str());
     ASSERT_NE(dir, nullptr);
     int seen = 0;
