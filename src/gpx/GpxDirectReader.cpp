@@ -271,9 +271,15 @@ bool DirectReader::comment()
     if (!dashes)
         return false;
     const unsigned char* at = static_cast<const unsigned char*>(dashes);
-    for (const unsigned char* q = mP; q < at; ++q) {
+    // Plain characters only: libtidy drops the whole document at some others,
+    // such as a byte-order mark.
+    for (const unsigned char* q = mP; q < at;) {
         if ((*q < 0x20 && !isBlank(*q)) || *q == 0x7f)
             return false;
+        const size_t bytes = *q < 0x80 ? 1 : plainSequenceLength(q, at);
+        if (!bytes)
+            return false;
+        q += bytes;
     }
     // "--" may only end a comment.
     if (at + 2 >= mEnd || at[2] != '>')
