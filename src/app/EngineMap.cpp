@@ -1,5 +1,6 @@
 // Index:
-//   load      loadMap, loadInitialMap: a file into the map layer, texts of the map label and status
+//   load      loadMap, loadInitialMap: a file into the map layer, texts of the map label and status;
+//             updateMapInfo
 //   beside    the ".osm" twin of an opened track
 //   default   loadDefaultMap: the first map of the fixed candidate list
 //   legend    toggleLegend
@@ -9,6 +10,7 @@
 #include "Locale.h"
 #include "MapFiles.h"
 #include "OsmMapReader.h"
+#include "Track.h"
 
 #include "GuiLabel.h"
 
@@ -45,14 +47,26 @@ void RovantaEngine::loadMap(const std::string& path)
         return;
     }
     mMap.show(std::move(data.ways), path);
-    const std::string counted =
-        fs::u8path(path).filename().u8string() + "  |  " + std::to_string(mMap.ways().size()) + " ";
-    if (mMapInfo) {
-        mMapInfo->setValueText(counted + _("map ways"));
-        mMapInfo->invalidate();
-    }
-    setStatus(counted + _("map ways loaded"));
+    updateMapInfo();
+    setStatus(fs::u8path(path).filename().u8string() + "  |  " + std::to_string(mMap.ways().size()) + " " +
+              _("map ways loaded"));
     requestFrame();
+}
+
+void RovantaEngine::updateMapInfo()
+{
+    if (!mMapInfo || mMap.path().empty())
+        return;
+    const std::string name = fs::u8path(mMap.path()).filename().u8string() + "  |  ";
+    std::string text = name + std::to_string(mMap.ways().size()) + " " + _("map ways");
+    // A map away from the user's track would show nothing under it, silently.
+    Track* track = currentTrack();
+    GeoBox extent;
+    if (!mShowingSample && track && track->getWayPointCount() > 0 && mMap.extent(extent) &&
+        !overlaps(extent, projectionBox(track)))
+        text = name + _("not at the track");
+    mMapInfo->setValueText(text);
+    mMapInfo->invalidate();
 }
 
 // [SECTION] beside

@@ -91,7 +91,10 @@ void RovantaEngine::loadFile(const std::string& path)
 void RovantaEngine::loadInitialSample()
 {
     try {
-        adoptGpx(std::unique_ptr<Gpx>(AnalyzeXmlBuf(SampleGpxText())), "sample.gpx");
+        if (adoptGpx(std::unique_ptr<Gpx>(AnalyzeXmlBuf(SampleGpxText())), "sample.gpx")) {
+            mShowingSample = true;
+            updateMapInfo();
+        }
     } catch (const std::exception& e) {
         setStatus(_("Could not load bundled sample: ") + std::string(e.what()));
     }
@@ -106,6 +109,7 @@ bool RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& pat
     ++mDocumentGeneration;
     mGpx = std::move(loaded);
     mPath = path;
+    mShowingSample = false;
     updateWindowTitle();
     if (mTrackChoice) {
         mTrackChoice->clear();
@@ -143,6 +147,7 @@ void RovantaEngine::selectTrack(int index)
                   std::to_string(track->getWayPointCount()) + " " + _("points"));
     }
     updateMarkInfo();
+    updateMapInfo();
     requestFrame();
 }
 
@@ -164,6 +169,9 @@ TrackKey RovantaEngine::currentKey() const
 
 GeoBox RovantaEngine::projectionBox(Track* track) const
 {
+    GeoBox map;
+    if (mShowingSample && mMap.extent(map))
+        return map;
     const TrackKey key = track == currentTrack() ? currentKey() : trackKey(track);
     if (key.index < 0)
         return trackBox(*track);

@@ -126,6 +126,8 @@ public:
     // [map]
     void loadInitialMap(const std::string& path);
     void loadMap(const std::string& path);
+    // The map label: the file and its ways, or that it misses the user's track.
+    void updateMapInfo();
     void loadDefaultMap();
     // The map of a track just opened: its ".osm" twin, else none.
     void loadMapBeside(const std::string& trackPath);
@@ -174,6 +176,9 @@ public:
     GuiCheckBox* mShowMap = nullptr;
     std::unique_ptr<Gpx> mGpx;
     std::string mPath;
+    // The built-in sample is shown, no track of the user's: a map then sets
+    // the view's box instead of the sample's track.
+    bool mShowingSample = false;
     // The folder the viewer was started in (before it moved to its data root).
     std::string mStartFolder;
     // Where the user last chose a file this run; empty before.
@@ -231,7 +236,8 @@ private:
     // and of the selected one.
     TrackKey trackKey(const Track* track) const;
     TrackKey currentKey() const;
-    // The box of the track, cached by its key.
+    // The box the view fits: the map's while the sample is shown over a map
+    // (no track of the user's to fit), else the track's, cached by its key.
     GeoBox projectionBox(Track* track) const;
     // Not const: drawing the scene brings the map cache up to date.
     TrackScene trackScene();
