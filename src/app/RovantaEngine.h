@@ -17,11 +17,12 @@
 //   TestTour.cpp        the timed tour of --testmode
 #pragma once
 
-#include "Gpx.h"
+#include "GraphView.h"
 #include "MapLayer.h"
-#include "StatisticsGraph.h"
-#include "TrackFigureCache.h"
 #include "TrackCanvas.h"
+#include "TrackFigureCache.h"
+#include "TrackKey.h"
+#include "ViewProjection.h"
 
 #include "GuiEngine.h"
 
@@ -32,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+class Gpx;
 class GuiButton;
 class GuiCairoPanel;
 class GuiCheckBox;
@@ -83,7 +85,7 @@ public:
     std::string chooserFolder() const;
 
     // [projection] Canvas position of a geographic position, or of a point
-    // (at its own elevation with heights shown, else at the first point's).
+    // (at its own elevation with heights shown, else on the ground).
     // The track needs at least one point.
     void project(Track* track, double latitude, double longitude, double elevation, double& x, double& y,
                  bool includePan) const;
@@ -239,6 +241,8 @@ private:
     // The box the view fits: the map's while the sample is shown over a map
     // (no track of the user's to fit), else the track's, cached by its key.
     GeoBox projectionBox(Track* track) const;
+    // The view of the track (with at least one point) over its box and ground.
+    ViewProjection trackProjection(Track* track) const;
     // Not const: drawing the scene brings the map cache up to date.
     TrackScene trackScene();
 
@@ -261,18 +265,5 @@ private:
     MapLayer mMap;
     TrackCanvas mTrackCanvas;
     mutable TrackFigureCache mFigures;
-    StatisticSeries mStatSeries;
-    StatisticGraphCache mGraphCache;
-    TrackKey mStatSeriesKey;
-    // What the graph showed last, so an unchanged graph is not drawn again.
-    struct GraphShown {
-        TrackKey track;
-        int mode = -1, cursor = -2, width = 0, height = 0;
-        bool operator==(const GraphShown& o) const
-        {
-            return track == o.track && mode == o.mode && cursor == o.cursor && width == o.width &&
-                   height == o.height;
-        }
-    };
-    GraphShown mGraphShown;
+    GraphView mGraph;
 };
