@@ -1,9 +1,10 @@
 // The top-level Makefile as make reads it (make -n prints the commands and
 // runs none): "make run" builds the viewer alone before it starts it, "make
 // check" builds everything, tests and benchmarks included.
+#include "command_output.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,15 +15,8 @@ std::vector<std::string> plannedCommands(const std::string& goal)
 {
     const std::string command =
         "make -n --no-print-directory -C '" + std::string(ROVANTA_SOURCE_DIR) + "' BUILD=/nonexistent/build " + goal + " 2>&1";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
     std::vector<std::string> lines;
-    std::istringstream in(out);
+    std::istringstream in(testsupport::commandOutput(command));
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
