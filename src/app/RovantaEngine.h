@@ -130,6 +130,8 @@ public:
     // [map]
     void loadInitialMap(const std::string& path);
     void loadMap(const std::string& path);
+    // The map label: the file and its ways, or that it misses the user's track.
+    void updateMapInfo();
     void loadDefaultMap();
     // The map of a track just opened: its ".osm" twin, else none.
     void loadMapBeside(const std::string& trackPath);
@@ -221,6 +223,9 @@ private:
 
     std::unique_ptr<Gpx> mGpx;
     std::string mPath;
+    // The built-in sample is shown, no track of the user's: a map then sets
+    // the view's box instead of the sample's track.
+    bool mShowingSample = false;
     // Where the user last chose a file this run; empty before.
     std::string mLastChosenFolder;
     std::vector<std::pair<GuiObject*, int>> mRightControls;
@@ -251,7 +256,8 @@ private:
     // and of the selected one.
     TrackKey trackKey(const Track* track) const;
     TrackKey currentKey() const;
-    // The box of the track, cached by its key.
+    // The box the view fits: the map's while the sample is shown over a map
+    // (no track of the user's to fit), else the track's, cached by its key.
     GeoBox projectionBox(Track* track) const;
     // The view of the track (with at least one point) over its box and ground.
     ViewProjection trackProjection(Track* track) const;

@@ -6,6 +6,7 @@
 //   answersPing     whether a window answers the window manager's ping
 #pragma once
 
+#include "command_output.h"
 #include "pixel_colour.h"
 
 #include <signal.h>
@@ -97,18 +98,7 @@ private:
     pid_t mPid = -1;
 };
 
-// Output of a command line run through the shell.
-inline std::string commandOutput(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
+using testsupport::commandOutput;
 
 inline bool xdotool(const std::string& args)
 {
