@@ -6,6 +6,9 @@
 #               viewer, SOAK_EVENTS (default 1500) each, seed SOAK_SEED
 #   make bench  build and run the benchmarks
 #   make fuzz   run every fuzzer for FUZZ_SECONDS (default 20) each
+#   make install    build, then install under PREFIX (default /usr/local),
+#                   staged below DESTDIR when given
+#   make uninstall  remove what the last install put there
 
 BUILD       ?= build
 BUILD_ASAN  ?= build-asan
@@ -16,8 +19,10 @@ WERROR      ?= OFF
 FUZZ_SECONDS ?= 20
 SOAK_EVENTS ?= 1500
 SOAK_SEED   ?= 20261221
+PREFIX      ?= /usr/local
+DESTDIR     ?=
 
-.PHONY: all build deps run check test asan-build test-asan soak fuzz bench clean
+.PHONY: all build deps run check test asan-build test-asan soak fuzz bench install uninstall clean
 
 all: build
 	@echo "Built $(abspath $(BUILD))/rovanta.bin"
@@ -60,6 +65,12 @@ fuzz:
 
 bench: build
 	for b in $(BUILD)/bench/*; do [ -x "$$b" ] && sh tools/with-xvfb.sh "$$b"; done
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)

@@ -11,6 +11,7 @@ ttf-bitstream-vera fonts-dejavu-core
 libgtest-dev libgmock-dev libbenchmark-dev
 clang libclang-rt-14-dev
 xvfb xauth xdotool xclip libgl1-mesa-dri libx11-dev libxtst6
+desktop-file-utils
 python3
 locales
 "

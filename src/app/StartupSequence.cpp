@@ -88,6 +88,14 @@ int rovantaMain(int argc, char** argv)
         std::fprintf(stderr, "%s\n", kUsageText);
         return 2;
     }
+    if (options.help) {
+        std::fputs(helpText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", kVersionText);
+        return 0;
+    }
     if (!options.log.empty() && !redirectLog(options.log))
         return 2;
     SDL_Log("Rovanta %s", kVersionText);

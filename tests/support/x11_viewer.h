@@ -28,6 +28,9 @@ struct Rgb {
     int r, g, b;
 };
 
+// The track line of the view, (0.08, 0.38, 0.70) in cairo's components.
+const Rgb kTrackLineColour{20, 97, 179};
+
 inline bool near(const Rgb& a, const Rgb& b, int tolerance = 2)
 {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
