@@ -18,12 +18,12 @@ void RovantaEngine::drawStatistics()
         mStatSeriesCount = count;
         mGraphCache.forget();
     }
-    const GraphShown shown{track, count, mStatisticMode, mCursor, mStatCanvas->mW, mStatCanvas->mH};
+    const GraphShown shown{track, count, mStatisticMode, mCursor, mStatCanvas->mW, mStatCanvas->mH, mMarkA, mMarkB};
     // A resize gives the panel a new, blank surface, so the size is part of what was shown.
     if (shown == mGraphShown)
         return;
     mGraphCache.draw(mStatCanvas->mCairo, mStatCanvas->mW, mStatCanvas->mH, mStatSeries, mStatisticMode, mCursor,
-                     _("Max: "));
+                     _("Max: "), StatisticStretch{mMarkA, mMarkB});
     mStatCanvas->contentChanged();
     mGraphShown = shown;
 }

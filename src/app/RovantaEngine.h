@@ -260,11 +260,11 @@ private:
     // What the graph showed last, so an unchanged graph is not drawn again.
     struct GraphShown {
         const Track* track = nullptr;
-        int count = -1, mode = -1, cursor = -2, width = 0, height = 0;
+        int count = -1, mode = -1, cursor = -2, width = 0, height = 0, markA = -2, markB = -2;
         bool operator==(const GraphShown& o) const
         {
             return track == o.track && count == o.count && mode == o.mode && cursor == o.cursor &&
-                   width == o.width && height == o.height;
+                   width == o.width && height == o.height && markA == o.markA && markB == o.markB;
         }
     };
     GraphShown mGraphShown;
