@@ -7,6 +7,7 @@
 
 #include "Track.h"
 #include "WayPoint.h"
+#include "WayPointLayer.h"
 
 #include <algorithm>
 #include <climits>
@@ -411,6 +412,11 @@ void drawBaseLayer(cairo_t* cr, const TrackScene& scene, const Coords& coords, c
         strokePolyline(cr, pts, first, last, port, precision.minStep, precision.cull ? kChunkSegments : INT_MAX);
         drawDots(cr, pts, first, last, port, precision.minStep, 4.0, Rgb{0.82, 0.12, 0.10}, Rgb{1.00, 0.92, 0.90});
     }
+    // Named way points and their names lie over everything of the track.
+    if (scene.showWaypoints && scene.wayPoints)
+        drawWayPoints(cr, *scene.wayPoints,
+                      projectWayPoints(*scene.wayPoints, proj, scene.showHeight, baseElevation(coords)), view.width,
+                      view.height);
 }
 
 // The cursor and the marker flags, drawn last.
@@ -448,7 +454,8 @@ bool sameBox(const GeoBox& a, const GeoBox& b)
 bool sameBase(const TrackScene& a, const TrackScene& b)
 {
     return a.track == b.track && sameBox(a.box, b.box) && a.view == b.view && a.showHeight == b.showHeight &&
-           a.showDirect == b.showDirect && a.showWaypoints == b.showWaypoints && a.markA == b.markA &&
+           a.showDirect == b.showDirect && a.showWaypoints == b.showWaypoints && a.wayPoints == b.wayPoints &&
+           a.markA == b.markA &&
            a.markB == b.markB && a.flagStart == b.flagStart && a.flagFinish == b.flagFinish &&
            static_cast<bool>(a.drawMap) == static_cast<bool>(b.drawMap) && a.mapRevision == b.mapRevision;
 }
