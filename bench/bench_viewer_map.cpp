@@ -54,14 +54,14 @@ void BM_MapFrame(benchmark::State& state)
     for (auto _ : state) {
         ++step;
         if (kind == kTurning) {
-            engine.mAngleZ = (step * 3) % 360;
+            engine.mView.mAngleZ = (step * 3) % 360;
         } else if (kind == kRestAfterTurn) {
             state.PauseTiming();
-            engine.mAngleZ = (step * 3) % 360;
+            engine.mView.mAngleZ = (step * 3) % 360;
             engine.presentMainWindow();  // the turning frame
             state.ResumeTiming();
         } else {
-            engine.mPanX = (step % 2) ? 40.0 : 0.0;
+            engine.mView.mPanX = (step % 2) ? 40.0 : 0.0;
         }
         engine.presentMainWindow();
     }

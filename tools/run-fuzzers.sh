@@ -5,6 +5,8 @@ set -eu
 dir=$1
 seconds=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
+# A sanitizer report of any kind ends the run as a finding.
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 status=0
 found=0
 for f in "$dir"/fuzz_*; do

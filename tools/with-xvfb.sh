@@ -26,4 +26,6 @@ for _ in $(seq 1 100); do
     fi
     sleep 0.05
 done
-DISPLAY="$display" "$@"
+# Tests, benchmarks and the soak never reach a real map server: the download
+# is off unless a test points it at its own server on 127.0.0.1.
+ROVANTA_OVERPASS_URL="" DISPLAY="$display" "$@"

@@ -66,7 +66,7 @@ TrackScene RovantaEngine::trackScene()
         scene.track = track;
         scene.box = projectionBox(track);
     }
-    scene.view = viewState();
+    scene.view = mView;
     scene.showHeight = mShowHeightEnabled;
     scene.showDirect = mShowDirectEnabled;
     scene.showWaypoints = mShowWaypointsEnabled;
@@ -96,6 +96,7 @@ void RovantaEngine::drawTrack()
 {
     if (!mCanvas || !mCanvas->mCairo)
         return;
+    adoptCanvasSize();
     if (mTrackCanvas.draw(mCanvas->mCairo, trackScene()))
         mCanvas->contentChanged();
     drawStatistics();

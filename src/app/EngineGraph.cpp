@@ -22,8 +22,9 @@ void RovantaEngine::drawStatistics()
     // A resize gives the panel a new, blank surface, so the size is part of what was shown.
     if (shown == mGraphShown)
         return;
+    const StatisticTexts texts{_("Max: "), _("No heights"), _("No times")};
     mGraphCache.draw(mStatCanvas->mCairo, mStatCanvas->mW, mStatCanvas->mH, mStatSeries, mStatisticMode, mCursor,
-                     _("Max: "), StatisticStretch{mMarkA, mMarkB});
+                     texts, StatisticStretch{mMarkA, mMarkB});
     mStatCanvas->contentChanged();
     mGraphShown = shown;
 }

@@ -15,29 +15,29 @@
 
 MapCacheKey RovantaEngine::mapCacheKey(Track* track) const
 {
-    const ViewState view = viewState();
+    const ViewState& view = mView;
     MapCacheKey key;
     key.track = track;
-    key.width = view.width;
-    key.height = view.height;
-    key.zoom = view.zoom;
-    key.angleX = view.angleX;
-    key.angleY = view.angleY;
-    key.angleZ = view.angleZ;
-    key.rotation = view.rotation;
+    key.width = view.mWidth;
+    key.height = view.mHeight;
+    key.zoom = view.mZoom;
+    key.angleX = view.mAngleX;
+    key.angleY = view.mAngleY;
+    key.angleZ = view.mAngleZ;
+    key.rotation = view.mRotation;
     key.revision = mMapRevision;
-    key.panX = view.panX;
-    key.panY = view.panY;
+    key.panX = view.mPanX;
+    key.panY = view.mPanY;
     return key;
 }
 
 MapView RovantaEngine::mapView(Track* track) const
 {
-    const ViewState state = viewState();
+    const ViewState& state = mView;
     MapView view;
-    view.width = state.width;
-    view.height = state.height;
-    view.zoom = state.zoom;
+    view.width = state.mWidth;
+    view.height = state.mHeight;
+    view.zoom = state.mZoom;
     // The map lies in the ground plane: every node at the first point's height.
     // One projection for all nodes: its trigonometry is worked out once.
     const double ground = track->getWayPoint(0)->getElevation();

@@ -23,6 +23,7 @@
 #include "GuiTreeListCtrl.h"
 #include "GuiWindow.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -225,6 +226,7 @@ void RovantaEngine::attach(AppWindow* window, bool fullscreen)
                             _("Fit the window to the available screen area"));
     mCanvas = make.panel(340, 42, 520, 522);
     mStatCanvas = make.panel(340, 564, 520, 130);
+    adoptCanvasSize();
     mStatus = make.label(8, 698, 1084, 22, mStatusText.empty() ? _("Open a GPX file to begin") : mStatusText);
 
     mFlagStart = loadFlag("flag_start.png");
@@ -262,6 +264,7 @@ void RovantaEngine::layout(AppWindow* aw)
         }
     };
     place(mCanvas, target.canvas);
+    adoptCanvasSize();
     place(mStatCanvas, target.statistics);
     if (mStatus && (mStatus->mY != target.statusY || mStatus->mW != target.statusWidth)) {
         mStatus->mY = target.statusY;
@@ -273,6 +276,14 @@ void RovantaEngine::layout(AppWindow* aw)
         mInfoTree->refreshLayout();
         mInfoTree->invalidate();
     }
+}
+
+void RovantaEngine::adoptCanvasSize()
+{
+    if (!mCanvas)
+        return;
+    mView.mWidth = std::max(1, mCanvas->mW);
+    mView.mHeight = std::max(1, mCanvas->mH);
 }
 
 // [SECTION] options
@@ -303,7 +314,7 @@ void RovantaEngine::toggleOption(GuiCheckBox* checkBox, bool& flag)
 void RovantaEngine::updateAngleInputs()
 {
     const std::pair<GuiTextCtrl*, int> fields[] = {
-        {mAngleXInput, mAngleX}, {mAngleYInput, mAngleY}, {mAngleZInput, mAngleZ}};
+        {mAngleXInput, mView.mAngleX}, {mAngleYInput, mView.mAngleY}, {mAngleZInput, mView.mAngleZ}};
     for (const auto& [field, angle] : fields)
         if (field)
             field->setText(std::to_string(angle));

@@ -134,8 +134,8 @@ void RovantaEngine::selectTrack(int index)
         mTrackChoice->setSelectedIndex(index, false);
         mTrackChoice->invalidate();
     }
-    mZoom = 1.0;
-    mPanX = mPanY = 0.0;
+    mView.mZoom = 1.0;
+    mView.mPanX = mView.mPanY = 0.0;
     mCursor = 0;
     mMarkA = mMarkB = -1;
     const Track* track = currentTrack();
@@ -167,25 +167,10 @@ GeoBox RovantaEngine::projectionBox(Track* track) const
     return GeoBox{mProjectionMinLat, mProjectionMaxLat, mProjectionMinLon, mProjectionMaxLon};
 }
 
-ViewState RovantaEngine::viewState() const
-{
-    ViewState view;
-    view.width = mCanvas ? mCanvas->mW : 1;
-    view.height = mCanvas ? mCanvas->mH : 1;
-    view.zoom = mZoom;
-    view.panX = mPanX;
-    view.panY = mPanY;
-    view.angleX = mAngleX;
-    view.angleY = mAngleY;
-    view.angleZ = mAngleZ;
-    view.rotation = mRotation;
-    return view;
-}
-
 void RovantaEngine::project(Track* track, double latitude, double longitude, double elevation, double& x, double& y,
                             bool includePan) const
 {
-    const ViewProjection projection(viewState(), projectionBox(track), track->getWayPoint(0)->getElevation());
+    const ViewProjection projection(mView, projectionBox(track), track->getWayPoint(0)->getElevation());
     projection.project(latitude, longitude, elevation, x, y, includePan);
 }
 

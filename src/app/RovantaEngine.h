@@ -187,13 +187,9 @@ public:
     int mStatisticMode = 0;
     int mMarkA = -1;
     int mMarkB = -1;
-    int mAngleX = 0;
-    int mAngleY = 0;
-    int mAngleZ = 0;
-    double mZoom = 1.0;
-    double mPanX = 0.0;
-    double mPanY = 0.0;
-    double mRotation = 0.0;
+    // Zoom, pan, angles and rotation of the track view, and its canvas size
+    // (set by layout).
+    ViewState mView;
     double mFreeCursorLatitude = 0.0;
     double mFreeCursorLongitude = 0.0;
     // The five options bound pairwise, in this order, to the check boxes
@@ -225,10 +221,11 @@ private:
     static const int kRestoreWidth = 1100;
     static const int kRestoreHeight = 720;
 
+    // The view takes the track canvas's size, at least one pixel each way.
+    void adoptCanvasSize();
     void openChooser(const std::string& title, const std::string& folder, const std::vector<std::string>& filters);
     // The cached box of the track (recomputed when the track or its count changes).
     GeoBox projectionBox(Track* track) const;
-    ViewState viewState() const;
     // Not const: drawing the scene brings the map cache up to date.
     TrackScene trackScene();
     MapCacheKey mapCacheKey(Track* track) const;
@@ -244,9 +241,6 @@ private:
     bool routeDialogCommand(AppWindow* aw, GuiEvent& ev);
     // modal_closed: load what an accepted file chooser names, then drop the dialog.
     void closeDialog(const GuiEvent& ev);
-    // The track view's canvas size, at least one pixel each way.
-    int canvasWidth() const;
-    int canvasHeight() const;
     // Whole-track and stretch figures of the selected track, kept per track.
     const TrackFigureCache& figures() const;
 

@@ -53,7 +53,7 @@ void RovantaEngine::runTestStep(AppWindow* aw)
         break;
     case 2:
         zoomBy(1.25);
-        require(mZoom > 1.0, "Zoom in failed");
+        require(mView.mZoom > 1.0, "Zoom in failed");
         break;
     case 3:
         moveCursor(1);

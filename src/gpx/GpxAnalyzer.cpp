@@ -187,7 +187,7 @@ char* tidyInput(const char* data, size_t size, bool* refused, const char* caller
 char* tidyFile(const char* filename, bool* refused, const char* caller)
 {
     GpxInputFile input;
-    const std::string problem = input.open(filename);
+    const std::string problem = input.load(filename);
     if (!problem.empty())
     {
         CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "%s, not reading the GPX data", problem.c_str());
@@ -236,13 +236,46 @@ bool isWhiteSpace(const char* text)
     return true;
 }
 
-// Whether the first element called name anywhere below element (the first
-// child included) exists and has a child node; *text receives its text.
+bool isElement(mxml_node_t* node, const char* name)
+{
+    const char* element = mxmlGetType(node) == MXML_ELEMENT ? mxmlGetElement(node) : nullptr;
+    return element && std::strcmp(element, name) == 0;
+}
+
+// The node after node's subtree in document order, staying below top.
+mxml_node_t* afterSubtree(mxml_node_t* node, mxml_node_t* top)
+{
+    while (node != top && !mxmlGetNextSibling(node))
+        node = mxmlGetParent(node);
+    return node == top ? nullptr : mxmlGetNextSibling(node);
+}
+
+bool isPoint(mxml_node_t* node)
+{
+    return isElement(node, "trkpt") || isElement(node, "rtept") || isElement(node, "wpt");
+}
+
+// The first element called name below a point, outside the points nested in
+// it: their fields are theirs. A broken file nests every point in the one
+// before, and searching inside would read the rest of the file per point.
+mxml_node_t* ownField(mxml_node_t* point, const char* name)
+{
+    mxml_node_t* node = mxmlGetFirstChild(point);
+    while (node)
+    {
+        if (isElement(node, name))
+            return node;
+        mxml_node_t* child = isPoint(node) ? nullptr : mxmlGetFirstChild(node);
+        node = child ? child : afterSubtree(node, point);
+    }
+    return nullptr;
+}
+
+// Whether field exists and has a child node; *text receives its text.
 // A CDATA section is what it stands for: the clean-up puts it on a line of
 // its own, and the blanks around it are then indentation, not text.
-bool fieldText(mxml_node_t* element, const char* name, std::string* text)
+bool fieldText(mxml_node_t* field, std::string* text)
 {
-    mxml_node_t* field = mxmlFindElement(element, element, name, nullptr, nullptr, MXML_DESCEND);
     if (!field || !mxmlGetFirstChild(field))
         return false;
     bool hasCdata = false;
@@ -268,23 +301,20 @@ bool fieldText(mxml_node_t* element, const char* name, std::string* text)
     return true;
 }
 
+// A track's or route's field is the first of its name anywhere below it.
+bool containerField(mxml_node_t* element, const char* name, std::string* text)
+{
+    return fieldText(mxmlFindElement(element, element, name, nullptr, nullptr, MXML_DESCEND), text);
+}
+
+bool pointField(mxml_node_t* point, const char* name, std::string* text)
+{
+    return fieldText(ownField(point, name), text);
+}
+
 mxml_node_t* nextBelow(mxml_node_t* previous, mxml_node_t* top, const char* name)
 {
     return mxmlFindElement(previous, top, name, nullptr, nullptr, MXML_DESCEND);
-}
-
-// The node after node's subtree in document order, staying below top.
-mxml_node_t* afterSubtree(mxml_node_t* node, mxml_node_t* top)
-{
-    while (node != top && !mxmlGetNextSibling(node))
-        node = mxmlGetParent(node);
-    return node == top ? nullptr : mxmlGetNextSibling(node);
-}
-
-bool isElement(mxml_node_t* node, const char* name)
-{
-    const char* element = mxmlGetType(node) == MXML_ELEMENT ? mxmlGetElement(node) : nullptr;
-    return element && std::strcmp(element, name) == 0;
 }
 
 // Like nextBelow, but without looking inside elements called owner, whose
@@ -325,16 +355,16 @@ void readPosition(WayPoint* point, mxml_node_t* element)
 void readNameAndNumber(Track* track, mxml_node_t* element)
 {
     std::string text;
-    if (fieldText(element, "name", &text))
+    if (containerField(element, "name", &text))
         track->setTrackName(text);
-    if (fieldText(element, "number", &text))
+    if (containerField(element, "number", &text))
         track->setTrackNumber(text);
 }
 
 void readElevation(WayPoint* point, mxml_node_t* element)
 {
     std::string text;
-    if (fieldText(element, "ele", &text))
+    if (pointField(element, "ele", &text))
         point->setElevation(ParseXmlDouble(text.c_str()));
 }
 } // namespace
@@ -352,7 +382,7 @@ bool AnalyzeTrackPoints(Track* track, mxml_node_t* node)
         readPosition(point, trkpt);
         readElevation(point, trkpt);
         std::string time;
-        if (fieldText(trkpt, "time", &time))
+        if (pointField(trkpt, "time", &time))
         {
             point->setTime(time);
             point->setSecond(ParseGpxTime(time));
@@ -437,17 +467,17 @@ bool AnalyzeWaypoints(Gpx* gpx, mxml_node_t* node)
         WayPoint* point = new WayPoint();
         readPosition(point, wpt);
         std::string text;
-        if (fieldText(wpt, "name", &text))
+        if (pointField(wpt, "name", &text))
         {
             CV_DEBUG_INFO("Name: %s", cvDebugEscape(text).c_str());
             point->setName(text);
         }
-        if (fieldText(wpt, "cmt", &text))
+        if (pointField(wpt, "cmt", &text))
         {
             CV_DEBUG_INFO("Cmt: %s", cvDebugEscape(text).c_str());
             point->setComment(text);
         }
-        if (fieldText(wpt, "desc", &text))
+        if (pointField(wpt, "desc", &text))
         {
             CV_DEBUG_INFO("Desc: %s", cvDebugEscape(text).c_str());
             point->setDescription(text);
@@ -585,7 +615,7 @@ Gpx* AnalyzeXmlFile(const char* filename)
 {
     CV_DEBUG_INFO("Loading XML/GPX file \"%s\"", cvDebugEscape(filename).c_str());
     GpxInputFile input;
-    const std::string problem = input.open(filename);
+    const std::string problem = input.load(filename);
     if (!problem.empty())
     {
         CV_DEBUG_ERROR("%s, not reading the GPX data", problem.c_str());

@@ -88,7 +88,7 @@ struct Viewport {
 
 Viewport viewportFor(const ViewState& view, const DrawPrecision& precision)
 {
-    return Viewport{-kCullMargin, -kCullMargin, view.width + kCullMargin, view.height + kCullMargin, precision.cull};
+    return Viewport{-kCullMargin, -kCullMargin, view.mWidth + kCullMargin, view.mHeight + kCullMargin, precision.cull};
 }
 
 // Whether anything of the block can land on the canvas: the projection is
@@ -370,7 +370,7 @@ void drawBaseLayer(cairo_t* cr, const TrackScene& scene, const Coords& coords, c
                    const DrawPrecision& precision)
 {
     const ViewState& view = scene.view;
-    drawGrid(cr, view.width, view.height);
+    drawGrid(cr, view.mWidth, view.mHeight);
     if (!hasPoints(scene))
         return;
     if (scene.drawMap)
@@ -415,8 +415,8 @@ void drawBaseLayer(cairo_t* cr, const TrackScene& scene, const Coords& coords, c
     // Named way points and their names lie over everything of the track.
     if (scene.showWaypoints && scene.wayPoints)
         drawWayPoints(cr, *scene.wayPoints,
-                      projectWayPoints(*scene.wayPoints, proj, scene.showHeight, baseElevation(coords)), view.width,
-                      view.height);
+                      projectWayPoints(*scene.wayPoints, proj, scene.showHeight, baseElevation(coords)), view.mWidth,
+                      view.mHeight);
 }
 
 // The cursor and the marker flags, drawn last.
@@ -507,7 +507,7 @@ bool TrackCanvas::draw(cairo_t* cr, const TrackScene& scene)
         mCoordsTrack = scene.track;
         mCoordsCount = scene.track->getWayPointCount();
     }
-    const int w = scene.view.width, h = scene.view.height;
+    const int w = scene.view.mWidth, h = scene.view.mHeight;
     if (!mBase || cairo_image_surface_get_width(mBase) != w || cairo_image_surface_get_height(mBase) != h) {
         if (mBase)
             cairo_surface_destroy(mBase);

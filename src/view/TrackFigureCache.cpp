@@ -1,7 +1,6 @@
 #include "TrackFigureCache.h"
 
 #include "Track.h"
-#include "WayPoint.h"
 
 void TrackFigureCache::use(const Track* track)
 {
@@ -30,16 +29,9 @@ bool TrackFigureCache::whole(TrackFigures& out) const
 
 bool TrackFigureCache::stretch(int markA, int markB, StretchFigures& out) const
 {
-    out = StretchFigures{};
-    if (!mTrack || markA < 0 || markB < 0 || markA >= mCount || markB >= mCount)
+    if (!mHaveFigures) {
+        out = StretchFigures{};
         return false;
-    out.begin = markA < markB ? markA : markB;
-    out.end = markA < markB ? markB : markA;
-    const WayPoint* b = mTrack->getWayPoint(out.begin);
-    const WayPoint* e = mTrack->getWayPoint(out.end);
-    out.distance = mFromStart[out.end] - mFromStart[out.begin];
-    out.directDistance = pointDistance(b, e);
-    const int64_t seconds = e->getSecond() - b->getSecond();
-    out.duration = seconds < 0 ? -seconds : seconds;
-    return true;
+    }
+    return computeStretchFigures(mTrack, markA, markB, out, &mFigures, &mFromStart);
 }

@@ -14,17 +14,18 @@ struct GeoBox {
     double maxLon = 0.0;
 };
 
-// Everything of the view that decides where a point lands.
+// Everything of the view that decides where a point lands: the engine keeps
+// one and builds every projection and the map cache key from it.
 struct ViewState {
-    int width = 1;  // canvas size in pixels
-    int height = 1;
-    double zoom = 1.0;
-    double panX = 0.0;
-    double panY = 0.0;
-    int angleX = 0;  // whole degrees
-    int angleY = 0;
-    int angleZ = 0;
-    double rotation = 0.0;  // extra turn about the vertical axis, radians
+    int mWidth = 1;  // canvas size in pixels
+    int mHeight = 1;
+    double mZoom = 1.0;
+    double mPanX = 0.0;  // offset in canvas pixels
+    double mPanY = 0.0;
+    int mAngleX = 0;  // whole degrees, 0..359
+    int mAngleY = 0;
+    int mAngleZ = 0;
+    double mRotation = 0.0;  // extra turn about the vertical axis, radians
 };
 
 bool operator==(const ViewState& a, const ViewState& b);

@@ -80,22 +80,22 @@ TEST_F(EngineLoading, SelectingEachTrackResetsTheViewAndNamesIt)
         "mixed-document.gpx  |  WP:  |  1 points",     "mixed-document.gpx  |  WP: Hut  |  1 points",
     };
     for (int i = 0; i < 6; ++i) {
-        engine->mZoom = 3.0;
-        engine->mPanX = engine->mPanY = 12.0;
+        engine->mView.mZoom = 3.0;
+        engine->mView.mPanX = engine->mView.mPanY = 12.0;
         engine->mMarkA = 0;
         engine->mMarkB = 0;
         engine->mCursor = -1;
-        engine->mAngleZ = 45;
+        engine->mView.mAngleZ = 45;
         engine->selectTrack(i);
         EXPECT_EQ(engine->mSelectedTrack, i);
         EXPECT_EQ(engine->statusText(), statuses[i]);
-        EXPECT_EQ(engine->mZoom, 1.0);
-        EXPECT_EQ(engine->mPanX, 0.0);
-        EXPECT_EQ(engine->mPanY, 0.0);
+        EXPECT_EQ(engine->mView.mZoom, 1.0);
+        EXPECT_EQ(engine->mView.mPanX, 0.0);
+        EXPECT_EQ(engine->mView.mPanY, 0.0);
         EXPECT_EQ(engine->mCursor, 0);
         EXPECT_EQ(engine->mMarkA, -1);
         EXPECT_EQ(engine->mMarkB, -1);
-        EXPECT_EQ(engine->mAngleZ, 45);  // angles stay
+        EXPECT_EQ(engine->mView.mAngleZ, 45);  // angles stay
         EXPECT_EQ(engine->currentTrack(), engine->mGpx->getTrack(i));
     }
 }
@@ -118,11 +118,11 @@ TEST_F(EngineLoading, OutOfRangeSelectionChangesNothing)
     EXPECT_EQ(engine->mSelectedTrack, -1);
     engine->loadFile(fixture("info/three-tracks.gpx"));
     engine->selectTrack(1);
-    engine->mZoom = 2.0;
+    engine->mView.mZoom = 2.0;
     engine->selectTrack(3);
     engine->selectTrack(-1);
     EXPECT_EQ(engine->mSelectedTrack, 1);
-    EXPECT_EQ(engine->mZoom, 2.0);
+    EXPECT_EQ(engine->mView.mZoom, 2.0);
 }
 
 TEST_F(EngineLoading, ReloadingTheSameFileOpensAFreshDocument)

@@ -2,6 +2,7 @@
 // that a German catalogue translates while stream numbers keep the full stop.
 #include "Locale.h"
 
+#include "german_locale.h"
 #include "test_startup_run.h"
 
 #include <gtest/gtest.h>
@@ -55,18 +56,6 @@ protected:
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
 
-    // A German locale of our own, so the test does not depend on what the
-    // machine has generated; false when localedef is not available.
-    bool makeGermanLocale() const
-    {
-        const std::string cmd =
-            "localedef -i de_DE -f UTF-8 '" + mDir.file("de_DE.UTF-8") + "' >/dev/null 2>&1";
-        if (std::system(cmd.c_str()) != 0)
-            return false;
-        setenv("LOCPATH", mDir.path().c_str(), 1);
-        return true;
-    }
-
     TempDir mDir;
     fs::path mOldCwd;
 };
@@ -105,7 +94,7 @@ TEST_F(LocaleTest, GermanCatalogueTranslatesAndStreamsKeepTheFullStop)
 {
     installGermanCatalogue("data/locale");
     setenv("LANGUAGE", "de", 1);
-    const bool german = makeGermanLocale();
+    const bool german = testsupport::makeGermanLocale(mDir);
     // Without a German locale, C.UTF-8 still lets LANGUAGE choose the catalogue.
     setenv("LC_ALL", german ? "de_DE.UTF-8" : "C.UTF-8", 1);
     initializeLocale(nullptr);

@@ -85,8 +85,8 @@ TrackScene sceneFor(const Track* track, int w, int h)
     scene.track = track;
     if (track && track->getWayPointCount() > 0)
         scene.box = trackBox(*track);
-    scene.view.width = w;
-    scene.view.height = h;
+    scene.view.mWidth = w;
+    scene.view.mHeight = h;
     return scene;
 }
 
@@ -293,11 +293,11 @@ TEST(TrackCanvasDrawing, FastDrawingStaysCloseToTheExactOne)
         // Looking at the middle point of the track, turned and tilted.
         const WayPoint* middle = track->getWayPoint(10000);
         double x, y;
-        scene.view.zoom = zoom;
+        scene.view.mZoom = zoom;
         ViewProjection(scene.view, scene.box, 0).project(middle->getLatitude(), middle->getLongitude(), 0, x, y, false);
-        scene.view.panX = 200 - x;
-        scene.view.panY = 150 - y;
-        scene.view.angleZ = 30;
+        scene.view.mPanX = 200 - x;
+        scene.view.mPanY = 150 - y;
+        scene.view.mAngleZ = 30;
         drawTrackScene(exact.cr(), scene, kExactDrawing);
         drawTrackScene(fast.cr(), scene, kFastDrawing);
         EXPECT_EQ(uncoveredNeighbours(exact, fast), 0) << "zoom " << zoom;
@@ -330,10 +330,10 @@ TEST(TrackCanvasCache, DrawsWhatThePlainFastDrawingDraws)
     scene.cursor = 2000;
     EXPECT_TRUE(canvas.draw(cached.cr(), scene));
     check("cursor moved");
-    scene.view.panX = 40;
+    scene.view.mPanX = 40;
     EXPECT_TRUE(canvas.draw(cached.cr(), scene));
     check("panned");
-    scene.view.angleZ = 45;
+    scene.view.mAngleZ = 45;
     scene.showHeight = true;
     EXPECT_TRUE(canvas.draw(cached.cr(), scene));
     check("turned, heights on");

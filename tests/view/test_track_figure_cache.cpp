@@ -15,7 +15,9 @@ namespace {
 
 using testsupport::makeTrack;
 
-std::unique_ptr<Track> wanderingTrack(int n, unsigned seed)
+// With `gaps`, about one point in eight has no time or an unreadable one,
+// and so have the first and last five.
+std::unique_ptr<Track> wanderingTrack(int n, unsigned seed, bool gaps = false)
 {
     auto track = makeTrack({});
     std::mt19937 random(seed);
@@ -31,25 +33,29 @@ std::unique_ptr<Track> wanderingTrack(int n, unsigned seed)
         p->setLatitude(lat);
         p->setLongitude(lon);
         p->setElevation(500 + step(random) * 1e6);
-        p->setSecond(second);
+        const bool untimed = gaps && (i < 5 || i >= n - 5 || random() % 8 == 0);
+        p->setSecond(untimed ? -static_cast<int64_t>(random() % 2) : second);
         track->addWayPoint(p);
     }
     return track;
 }
 
-TEST(TrackFigureCache, AgreesWithTheFiguresComputedAfresh)
+void expectCacheAgrees(const Track& shown)
 {
-    const auto track = wanderingTrack(3000, 3);
+    const Track* track = &shown;
     TrackFigureCache cache;
-    cache.use(track.get());
+    cache.use(track);
     TrackFigures kept, fresh;
     ASSERT_TRUE(cache.whole(kept));
-    ASSERT_TRUE(computeTrackFigures(track.get(), fresh));
+    ASSERT_TRUE(computeTrackFigures(track, fresh));
     EXPECT_EQ(kept.distance, fresh.distance);
     EXPECT_EQ(kept.minSpeed, fresh.minSpeed);
     EXPECT_EQ(kept.maxSpeed, fresh.maxSpeed);
     EXPECT_EQ(kept.minElevation, fresh.minElevation);
     EXPECT_EQ(kept.duration, fresh.duration);
+    EXPECT_EQ(kept.firstTimed, fresh.firstTimed);
+    EXPECT_EQ(kept.lastTimed, fresh.lastTimed);
+    EXPECT_EQ(kept.timedDistance, fresh.timedDistance);
 
     std::mt19937 random(9);
     std::uniform_int_distribution<int> index(0, 2999);
@@ -57,18 +63,28 @@ TEST(TrackFigureCache, AgreesWithTheFiguresComputedAfresh)
         const int a = k < 50 ? 0 : index(random), b = index(random);
         StretchFigures fromCache, direct;
         ASSERT_TRUE(cache.stretch(a, b, fromCache));
-        ASSERT_TRUE(computeStretchFigures(track.get(), a, b, direct));
+        ASSERT_TRUE(computeStretchFigures(track, a, b, direct));
         if (a == 0) {
             EXPECT_EQ(fromCache.distance, direct.distance) << b;
         }
         EXPECT_NEAR(fromCache.distance, direct.distance, 1e-9 * (1 + direct.distance)) << a << "-" << b;
         EXPECT_EQ(fromCache.directDistance, direct.directDistance);
-        EXPECT_EQ(fromCache.duration, direct.duration);
+        EXPECT_EQ(fromCache.duration, direct.duration) << a << "-" << b;
+        EXPECT_NEAR(fromCache.timedDistance, direct.timedDistance, 1e-9 * (1 + direct.timedDistance));
         EXPECT_EQ(fromCache.pointCount(), direct.pointCount());
     }
     StretchFigures none;
     EXPECT_FALSE(cache.stretch(-1, 3, none));
     EXPECT_FALSE(cache.stretch(0, 3000, none));
+}
+
+TEST(TrackFigureCache, AgreesWithTheFiguresComputedAfresh)
+{
+    for (const bool gaps : {false, true}) {
+        SCOPED_TRACE(gaps ? "with missing times" : "all timed");
+        const auto track = wanderingTrack(3000, 3, gaps);
+        expectCacheAgrees(*track);
+    }
 }
 
 TEST(TrackFigureCache, FollowsANewTrackAndAGrownOne)

@@ -146,8 +146,8 @@ TEST(WayPointLayer, MarkersAndNamesAreDrawnWithTheWaypointsOption)
     TrackScene scene;
     scene.track = track.get();
     scene.box = trackBox(*track);
-    scene.view.width = kW;
-    scene.view.height = kH;
+    scene.view.mWidth = kW;
+    scene.view.mHeight = kH;
     scene.wayPoints = &points;
     double x = 0, y = 0;
     ViewProjection(scene.view, scene.box, 0).project(10.2, 20.5, 0, x, y, true);
