@@ -110,7 +110,7 @@ void BM_FiguresOfAMillionPoints(benchmark::State& state)
     TrackFigureCache cache;
     for (auto _ : state) {
         cache.forget();
-        cache.use(gpx->getTrack(0));
+        cache.use(TrackKey{1, 0}, gpx->getTrack(0));
         benchmark::DoNotOptimize(cache.track());
     }
 }

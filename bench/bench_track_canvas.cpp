@@ -66,6 +66,7 @@ TrackScene baseScene()
     const Track& track = millionPointTrack();
     TrackScene scene;
     scene.track = &track;
+    scene.key = TrackKey{1, 0};
     scene.box = trackBox(track);
     scene.view.mWidth = kWidth;
     scene.view.mHeight = kHeight;
@@ -164,7 +165,7 @@ BENCHMARK(BM_ExactDrawing)->ArgName("heights_and_dots")->Arg(0)->Arg(1)->Unit(be
 
 // Every point, but culled and chunked as the fast drawing is: the difference
 // between this and the fast drawing is what dropping points costs.
-const DrawPrecision kEveryPointCulled{1e-4, true};
+const DrawPrecision kEveryPointCulled{1e-4, true, true};
 
 // Largest channel difference and share of differing pixels, fast against
 // exact (first argument 0 or 1: heights and dots) or, with a third argument

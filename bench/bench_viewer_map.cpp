@@ -43,7 +43,7 @@ void BM_MapFrame(benchmark::State& state)
     openMainWindow(engine);
     engine.adoptGpx(acrossTheCountry(), "across.gpx");
     engine.loadMap(kExtract);
-    if (engine.mMapWays.empty()) {
+    if (engine.map().ways().empty()) {
         state.SkipWithError("the extract did not load");
         return;
     }
@@ -65,7 +65,7 @@ void BM_MapFrame(benchmark::State& state)
         }
         engine.presentMainWindow();
     }
-    state.counters["ways"] = static_cast<double>(engine.mMapWays.size());
+    state.counters["ways"] = static_cast<double>(engine.map().ways().size());
     MainAppWindow = nullptr;
 }
 BENCHMARK(BM_MapFrame)

@@ -39,7 +39,7 @@ bool hasPoints(const Track* track)
 
 const TrackFigureCache& RovantaEngine::figures() const
 {
-    mFigures.use(currentTrack());
+    mFigures.use(currentKey(), currentTrack());
     return mFigures;
 }
 

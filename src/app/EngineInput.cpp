@@ -67,12 +67,8 @@ void RovantaEngine::onEvent(AppWindow* aw, GuiEvent& ev)
         shutdown();
         return;
     }
-    if (raw && raw->type == SDL_WINDOWEVENT) {
-        if (raw->window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-            mWindowFocused = true;
-        else if (raw->window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            mWindowFocused = false;
-    }
+    if (raw)
+        noteWindowFocus(*raw);
     if (ev.type == GE_Command) {
         if (ev.cmd.cmd_id == modal_closed)
             closeDialog(ev);
@@ -237,7 +233,8 @@ bool RovantaEngine::handleMouse(AppWindow* aw, const SDL_Event& raw)
         if (raw.wheel.y == 0)
             return true;
         const int dy = raw.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -raw.wheel.y : raw.wheel.y;
-        const double factor = dy > 0 ? 1.5 : 2.0 / 3.0;
+        // A run of wheel steps arrives as one event with their sum.
+        const double factor = std::pow(dy > 0 ? 1.5 : 2.0 / 3.0, std::abs(dy));
         if (mCenterCursorEnabled) {
             zoomBy(factor);
             centerOnCursor();

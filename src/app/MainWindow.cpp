@@ -5,7 +5,10 @@
 //   options     bindOption, toggleOption
 //   angle fields updateAngleInputs
 //   fit         toggleMaximized, updateMaximizeLabel
+//   title       updateWindowTitle
 #include "RovantaEngine.h"
+
+#include "StartupSequence.h"
 
 #include "ControlId.h"
 #include "Locale.h"
@@ -359,4 +362,14 @@ void RovantaEngine::updateMaximizeLabel()
         return;
     mMaximize->mLabel = mWindowExpanded ? _("Restore window") : _("Fit window to screen");
     mMaximize->invalidate();
+}
+
+// [SECTION] title
+
+void RovantaEngine::updateWindowTitle()
+{
+    if (!mWindow || !mWindow->window)
+        return;
+    mWindow->title = windowTitleFor(mPath);
+    SDL_SetWindowTitle(mWindow->window, mWindow->title.c_str());
 }

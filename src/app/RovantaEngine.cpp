@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 // [SECTION] state
 
 RovantaEngine::RovantaEngine()
-    : mTestChecked(SDL_GetTicks()), mRestoreX(SDL_WINDOWPOS_CENTERED), mRestoreY(SDL_WINDOWPOS_CENTERED)
+    : mTestChecked(SDL_GetTicks()), mRestoreX(SDL_WINDOWPOS_CENTERED), mRestoreY(SDL_WINDOWPOS_CENTERED), mMap(_)
 {
     // Frames are drawn only when something asked for one: an idle viewer
     // costs next to nothing.
@@ -80,8 +80,9 @@ void RovantaEngine::loadFile(const std::string& path)
         // A large file takes a while: show the window and what is being read first.
         setStatus(_("Reading ") + path);
         presentMainWindow();
-        adoptGpx(std::unique_ptr<Gpx>(AnalyzeXmlFile(path.c_str())), path);
-        loadMapBeside(path);
+        // A refused document leaves the track and its map as they were.
+        if (adoptGpx(std::unique_ptr<Gpx>(AnalyzeXmlFile(path.c_str())), path))
+            loadMapBeside(path);
     } catch (const std::exception& e) {
         setStatus(_("Could not load GPX: ") + std::string(e.what()));
     }
@@ -96,23 +97,16 @@ void RovantaEngine::loadInitialSample()
     }
 }
 
-void RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& path)
+bool RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& path)
 {
     if (!loaded || loaded->getTrackCount() == 0) {
         setStatus(_("No tracks found in ") + path);
-        return;
+        return false;
     }
-    // The new tracks may reuse the old ones' addresses.
-    mProjectionTrack = nullptr;
-    mProjectionPointCount = -1;
-    mTrackCanvas.forget();
-    destroyMapCache();
-    mFigures.forget();
-    mStatSeriesTrack = nullptr;
-    mGraphCache.forget();
-    mGraphShown = GraphShown{};
+    ++mDocumentGeneration;
     mGpx = std::move(loaded);
     mPath = path;
+    updateWindowTitle();
     if (mTrackChoice) {
         mTrackChoice->clear();
         for (int i = 0; i < mGpx->getTrackCount(); ++i) {
@@ -123,6 +117,7 @@ void RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& pat
         mTrackChoice->invalidate();
     }
     selectTrack(0);
+    return true;
 }
 
 void RovantaEngine::selectTrack(int index)
@@ -153,18 +148,30 @@ void RovantaEngine::selectTrack(int index)
 
 // [SECTION] projection
 
+TrackKey RovantaEngine::trackKey(const Track* track) const
+{
+    if (mGpx)
+        for (int i = 0; i < mGpx->getTrackCount(); ++i)
+            if (mGpx->getTrack(i) == track)
+                return TrackKey{mDocumentGeneration, i};
+    return TrackKey{mDocumentGeneration, -1};
+}
+
+TrackKey RovantaEngine::currentKey() const
+{
+    return TrackKey{mDocumentGeneration, currentTrack() ? mSelectedTrack : -1};
+}
+
 GeoBox RovantaEngine::projectionBox(Track* track) const
 {
-    if (track != mProjectionTrack || track->getWayPointCount() != mProjectionPointCount) {
-        const GeoBox box = trackBox(*track);
-        mProjectionTrack = track;
-        mProjectionPointCount = track->getWayPointCount();
-        mProjectionMinLat = box.minLat;
-        mProjectionMaxLat = box.maxLat;
-        mProjectionMinLon = box.minLon;
-        mProjectionMaxLon = box.maxLon;
+    const TrackKey key = track == currentTrack() ? currentKey() : trackKey(track);
+    if (key.index < 0)
+        return trackBox(*track);
+    if (key != mProjectionKey) {
+        mProjectionBox = trackBox(*track);
+        mProjectionKey = key;
     }
-    return GeoBox{mProjectionMinLat, mProjectionMaxLat, mProjectionMinLon, mProjectionMaxLon};
+    return mProjectionBox;
 }
 
 void RovantaEngine::project(Track* track, double latitude, double longitude, double elevation, double& x, double& y,

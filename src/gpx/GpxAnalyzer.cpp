@@ -509,6 +509,70 @@ void replaceUnreadableBytes(char* text)
     }
 }
 
+// The end of the construct starting at p that runs up to close (a section,
+// comment or instruction), or of a tag, whose quoted values may hold '>'.
+const char* constructEnd(const char* p, const char* close)
+{
+    if (close)
+    {
+        const char* end = std::strstr(p, close);
+        return end ? end + std::strlen(close) : p + std::strlen(p);
+    }
+    char quote = 0;
+    for (++p; *p; ++p)
+    {
+        if (quote)
+            quote = *p == quote ? 0 : quote;
+        else if (*p == '"' || *p == '\'')
+            quote = *p;
+        else if (*p == '>')
+            return p + 1;
+    }
+    return p;
+}
+
+// Mini-XML takes the empty comment "<!---->", which is well-formed, for one
+// that never ends and loses the rest of the document; a comment holding a
+// blank means the same to the walk. Sections, instructions, other comments
+// and tags are copied as they are, so text that merely looks like an empty
+// comment inside them stays. Returns the text, or a new[] copy in its place.
+char* fillEmptyComments(char* text)
+{
+    static const char kEmpty[] = "<!---->";
+    if (!std::strstr(text, kEmpty))
+        return text;
+    std::string out;
+    for (const char* p = text; *p;)
+    {
+        const char* end = nullptr;
+        if (*p != '<')
+        {
+            const char* next = std::strchr(p, '<');
+            end = next ? next : p + std::strlen(p);
+        }
+        else if (std::strncmp(p, kEmpty, sizeof kEmpty - 1) == 0)
+        {
+            out += "<!-- -->";
+            p += sizeof kEmpty - 1;
+            continue;
+        }
+        else if (std::strncmp(p, "<![CDATA[", 9) == 0)
+            end = constructEnd(p + 9, "]]>");
+        else if (std::strncmp(p, "<!--", 4) == 0)
+            end = constructEnd(p + 4, "-->");
+        else if (std::strncmp(p, "<?", 2) == 0)
+            end = constructEnd(p + 2, "?>");
+        else
+            end = constructEnd(p, nullptr);
+        out.append(p, static_cast<size_t>(end - p));
+        p = end;
+    }
+    delete[] text;
+    char* copy = new char[out.size() + 1];
+    std::memcpy(copy, out.c_str(), out.size() + 1);
+    return copy;
+}
+
 // Mini-XML's own complaints about the text, as warnings in the reader's log
 // rather than bare lines on standard error; they quote the file's names.
 void logMxmlError(const char* message)
@@ -520,6 +584,7 @@ void logMxmlError(const char* message)
 Gpx* readCleaned(char* cleaned, bool logMissingGpx, const char* caller)
 {
     replaceUnreadableBytes(cleaned);
+    cleaned = fillEmptyComments(cleaned);
     mxmlSetErrorCallback(logMxmlError);
     // A synthetic top node takes every top-level node, so comments before or
     // after <gpx> in a file without declaration do not make the load fail.

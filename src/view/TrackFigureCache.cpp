@@ -2,19 +2,21 @@
 
 #include "Track.h"
 
-void TrackFigureCache::use(const Track* track)
+void TrackFigureCache::use(const TrackKey& key, const Track* track)
 {
-    const int count = track ? track->getWayPointCount() : -1;
-    if (track == mTrack && count == mCount)
+    if (mKeyed && key == mKey)
         return;
+    mKeyed = true;
+    mKey = key;
     mTrack = track;
-    mCount = count;
+    mCount = track ? track->getWayPointCount() : -1;
     // One walk gives both; lengths from the first point agree exactly with trackDistance.
     mHaveFigures = computeTrackFigures(track, mFigures, &mFromStart);
 }
 
 void TrackFigureCache::forget()
 {
+    mKeyed = false;
     mTrack = nullptr;
     mCount = -1;
     mHaveFigures = false;

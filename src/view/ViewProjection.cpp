@@ -41,6 +41,16 @@ GeoBox trackBox(const Track& track)
     return box;
 }
 
+double groundElevation(const Track& track)
+{
+    return track.getWayPoint(0)->getElevation();
+}
+
+ViewProjection::ViewProjection(const ViewState& view, const GeoBox& box, const Track& track)
+    : ViewProjection(view, box, groundElevation(track))
+{
+}
+
 ViewProjection::ViewProjection(const ViewState& view, const GeoBox& box, double baseElevation)
 {
     const double scaleY = (view.mHeight - 2 * kMargin) / std::max(kMinSpan, box.maxLat - box.minLat);

@@ -99,12 +99,12 @@ std::vector<const WayPoint*> namedWayPoints(const Gpx& gpx)
 }
 
 std::vector<double> projectWayPoints(const std::vector<const WayPoint*>& points, const ViewProjection& projection,
-                                     bool showHeight, double baseElevation)
+                                     bool showHeight)
 {
     std::vector<double> xy(points.size() * 2);
     for (size_t i = 0; i < points.size(); ++i) {
         const WayPoint* p = points[i];
-        projection.project(p->getLatitude(), p->getLongitude(), showHeight ? p->getElevation() : baseElevation,
+        projection.project(p->getLatitude(), p->getLongitude(), projection.drawnElevation(p->getElevation(), showHeight),
                            xy[2 * i], xy[2 * i + 1], true);
     }
     return xy;

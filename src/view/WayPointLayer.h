@@ -23,10 +23,10 @@ bool isWayPointEntry(const Track& track);
 // The points of the document's way points that have a name, in document order.
 std::vector<const WayPoint*> namedWayPoints(const Gpx& gpx);
 
-// Canvas positions (pan included), x and y per point: drawn at their own
-// elevation with heights shown, else at `baseElevation` like the track.
+// Canvas positions (pan included), x and y per point, at the elevation the
+// track's points are drawn at (their own with heights shown, else the ground's).
 std::vector<double> projectWayPoints(const std::vector<const WayPoint*>& points, const ViewProjection& projection,
-                                     bool showHeight, double baseElevation);
+                                     bool showHeight);
 
 struct TextBox {
     double width, height;      // of the ink

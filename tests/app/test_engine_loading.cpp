@@ -4,9 +4,12 @@
 #include "RovantaEngine.h"
 
 #include "Track.h"
+#include "ViewProjection.h"
+#include "WayPoint.h"
 #include "res.h"
 
 #include "temp_dir.h"
+#include "track_builder.h"
 #include "viewer_engine.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +33,20 @@ class EngineLoading : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { viewertest::prepareHeadless(); }
     void SetUp() override { engine = std::make_unique<RovantaEngine>(); }
+
+    // Where the engine puts the point, against a projection made afresh from
+    // the track's own box.
+    void expectProjectedAsItsOwn(Track* track, int point)
+    {
+        WayPoint* p = track->getWayPoint(point);
+        double x, y, wantedX, wantedY;
+        engine->project(track, p, x, y, true);
+        const ViewProjection fresh(engine->mView, trackBox(*track), track->getWayPoint(0)->getElevation());
+        fresh.project(p->getLatitude(), p->getLongitude(), track->getWayPoint(0)->getElevation(), wantedX, wantedY,
+                      true);
+        EXPECT_DOUBLE_EQ(x, wantedX) << track->getTrackName() << " " << point;
+        EXPECT_DOUBLE_EQ(y, wantedY) << track->getTrackName() << " " << point;
+    }
 
     std::unique_ptr<RovantaEngine> engine;
 };
@@ -129,31 +146,26 @@ TEST_F(EngineLoading, ReloadingTheSameFileOpensAFreshDocument)
 {
     engine->loadFile(fixture("info/three-tracks.gpx"));
     engine->selectTrack(1);
-    Track* first = engine->currentTrack();
-    double x0, y0;
-    engine->project(first, first->getWayPoint(0), x0, y0, true);
-    EXPECT_EQ(engine->mProjectionTrack, first);
+    expectProjectedAsItsOwn(engine->currentTrack(), 1);
 
+    // The second document's first track may stand where the first one's
+    // second stood; it is projected over its own box all the same.
     engine->loadFile(fixture("info/three-tracks.gpx"));
     EXPECT_EQ(engine->mSelectedTrack, 0);
-    EXPECT_EQ(engine->mProjectionTrack, nullptr);  // recomputed at the next drawing
-    EXPECT_EQ(engine->mProjectionPointCount, -1);
+    expectProjectedAsItsOwn(engine->currentTrack(), 1);
     EXPECT_EQ(engine->statusText(), "three-tracks.gpx  |  Morning loop  |  3 points");
 }
 
-TEST_F(EngineLoading, ProjectionBoxFollowsTrackAndPointCount)
+TEST_F(EngineLoading, ProjectionBoxFollowsTheTrack)
 {
     engine->loadFile(fixture("info/three-tracks.gpx"));
-    Track* track = engine->currentTrack();
-    double x, y;
-    engine->project(track, track->getWayPoint(1), x, y, true);
-    EXPECT_EQ(engine->mProjectionPointCount, 3);
-    EXPECT_DOUBLE_EQ(engine->mProjectionMinLat, 47.0);
-    EXPECT_DOUBLE_EQ(engine->mProjectionMaxLon, 11.002);
-    Track* other = engine->mGpx->getTrack(1);
-    engine->project(other, other->getWayPoint(0), x, y, true);
-    EXPECT_EQ(engine->mProjectionTrack, other);
-    EXPECT_DOUBLE_EQ(engine->mProjectionMaxLat, 47.3);
+    expectProjectedAsItsOwn(engine->currentTrack(), 1);
+    expectProjectedAsItsOwn(engine->mGpx->getTrack(1), 0);
+    expectProjectedAsItsOwn(engine->currentTrack(), 2);
+    // A track of no open document has a box of its own too.
+    auto stray = testsupport::makeTrack({{10.0, 20.0}, {10.5, 21.0}}, "Stray");
+    expectProjectedAsItsOwn(stray.get(), 1);
+    expectProjectedAsItsOwn(engine->currentTrack(), 0);
 }
 
 TEST_F(EngineLoading, BuiltInSampleIsTheOpenDocument)

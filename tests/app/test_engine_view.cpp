@@ -4,6 +4,7 @@
 #include "engine_window_fixture.h"
 
 #include "ControlId.h"
+#include "StartupSequence.h"
 #include "TrackFigures.h"
 
 #include "GuiCairoPanel.h"
@@ -83,6 +84,18 @@ TEST_F(EngineView, MarkersInEitherOrderGiveTheStretchFromTheLowerIndex)
     EXPECT_EQ(treeValue(engine->mInfoTree, 31), "4");
     EXPECT_EQ(treeValue(engine->mInfoTree, 35), "8");
     EXPECT_EQ(treeValue(engine->mInfoTree, 32), "0:01:10");
+}
+
+TEST_F(EngineView, TheWindowTitleNamesTheOpenFile)
+{
+    EXPECT_EQ(windowTitleFor(""), "Rovanta 0.0.0-2-g372c6b9 [DEBUG]");
+    open(northTrack(3));
+    EXPECT_STREQ(SDL_GetWindowTitle(window->window), "walk.gpx – Rovanta 0.0.0-2-g372c6b9 [DEBUG]");
+    engine->loadInitialSample();
+    EXPECT_STREQ(SDL_GetWindowTitle(window->window), "sample.gpx – Rovanta 0.0.0-2-g372c6b9 [DEBUG]");
+    // A refused document leaves the title with the one shown.
+    engine->adoptGpx(std::make_unique<Gpx>(), "/tmp/empty.gpx");
+    EXPECT_STREQ(SDL_GetWindowTitle(window->window), "sample.gpx – Rovanta 0.0.0-2-g372c6b9 [DEBUG]");
 }
 
 TEST_F(EngineView, ControlAOrAltBSetNoMarker)

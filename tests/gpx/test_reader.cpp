@@ -429,3 +429,17 @@ TEST(GpxReader, PointsWithoutEndTagsKeepTheirOwnFields)
         EXPECT_EQ(track->getWayPoint(i)->getSecond(), seconds[i]) << i;
     }
 }
+
+TEST(GpxReader, EmptyCommentsInABrokenFileCostNothing)
+{
+    // The missing </trkpt> sends the file through libtidy.
+    const Reading r = readFile("empty-comment.gpx");
+    ASSERT_TRUE(r.gpx) << r.log;
+    ASSERT_EQ(r.gpx->getTrackCount(), 2);
+    // A comment ends a field's text as any comment does.
+    EXPECT_EQ(r.gpx->getTrack(0)->getTrackName(), "after");
+    EXPECT_EQ(r.gpx->getTrack(0)->getWayPointCount(), 2);
+    const WayPoint* way = r.gpx->getTrack(1)->getWayPoint(0);
+    EXPECT_EQ(way->getName(), "<!---->");
+    EXPECT_EQ(way->getDescription(), "kept");
+}

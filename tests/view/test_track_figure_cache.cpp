@@ -1,6 +1,6 @@
 // The figures kept per track agree with the ones computed afresh: the whole
 // track exactly, stretches from the first point exactly, any other stretch to
-// rounding; the cache follows a new track or a changed point count.
+// rounding; the cache follows the key of the track.
 #include "TrackFigureCache.h"
 
 #include "Track.h"
@@ -44,7 +44,7 @@ void expectCacheAgrees(const Track& shown)
 {
     const Track* track = &shown;
     TrackFigureCache cache;
-    cache.use(track);
+    cache.use(TrackKey{1, 0}, track);
     TrackFigures kept, fresh;
     ASSERT_TRUE(cache.whole(kept));
     ASSERT_TRUE(computeTrackFigures(track, fresh));
@@ -87,32 +87,39 @@ TEST(TrackFigureCache, AgreesWithTheFiguresComputedAfresh)
     }
 }
 
-TEST(TrackFigureCache, FollowsANewTrackAndAGrownOne)
+TEST(TrackFigureCache, FollowsTheKeyOfTheTrack)
 {
     auto first = wanderingTrack(10, 1);
     auto second = wanderingTrack(20, 2);
     TrackFigureCache cache;
     TrackFigures f;
-    cache.use(nullptr);
+    cache.use(TrackKey{1, -1}, nullptr);
     EXPECT_FALSE(cache.whole(f));
-    cache.use(first.get());
+    cache.use(TrackKey{1, 0}, first.get());
     StretchFigures s;
     EXPECT_TRUE(cache.stretch(0, 9, s));
     EXPECT_FALSE(cache.stretch(0, 15, s));
-    cache.use(second.get());
+    // Another track of the same document, then the first track of a new one.
+    cache.use(TrackKey{1, 1}, second.get());
     EXPECT_TRUE(cache.stretch(0, 15, s));
     EXPECT_EQ(s.distance, trackDistance(second.get(), 0, 15));
     auto* extra = new WayPoint();
     extra->setLatitude(48.0);
     extra->setLongitude(11.0);
     second->addWayPoint(extra);
-    cache.use(second.get());
+    cache.use(TrackKey{2, 0}, second.get());
     ASSERT_TRUE(cache.stretch(0, 20, s));
     EXPECT_EQ(s.distance, trackDistance(second.get(), 0, 20));
     auto empty = makeTrack({});
-    cache.use(empty.get());
+    cache.use(TrackKey{3, 0}, empty.get());
     EXPECT_FALSE(cache.whole(f));
     EXPECT_FALSE(cache.stretch(0, 0, s));
+    // forget() drops the figures whatever the key.
+    cache.use(TrackKey{4, 0}, first.get());
+    cache.forget();
+    EXPECT_FALSE(cache.whole(f));
+    cache.use(TrackKey{4, 0}, first.get());
+    EXPECT_TRUE(cache.whole(f));
 }
 
 } // namespace
