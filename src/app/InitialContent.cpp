@@ -12,13 +12,13 @@ namespace {
 const char* const kTestTrack = "data/test-track.gpx";
 const char* const kTestMap = "data/test-map.osm";
 
+} // namespace
+
 bool isMapFile(const std::string& path)
 {
     const std::string ext = fs::u8path(path).extension().u8string();
     return ext == ".osm" || ext == ".xml";
 }
-
-} // namespace
 
 InitialContent chooseInitialContent(const StartupOptions& options)
 {

@@ -78,6 +78,9 @@ public:
     // for a map file from the open document's folder.
     void openFileDialog();
     void openMapDialog();
+    // A file dropped on the window: a map file (isMapFile) into the map
+    // layer, any other as a document, as the chooser would open it.
+    void openDropped(const std::string& path);
 
     // [projection] Canvas position of a geographic position, or of a point
     // (at its own elevation with heights shown, else at the first point's).
@@ -108,6 +111,9 @@ public:
     void setFreeCursorPosition(int windowX, int windowY);
     void updateDirection();
     void selectNearestWaypoint(int windowX, int windowY);
+    // With way points shown, a click within reach of one names it and its
+    // position in the status line; false when none is that near.
+    bool showWayPointAt(int windowX, int windowY);
     void updateCursorStatus();
     // What ticking an option does at once: "Center cursor" centres, "Follow
     // direction" turns the view (and centres when ticked).
@@ -165,6 +171,8 @@ public:
     GuiCheckBox* mShowDirect = nullptr;
     GuiCheckBox* mShowMap = nullptr;
     std::unique_ptr<Gpx> mGpx;
+    // The document's named way points (namedWayPoints), drawn over the view.
+    std::vector<const WayPoint*> mWayPoints;
     std::string mPath;
     std::vector<std::pair<GuiObject*, int>> mRightControls;
     Uint32 mTestChecked;

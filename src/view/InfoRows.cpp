@@ -118,3 +118,14 @@ std::string cursorStatusText(const CursorStatus& s, TranslateText tr, const Trac
     }
     return out.str();
 }
+
+std::string wayPointStatusText(const WayPoint& point)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << point.getName() << kSeparator << std::fixed << std::setprecision(6) << point.getLatitude() << ", "
+        << point.getLongitude();
+    if (point.hasElevation())
+        out << kSeparator << std::setprecision(0) << point.getElevation() << " m";
+    return out.str();
+}
