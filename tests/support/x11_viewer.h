@@ -3,6 +3,7 @@
 //   findWindow      the X window of a process, waited for
 //   WindowImage     the pixels of a window as the X server shows them
 //   xdotool         one xdotool command, waited for
+//   answersPing     whether a window answers the window manager's ping
 #pragma once
 
 #include <signal.h>
@@ -128,6 +129,10 @@ inline unsigned long findWindow(pid_t pid, double seconds)
     }
     return 0;
 }
+
+// Sends the window a window manager's _NET_WM_PING and waits up to `seconds`
+// for the answer; false when none came.
+bool answersPing(unsigned long window, double seconds);
 
 // Asks the window to close as a window manager's close button does
 // (WM_DELETE_WINDOW); false when the display cannot be opened.
