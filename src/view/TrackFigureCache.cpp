@@ -12,7 +12,7 @@ void TrackFigureCache::use(const TrackKey& key, const Track* track)
     mCount = track ? track->getWayPointCount() : -1;
     // One walk gives both; lengths from the first point agree exactly with trackDistance.
     mHaveFigures = computeTrackFigures(track, mFigures, &mFromStart);
-    mMotion.compute(track);
+    mMotion.compute(track, &mFromStart);
 }
 
 void TrackFigureCache::forget()

@@ -46,9 +46,14 @@ bool hasTime(const WayPoint* point)
 
 std::optional<double> segmentKmh(const WayPoint* a, const WayPoint* b)
 {
+    return segmentKmh(a, b, pointDistance(a, b));
+}
+
+std::optional<double> segmentKmh(const WayPoint* a, const WayPoint* b, double metres)
+{
     if (!hasTime(a) || !hasTime(b) || b->getSecond() <= a->getSecond())
         return std::nullopt;
-    return pointDistance(a, b) * 3.6 / static_cast<double>(b->getSecond() - a->getSecond());
+    return metres * 3.6 / static_cast<double>(b->getSecond() - a->getSecond());
 }
 
 double pointDistance(const WayPoint* a, const WayPoint* b)

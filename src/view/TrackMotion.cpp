@@ -60,7 +60,7 @@ void TrackMotion::clear()
     mMovingMetres.clear();
 }
 
-void TrackMotion::compute(const Track* track)
+void TrackMotion::compute(const Track* track, const std::vector<double>* fromStart)
 {
     clear();
     const int n = track ? track->getWayPointCount() : 0;
@@ -80,11 +80,11 @@ void TrackMotion::compute(const Track* track)
         if (p->hasElevation())
             climb.add(p->getElevation(), ascent, descent);
         if (previous) {
-            const std::optional<double> kmh = segmentKmh(previous, p);
+            const double step = fromStart ? (*fromStart)[i] - (*fromStart)[i - 1] : pointDistance(previous, p);
+            const std::optional<double> kmh = segmentKmh(previous, p, step);
             if (kmh && *kmh >= kMovingKmh) {
-                const int64_t step = p->getSecond() - previous->getSecond();
-                seconds += step;
-                metres += *kmh * static_cast<double>(step) / 3.6;
+                seconds += p->getSecond() - previous->getSecond();
+                metres += step;
             }
         }
         mAscent[i] = ascent;

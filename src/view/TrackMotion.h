@@ -43,7 +43,9 @@ struct MotionFigures
 class TrackMotion {
 public:
     // Sums over `track`; an empty table for null or a track without points.
-    void compute(const Track* track);
+    // `fromStart`, when given, holds the distance along the track to each
+    // point (as computeTrackFigures gives it), so no step is measured twice.
+    void compute(const Track* track, const std::vector<double>* fromStart = nullptr);
     void clear();
 
     // The figures of the whole track; false without points.

@@ -1,5 +1,6 @@
 #include "WayPointLayer.h"
 
+#include "DotStamps.h"
 #include "Gpx.h"
 #include "Track.h"
 #include "ViewProjection.h"
@@ -10,8 +11,8 @@
 
 namespace {
 
-const double kTwoPi = 6.283185307179586;
 const double kMarkerRadius = 4.5;
+const DotStyle kMarkerStyle{kMarkerRadius, {0.55, 0.12, 0.58}, {1.0, 1.0, 1.0}};
 const double kPadding = 3.0;
 const double kGap = 4.0;  // between the marker's edge and its name
 const double kGridCell = 64.0;
@@ -152,7 +153,6 @@ void drawWayPoints(cairo_t* cr, const std::vector<const WayPoint*>& points, cons
     cairo_save(cr);
     cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, kFontSize);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     std::vector<std::string> names;
     names.reserve(points.size());
     for (const WayPoint* p : points)
@@ -163,27 +163,21 @@ void drawWayPoints(cairo_t* cr, const std::vector<const WayPoint*>& points, cons
         return TextBox{e.width, e.height, e.x_bearing, e.y_bearing};
     };
     const std::vector<PlacedName> placed = placeWayPointNames(xy, names, measure, width, height);
-    for (size_t i = 0; i < points.size(); ++i) {
-        const double x = xy[2 * i], y = xy[2 * i + 1];
-        if (!onCanvas(x, y, width, height))
-            continue;
-        cairo_new_path(cr);
-        cairo_arc(cr, x, y, kMarkerRadius, 0, kTwoPi);
-        cairo_set_source_rgb(cr, 0.55, 0.12, 0.58);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
-    }
+    // One stamp copied per marker: thousands of way points cost little.
+    static DotStamps markers(kMarkerStyle);
+    for (size_t i = 0; i < points.size(); ++i)
+        if (onCanvas(xy[2 * i], xy[2 * i + 1], width, height))
+            markers.draw(cr, xy[2 * i], xy[2 * i + 1]);
+    // A light plate under each name keeps it readable over the map; cheaper
+    // than a halo stroked around the glyphs' outlines.
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+    for (const PlacedName& name : placed)
+        cairo_rectangle(cr, name.left + 1, name.top + 1, name.right - name.left - 2, name.bottom - name.top - 2);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.36, 0.06, 0.40);
     for (const PlacedName& name : placed) {
-        cairo_new_path(cr);
         cairo_move_to(cr, name.textX, name.textY);
-        cairo_text_path(cr, names[name.point].c_str());
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.88);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke_preserve(cr);
-        cairo_set_source_rgb(cr, 0.36, 0.06, 0.40);
-        cairo_fill(cr);
+        cairo_show_text(cr, names[name.point].c_str());
     }
     cairo_restore(cr);
 }
