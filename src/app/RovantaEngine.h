@@ -29,6 +29,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -137,6 +138,12 @@ public:
     void loadDefaultMap();
     // The map of a track just opened: its ".osm" twin, else none.
     void loadMapBeside(const std::string& trackPath);
+    // A map cut to the area around the track is read again for a selected
+    // track that leaves the area.
+    void followTrackWithMap();
+    // Map files larger than this are cut to the area around the track
+    // (kOsmCutAbove unless changed).
+    void setMapCutAbove(uint64_t bytes) { mMapCutAbove = bytes; }
 
     // [test tour]
     void runTestStep(AppWindow* aw);
@@ -265,6 +272,10 @@ private:
     std::string mStatusText;
     // The loaded map, its cached image and its drawing under the track.
     MapLayer mMap;
+    // Set while the map holds only the area around a track (a file larger
+    // than mMapCutAbove, cut by the reader).
+    std::optional<OsmBox> mMapArea;
+    uint64_t mMapCutAbove = kOsmCutAbove;
     TrackCanvas mTrackCanvas;
     mutable TrackFigureCache mFigures;
     GraphView mGraph;
