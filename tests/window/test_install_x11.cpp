@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -19,12 +20,17 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kPrefix = "/usr/local";
+const std::string kManifest = std::string(ROVANTA_BUILD_DIR) + "/install_manifest.txt";
 
 class InstalledViewer : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tools/with-xvfb.sh";
+        // A real install's record survives the test's own install and uninstall.
+        mHadManifest = fs::exists(kManifest);
+        if (mHadManifest)
+            mManifest = readWholeFile(kManifest);
         const ProgramRun run = cmake({"--install", ROVANTA_BUILD_DIR, "--prefix", kPrefix});
         ASSERT_EQ(run.status, 0) << run.out << run.err;
         mInstalled = true;
@@ -33,6 +39,8 @@ protected:
     {
         if (mInstalled)
             uninstall();
+        if (mHadManifest)
+            std::ofstream(kManifest, std::ios::binary) << mManifest;
     }
 
     ProgramRun cmake(const std::vector<std::string>& args) const
@@ -52,6 +60,8 @@ protected:
 
     TempDir mStage;
     bool mInstalled = false;
+    bool mHadManifest = false;
+    std::string mManifest;
 };
 
 TEST_F(InstalledViewer, LaysOutProgramsDataDesktopEntryAndIcons)
