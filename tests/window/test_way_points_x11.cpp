@@ -6,8 +6,8 @@
 #include "Track.h"
 #include "ViewProjection.h"
 
-#include "gui_test_support.h"
 #include "temp_dir.h"
+#include "viewer_status.h"
 #include "x11_viewer.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +24,9 @@
 namespace {
 
 using x11viewer::Rgb;
+using x11viewer::statusTextWidth;
+using x11viewer::viewerTextWidth;
+using x11viewer::waitUntil;
 using x11viewer::WindowImage;
 
 const int kViewX = 340, kViewY = 42, kViewW = 520, kViewH = 522;
@@ -35,32 +38,6 @@ const char* const kWalkWithHut =
     "<trk><name>Walk</name><trkseg>\n"
     "<trkpt lat=\"47.0\" lon=\"11.0\"/><trkpt lat=\"47.05\" lon=\"11.05\"/><trkpt lat=\"47.1\" lon=\"11.1\"/>\n"
     "</trkseg></trk>\n</gpx>\n";
-
-bool waitUntil(const std::function<bool()>& done)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    }
-    return true;
-}
-
-int statusWidth(unsigned long window)
-{
-    const WindowImage image(window);
-    const auto [first, last] = image.darkColumns(8, image.height() - 22, image.width() - 8, image.height());
-    return first < 0 ? 0 : last - first + 1;
-}
-
-int textWidth(const std::string& text)
-{
-    guitest::ScopedFont font(14);
-    int w = 0, h = 0;
-    TTF_SizeUTF8(font.get(), text.c_str(), &w, &h);
-    return w;
-}
 
 TEST(WayPointsOnX11, WShowsTheHutAndAClickOnItNamesIt)
 {
@@ -82,7 +59,7 @@ TEST(WayPointsOnX11, WShowsTheHutAndAClickOnItNamesIt)
     const int x = kViewX + static_cast<int>(std::lround(hx)), y = kViewY + static_cast<int>(std::lround(hy));
     const auto markerShown = [&] { return WindowImage(window).count(kMarker, x - 3, y - 3, x + 4, y + 4, 3) > 10; };
 
-    EXPECT_TRUE(waitUntil([&] { return statusWidth(window) > 0; }));
+    EXPECT_TRUE(waitUntil([&] { return statusTextWidth(window) > 0; }));
     EXPECT_FALSE(markerShown()) << "way points start hidden";
     x11viewer::xdotool("windowactivate --sync " + std::to_string(window));
     x11viewer::xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x + 40) + " " +
@@ -96,9 +73,9 @@ TEST(WayPointsOnX11, WShowsTheHutAndAClickOnItNamesIt)
 
     x11viewer::xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x + 2) + " " +
                        std::to_string(y - 2) + " click 1");
-    const int expected = textWidth("Hut  |  47.050000, 11.030000");
-    EXPECT_TRUE(waitUntil([&] { return std::abs(statusWidth(window) - expected) <= 4; }))
-        << "status " << statusWidth(window) << " pixels wide, expected " << expected;
+    const int expected = viewerTextWidth("Hut  |  47.050000, 11.030000");
+    EXPECT_TRUE(waitUntil([&] { return std::abs(statusTextWidth(window) - expected) <= 4; }))
+        << "status " << statusTextWidth(window) << " pixels wide, expected " << expected;
 }
 
 } // namespace

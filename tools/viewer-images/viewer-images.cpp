@@ -137,7 +137,8 @@ void signpost(cairo_t* cr)
     cairo_fill(cr);
 }
 
-void logo(cairo_t* cr)
+// The logo's track, a curve from (8, 38) up to (42, 10).
+void logoTrack(cairo_t* cr)
 {
     cairo_set_source_rgb(cr, 0.08, 0.38, 0.70);
     cairo_set_line_width(cr, 4);
@@ -145,6 +146,11 @@ void logo(cairo_t* cr)
     cairo_move_to(cr, 8, 38);
     cairo_curve_to(cr, 20, 6, 30, 40, 42, 10);
     cairo_stroke(cr);
+}
+
+void logo(cairo_t* cr)
+{
+    logoTrack(cr);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 28);
     cairo_set_source_rgb(cr, 0.15, 0.17, 0.20);
@@ -170,17 +176,15 @@ Painter icon(int size)
         cairo_set_source_rgb(cr, 0.18, 0.30, 0.45);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
-        cairo_set_source_rgb(cr, 0.08, 0.38, 0.70);
-        cairo_set_line_width(cr, 4);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_move_to(cr, 12, 36);
-        cairo_curve_to(cr, 20, 8, 28, 40, 36, 12);
-        cairo_stroke(cr);
+        // The logo's track, a little smaller, with its start and finish dots.
+        cairo_translate(cr, 3.5, 2);
+        cairo_scale(cr, 0.8, 0.8);
+        logoTrack(cr);
         cairo_set_source_rgb(cr, 0.16, 0.62, 0.24);
-        cairo_arc(cr, 12, 36, 4, 0, 2 * M_PI);
+        cairo_arc(cr, 8, 38, 5, 0, 2 * M_PI);
         cairo_fill(cr);
         cairo_set_source_rgb(cr, 0.82, 0.12, 0.10);
-        cairo_arc(cr, 36, 12, 4, 0, 2 * M_PI);
+        cairo_arc(cr, 42, 10, 5, 0, 2 * M_PI);
         cairo_fill(cr);
     };
 }
