@@ -74,7 +74,7 @@ void RovantaEngine::loadInitialFile(const std::string& path)
 void RovantaEngine::loadFile(const std::string& path)
 {
     try {
-        std::error_code error;  // a file that cannot be examined is not there
+        std::error_code error; // a file that cannot be examined is not there
         if (!fs::is_regular_file(fs::u8path(path), error)) {
             setStatus(_("File not found: ") + path);
             return;
@@ -93,7 +93,10 @@ void RovantaEngine::loadFile(const std::string& path)
 void RovantaEngine::loadInitialSample()
 {
     try {
-        adoptGpx(std::unique_ptr<Gpx>(AnalyzeXmlBuf(SampleGpxText())), "sample.gpx");
+        if (adoptGpx(std::unique_ptr<Gpx>(AnalyzeXmlBuf(SampleGpxText())), "sample.gpx")) {
+            mShowingSample = true;
+            updateMapInfo();
+        }
     } catch (const std::exception& e) {
         setStatus(_("Could not load bundled sample: ") + std::string(e.what()));
     }
@@ -109,6 +112,7 @@ bool RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& pat
     mGpx = std::move(loaded);
     mWayPoints = namedWayPoints(*mGpx);
     mPath = path;
+    mShowingSample = false;
     updateWindowTitle();
     if (mTrackChoice) {
         mTrackChoice->clear();
@@ -148,6 +152,7 @@ void RovantaEngine::selectTrack(int index)
     }
     updateMarkInfo();
     followTrackWithMap();
+    updateMapInfo();
     requestFrame();
 }
 
@@ -169,6 +174,9 @@ TrackKey RovantaEngine::currentKey() const
 
 GeoBox RovantaEngine::projectionBox(Track* track) const
 {
+    GeoBox map;
+    if (mShowingSample && mMap.extent(map))
+        return map;
     const TrackKey key = track == currentTrack() ? currentKey() : trackKey(track);
     if (key.index < 0)
         return trackBox(*track);

@@ -10,7 +10,8 @@
 
 class Track;
 
-class GraphView {
+class GraphView
+{
 public:
     // Draws the graph of `track` (known by `key`, with at least one point)
     // into cr, W x H, with the A-B stretch shaded, unless it showed the same
@@ -21,7 +22,8 @@ public:
 private:
     // What the graph showed last. A resize gives the panel a new, blank
     // surface, so the size is part of it.
-    struct Shown {
+    struct Shown
+    {
         TrackKey track;
         int mode = -1, cursor = -2, width = 0, height = 0, markA = -2, markB = -2;
         bool operator==(const Shown& o) const

@@ -12,7 +12,8 @@
 
 class Track;
 
-class TrackFigureCache {
+class TrackFigureCache
+{
 public:
     // The figures of `track`, known by `key`: recomputed when the key differs
     // from the last one.
@@ -34,6 +35,6 @@ private:
     int mCount = -1;
     bool mHaveFigures = false;
     TrackFigures mFigures;
-    std::vector<double> mFromStart;  // metres along the track to point i
+    std::vector<double> mFromStart; // metres along the track to point i
     TrackMotion mMotion;
 };

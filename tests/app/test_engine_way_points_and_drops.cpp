@@ -42,7 +42,7 @@ protected:
         EngineWindowTest::SetUp();
         dir.write("walk.gpx", kWalkWithHut);
         engine->loadFile(dir.file("walk.gpx"));
-        ASSERT_EQ(engine->mWayPoints.size(), 1u);
+        ASSERT_EQ(engine->wayPoints().size(), 1u);
     }
     // The window position the hut is drawn at.
     void hutOnScreen(int& x, int& y)
@@ -65,7 +65,7 @@ TEST_F(EngineWayPoints, AClickNearAShownWayPointNamesItAndItsPosition)
     hutOnScreen(x, y);
     press(x + 3, y - 4);
     EXPECT_EQ(engine->statusText(), "Hut  |  47.050000, 11.060000");
-    EXPECT_EQ(engine->mCursor, 0) << "the cursor stays where it was";
+    EXPECT_EQ(engine->cursor(), 0) << "the cursor stays where it was";
 }
 
 TEST_F(EngineWayPoints, HiddenOrOutOfReachTheClickMovesTheCursor)
@@ -74,23 +74,23 @@ TEST_F(EngineWayPoints, HiddenOrOutOfReachTheClickMovesTheCursor)
     hutOnScreen(x, y);
     engine->setCursor(0);
     press(x, y);
-    EXPECT_EQ(engine->mCursor, 1) << "way points hidden: the nearest track point";
+    EXPECT_EQ(engine->cursor(), 1) << "way points hidden: the nearest track point";
     EXPECT_EQ(engine->statusText().find("Hut"), std::string::npos);
     key(SDLK_w);
     engine->setCursor(0);
     press(x + 12, y);
-    EXPECT_EQ(engine->mCursor, 1) << "twelve pixels off is no click on the hut";
+    EXPECT_EQ(engine->cursor(), 1) << "twelve pixels off is no click on the hut";
 }
 
 TEST_F(EngineWayPoints, ANewDocumentBringsItsOwnWayPoints)
 {
     dir.write("plain.gpx", "<gpx version=\"1.1\"><trk><trkseg><trkpt lat=\"1\" lon=\"2\"/></trkseg></trk></gpx>");
     engine->loadFile(dir.file("plain.gpx"));
-    EXPECT_TRUE(engine->mWayPoints.empty());
+    EXPECT_TRUE(engine->wayPoints().empty());
     dir.write("broken.gpx", "not a gpx file");
     engine->loadFile(dir.file("walk.gpx"));
     engine->loadFile(dir.file("broken.gpx"));
-    EXPECT_EQ(engine->mWayPoints.size(), 1u) << "a refused document keeps the open one's way points";
+    EXPECT_EQ(engine->wayPoints().size(), 1u) << "a refused document keeps the open one's way points";
 }
 
 TEST(WayPointStatus, NamesThePointWithItsPositionAndHeight)
