@@ -151,8 +151,8 @@ bool RovantaEngine::showWayPointAt(int windowX, int windowY)
     if (!mShowWaypointsEnabled || mWayPoints.empty() || !hasPoints(track) || !mCanvas)
         return false;
     const ViewProjection projection(mView, projectionBox(track), track->getWayPoint(0)->getElevation());
-    const int near = wayPointNear(projectWayPoints(mWayPoints, projection, mShowHeightEnabled),
-                                  windowX - mCanvas->mX, windowY - mCanvas->mY, kReach);
+    const int near = wayPointNear(projectWayPoints(mWayPoints, projection, mShowHeightEnabled), windowX - mCanvas->mX,
+                                  windowY - mCanvas->mY, kReach);
     if (near < 0)
         return false;
     setStatus(wayPointStatusText(*mWayPoints[near]));

@@ -13,8 +13,8 @@ struct StartupOptions
     std::string log;
     double speed = 1.0;
     std::vector<std::string> files;
-    bool help = false;     // --help: print helpText() and stop
-    bool version = false;  // --version: print the version text and stop
+    bool help = false;    // --help: print helpText() and stop
+    bool version = false; // --version: print the version text and stop
 };
 
 extern const char* const kUsageText;

@@ -28,8 +28,8 @@ private:
         int mode = -1, cursor = -2, width = 0, height = 0, markA = -2, markB = -2;
         bool operator==(const Shown& o) const
         {
-            return track == o.track && mode == o.mode && cursor == o.cursor && width == o.width &&
-                   height == o.height && markA == o.markA && markB == o.markB;
+            return track == o.track && mode == o.mode && cursor == o.cursor && width == o.width && height == o.height &&
+                   markA == o.markA && markB == o.markB;
         }
     };
 

@@ -474,8 +474,8 @@ void drawBaseLayer(cairo_t* cr, const TrackScene& scene, const Coords& coords, c
     }
     // Named way points and their names lie over everything of the track.
     if (scene.showWaypoints && scene.wayPoints)
-        drawWayPoints(cr, *scene.wayPoints,
-                      projectWayPoints(*scene.wayPoints, proj, scene.showHeight), view.mWidth, view.mHeight);
+        drawWayPoints(cr, *scene.wayPoints, projectWayPoints(*scene.wayPoints, proj, scene.showHeight), view.mWidth,
+                      view.mHeight);
 }
 
 // The cursor and the marker flags, drawn last.
@@ -514,8 +514,8 @@ bool sameBase(const TrackScene& a, const TrackScene& b)
 {
     return a.key == b.key && hasPoints(a) == hasPoints(b) && sameBox(a.box, b.box) && a.view == b.view &&
            a.showHeight == b.showHeight && a.showDirect == b.showDirect && a.showWaypoints == b.showWaypoints &&
-           a.wayPoints == b.wayPoints && a.markA == b.markA && a.markB == b.markB && a.flagStart == b.flagStart && a.flagFinish == b.flagFinish &&
-           a.background == b.background && a.backgroundRevision == b.backgroundRevision;
+           a.wayPoints == b.wayPoints && a.markA == b.markA && a.markB == b.markB && a.flagStart == b.flagStart &&
+           a.flagFinish == b.flagFinish && a.background == b.background && a.backgroundRevision == b.backgroundRevision;
 }
 
 bool sameOverlay(const TrackScene& a, const TrackScene& b)

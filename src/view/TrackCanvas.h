@@ -31,8 +31,8 @@ struct TrackScene
     ViewState view;
     bool showHeight = false;
     bool showDirect = false;
-    bool showWaypoints = false;  // the track's points as dots, the document's named way points with their names
-    const std::vector<const WayPoint*>* wayPoints = nullptr;  // namedWayPoints of the document
+    bool showWaypoints = false; // the track's points as dots, the document's named way points with their names
+    const std::vector<const WayPoint*>* wayPoints = nullptr; // namedWayPoints of the document
     int markA = -1;
     int markB = -1;
     int cursor = -1;

@@ -12,7 +12,8 @@ const double kMovingKmh = 1.0;
 namespace {
 
 // Ascent and descent with the hysteresis, one height at a time.
-class ClimbFilter {
+class ClimbFilter
+{
 public:
     void add(double height, double& ascent, double& descent)
     {
@@ -40,8 +41,8 @@ public:
 
 private:
     bool mStarted = false;
-    int mDirection = 0;  // 1 climbing, -1 dropping, 0 not yet known
-    double mTurn = 0.0;  // the highest point of a climb, the lowest of a drop
+    int mDirection = 0; // 1 climbing, -1 dropping, 0 not yet known
+    double mTurn = 0.0; // the highest point of a climb, the lowest of a drop
 };
 
 } // namespace

@@ -31,8 +31,8 @@ extern const double kMovingKmh;
 struct MotionFigures
 {
     // Empty without a point with an elevation (in the stretch).
-    std::optional<double> ascent;   // metres
-    std::optional<double> descent;  // metres
+    std::optional<double> ascent;  // metres
+    std::optional<double> descent; // metres
     // Empty without two points with a time (in the stretch).
     std::optional<int64_t> movingSeconds;
     double movingMetres = 0.0;
@@ -40,7 +40,8 @@ struct MotionFigures
     std::optional<double> movingAverage() const;
 };
 
-class TrackMotion {
+class TrackMotion
+{
 public:
     // Sums over `track`; an empty table for null or a track without points.
     // `fromStart`, when given, holds the distance along the track to each
@@ -58,7 +59,7 @@ private:
     bool figuresBetween(int begin, int end, MotionFigures& out) const;
 
     const Track* mTrack = nullptr;
-    std::vector<double> mAscent;   // metres climbed from the first point to point i
+    std::vector<double> mAscent; // metres climbed from the first point to point i
     std::vector<double> mDescent;
     std::vector<int64_t> mMovingSeconds;
     std::vector<double> mMovingMetres;

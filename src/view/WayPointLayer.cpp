@@ -14,11 +14,12 @@ namespace {
 const double kMarkerRadius = 4.5;
 const DotStyle kMarkerStyle{kMarkerRadius, {0.55, 0.12, 0.58}, {1.0, 1.0, 1.0}};
 const double kPadding = 3.0;
-const double kGap = 4.0;  // between the marker's edge and its name
+const double kGap = 4.0; // between the marker's edge and its name
 const double kGridCell = 64.0;
 const double kFontSize = 11.0;
 
-struct Box {
+struct Box
+{
     double left, top, right, bottom;
     // Strict: boxes that only touch do not overlap.
     bool overlaps(const Box& o) const { return o.right > left && right > o.left && o.bottom > top && bottom > o.top; }
@@ -26,7 +27,8 @@ struct Box {
 
 // Boxes kept in the cells of a grid over the canvas, so a new box is only
 // compared with the boxes of the cells it touches.
-class BoxGrid {
+class BoxGrid
+{
 public:
     BoxGrid(int width, int height)
         : mColumns(std::max(1, static_cast<int>(std::ceil(width / kGridCell)))),
@@ -55,10 +57,14 @@ public:
     }
 
 private:
-    struct Cells {
+    struct Cells
+    {
         int firstColumn, lastColumn, firstRow, lastRow;
     };
-    Cells cellsOf(const Box& box) const { return Cells{column(box.left), column(box.right), row(box.top), row(box.bottom)}; }
+    Cells cellsOf(const Box& box) const
+    {
+        return Cells{column(box.left), column(box.right), row(box.top), row(box.bottom)};
+    }
     int column(double x) const { return cell(x, mColumns); }
     int row(double y) const { return cell(y, mRows); }
     static int cell(double v, int count)
@@ -105,8 +111,8 @@ std::vector<double> projectWayPoints(const std::vector<const WayPoint*>& points,
     std::vector<double> xy(points.size() * 2);
     for (size_t i = 0; i < points.size(); ++i) {
         const WayPoint* p = points[i];
-        projection.project(p->getLatitude(), p->getLongitude(), projection.drawnElevation(p->getElevation(), showHeight),
-                           xy[2 * i], xy[2 * i + 1], true);
+        projection.project(p->getLatitude(), p->getLongitude(),
+                           projection.drawnElevation(p->getElevation(), showHeight), xy[2 * i], xy[2 * i + 1], true);
     }
     return xy;
 }
@@ -136,8 +142,8 @@ std::vector<PlacedName> placeWayPointNames(const std::vector<double>& xy, const 
                           spot[1] + t.height + kPadding};
             if (grid.free(box)) {
                 grid.add(box);
-                placed.push_back(PlacedName{static_cast<int>(i), spot[0] - t.bearingX, spot[1] - t.bearingY,
-                                            box.left, box.top, box.right, box.bottom});
+                placed.push_back(PlacedName{static_cast<int>(i), spot[0] - t.bearingX, spot[1] - t.bearingY, box.left,
+                                            box.top, box.right, box.bottom});
                 break;
             }
         }

@@ -28,16 +28,18 @@ std::vector<const WayPoint*> namedWayPoints(const Gpx& gpx);
 std::vector<double> projectWayPoints(const std::vector<const WayPoint*>& points, const ViewProjection& projection,
                                      bool showHeight);
 
-struct TextBox {
+struct TextBox
+{
     double width, height;      // of the ink
     double bearingX, bearingY; // from the origin to the ink's top left
 };
 using TextBoxMeasure = std::function<TextBox(const std::string&)>;
 
-struct PlacedName {
-    int point;             // index into the points
-    double textX, textY;   // origin of the text
-    double left, top, right, bottom;  // the ink with its padding
+struct PlacedName
+{
+    int point;                       // index into the points
+    double textX, textY;             // origin of the text
+    double left, top, right, bottom; // the ink with its padding
 };
 
 // The names placed for the points at `xy` inside a canvas of width x height

@@ -11,7 +11,8 @@
 
 namespace {
 
-class ApplicationCatalogue : public ::testing::Test {
+class ApplicationCatalogue : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

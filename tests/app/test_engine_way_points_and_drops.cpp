@@ -35,7 +35,8 @@ const char* const kOneWay =
     "<node id=\"1\" lat=\"47.0\" lon=\"11.0\"/>\n<node id=\"2\" lat=\"47.1\" lon=\"11.1\"/>\n"
     "<way id=\"10\">\n<nd ref=\"1\"/>\n<nd ref=\"2\"/>\n<tag k=\"highway\" v=\"primary\"/>\n</way>\n</osm>\n";
 
-class EngineWayPoints : public EngineWindowTest {
+class EngineWayPoints : public EngineWindowTest
+{
 protected:
     void SetUp() override
     {
@@ -104,7 +105,8 @@ TEST(WayPointStatus, NamesThePointWithItsPositionAndHeight)
     EXPECT_EQ(wayPointStatusText(hut), "Hut  |  -33.500000, 151.250000  |  613 m");
 }
 
-class EngineDrop : public EngineWindowTest {
+class EngineDrop : public EngineWindowTest
+{
 protected:
     void drop(std::string path)
     {

@@ -13,7 +13,8 @@ namespace {
 
 const long kXdndVersion = 5;
 
-struct Atoms {
+struct Atoms
+{
     Atom aware, selection, enter, position, status, drop, finished, actionCopy, uriList;
     explicit Atoms(Display* d)
         : aware(XInternAtom(d, "XdndAware", False)), selection(XInternAtom(d, "XdndSelection", False)),

@@ -53,22 +53,29 @@ std::vector<std::optional<double>> ramp(double from, double to)
     return heights;
 }
 
-std::vector<std::optional<double>> joined(std::vector<std::optional<double>> a, const std::vector<std::optional<double>>& b)
+std::vector<std::optional<double>> joined(std::vector<std::optional<double>> a,
+                                          const std::vector<std::optional<double>>& b)
 {
     a.insert(a.end(), b.begin() + 1, b.end());
     return a;
 }
 
-struct ClimbCase {
+struct ClimbCase
+{
     const char* why;
     std::vector<std::optional<double>> heights;
     std::optional<double> ascent;
     std::optional<double> descent;
 };
 
-void PrintTo(const ClimbCase& c, std::ostream* os) { *os << c.why; }
+void PrintTo(const ClimbCase& c, std::ostream* os)
+{
+    *os << c.why;
+}
 
-class ClimbHysteresis : public ::testing::TestWithParam<ClimbCase> {};
+class ClimbHysteresis : public ::testing::TestWithParam<ClimbCase>
+{
+};
 
 TEST_P(ClimbHysteresis, CountsClimbsWholeAndJitterNot)
 {
@@ -88,14 +95,15 @@ INSTANTIATE_TEST_SUITE_P(
         ClimbCase{"exactly one band", {0, 5}, 5.0, 0.0},
         ClimbCase{"a dip of one band in a climb", {0, 10, 5, 20}, 25.0, 5.0},
         ClimbCase{"a dip smaller than the band", {0, 10, 6, 20}, 20.0, 0.0},
-        ClimbCase{"points without a height are passed over", {std::nullopt, 0, std::nullopt, 8, std::nullopt}, 8.0,
-                  0.0},
+        ClimbCase{
+            "points without a height are passed over", {std::nullopt, 0, std::nullopt, 8, std::nullopt}, 8.0, 0.0},
         ClimbCase{"no heights at all", {std::nullopt, std::nullopt}, std::nullopt, std::nullopt},
         ClimbCase{"one point", {300}, 0.0, 0.0}));
 
-struct Step {
-    double metres;     // north of the point before
-    int64_t seconds;   // after it; 0 leaves the point without a time
+struct Step
+{
+    double metres;   // north of the point before
+    int64_t seconds; // after it; 0 leaves the point without a time
 };
 
 std::unique_ptr<Track> walk(const std::vector<Step>& steps)
@@ -104,7 +112,7 @@ std::unique_ptr<Track> walk(const std::vector<Step>& steps)
     double lat = 47.0;
     int64_t t = 1000;
     for (const Step& s : steps) {
-        lat += s.metres / 111194.9266;  // metres per degree on the 12,742 km sphere
+        lat += s.metres / 111194.9266; // metres per degree on the 12,742 km sphere
         t += s.seconds;
         auto* p = new WayPoint();
         p->setLatitude(lat);
@@ -116,16 +124,22 @@ std::unique_ptr<Track> walk(const std::vector<Step>& steps)
     return track;
 }
 
-struct MovingCase {
+struct MovingCase
+{
     const char* why;
     std::vector<Step> steps;
     std::optional<int64_t> movingSeconds;
-    std::optional<double> movingAverage;  // km/h
+    std::optional<double> movingAverage; // km/h
 };
 
-void PrintTo(const MovingCase& c, std::ostream* os) { *os << c.why; }
+void PrintTo(const MovingCase& c, std::ostream* os)
+{
+    *os << c.why;
+}
 
-class PauseRule : public ::testing::TestWithParam<MovingCase> {};
+class PauseRule : public ::testing::TestWithParam<MovingCase>
+{
+};
 
 TEST_P(PauseRule, CountsTheStepsAtWalkingThresholdOrFaster)
 {
@@ -140,15 +154,16 @@ TEST_P(PauseRule, CountsTheStepsAtWalkingThresholdOrFaster)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PauseRule,
-    ::testing::Values(
-        MovingCase{"walking all the time", {{10, 10}, {10, 10}}, 20, 3.6},
-        MovingCase{"a minute stood still", {{10, 10}, {0, 60}, {10, 10}}, 20, 3.6},
-        MovingCase{"drifting in place below the threshold", {{10, 10}, {0.5, 60}, {10, 10}}, 20, 3.6},
-        MovingCase{"exactly one km/h counts", {{10, 36}}, 36, 1.0},
-        MovingCase{"a point without a time makes both its steps pauses", {{10, 10}, {10, 0}, {10, 10}, {10, 10}}, 20,
-                   3.6},
-        MovingCase{"only stops: no moving average", {{0, 30}, {0, 30}}, 0, std::nullopt},
-        MovingCase{"one point: no moving time", {}, std::nullopt, std::nullopt}));
+    ::testing::Values(MovingCase{"walking all the time", {{10, 10}, {10, 10}}, 20, 3.6},
+                      MovingCase{"a minute stood still", {{10, 10}, {0, 60}, {10, 10}}, 20, 3.6},
+                      MovingCase{"drifting in place below the threshold", {{10, 10}, {0.5, 60}, {10, 10}}, 20, 3.6},
+                      MovingCase{"exactly one km/h counts", {{10, 36}}, 36, 1.0},
+                      MovingCase{"a point without a time makes both its steps pauses",
+                                 {{10, 10}, {10, 0}, {10, 10}, {10, 10}},
+                                 20,
+                                 3.6},
+                      MovingCase{"only stops: no moving average", {{0, 30}, {0, 30}}, 0, std::nullopt},
+                      MovingCase{"one point: no moving time", {}, std::nullopt, std::nullopt}));
 
 // A random walk of heights (with gaps) and of speeds (with stops and untimed points).
 std::unique_ptr<Track> randomTrack(int n, unsigned seed)

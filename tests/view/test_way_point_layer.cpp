@@ -33,12 +33,13 @@ const int kW = 300, kH = 200;
 
 TEST(WayPointEntries, AreTheReadersOnePointWpEntriesWithANamedPoint)
 {
-    const std::unique_ptr<Gpx> gpx(AnalyzeXmlBuf(
-        "<gpx version=\"1.1\"><wpt lat=\"47.1\" lon=\"8.1\"><name>Hut</name></wpt>"
-        "<trk><name>WP: Bridge</name><trkseg><trkpt lat=\"47\" lon=\"8\"/><trkpt lat=\"47.2\" lon=\"8\"/></trkseg></trk>"
-        "<trk><name>Summit</name><trkseg><trkpt lat=\"47\" lon=\"8\"/></trkseg></trk>"
-        "<wpt lat=\"47.3\" lon=\"8.3\"/>"
-        "<wpt lat=\"47.4\" lon=\"8.4\"><name>Well</name></wpt></gpx>"));
+    const std::unique_ptr<Gpx> gpx(
+        AnalyzeXmlBuf("<gpx version=\"1.1\"><wpt lat=\"47.1\" lon=\"8.1\"><name>Hut</name></wpt>"
+                      "<trk><name>WP: Bridge</name><trkseg><trkpt lat=\"47\" lon=\"8\"/><trkpt lat=\"47.2\" "
+                      "lon=\"8\"/></trkseg></trk>"
+                      "<trk><name>Summit</name><trkseg><trkpt lat=\"47\" lon=\"8\"/></trkseg></trk>"
+                      "<wpt lat=\"47.3\" lon=\"8.3\"/>"
+                      "<wpt lat=\"47.4\" lon=\"8.4\"><name>Well</name></wpt></gpx>"));
     ASSERT_NE(gpx, nullptr);
     const std::vector<const WayPoint*> points = namedWayPoints(*gpx);
     ASSERT_EQ(points.size(), 2u) << "a two-point track, a plain track and a nameless way point are left out";
@@ -47,17 +48,23 @@ TEST(WayPointEntries, AreTheReadersOnePointWpEntriesWithANamedPoint)
     EXPECT_DOUBLE_EQ(points[1]->getLatitude(), 47.4);
 }
 
-struct PlacementCase {
+struct PlacementCase
+{
     const char* why;
     std::vector<double> xy;
     std::vector<std::string> names;
-    std::vector<int> placedPoints;  // in placing order
-    std::vector<double> textX;      // of each placed name
+    std::vector<int> placedPoints; // in placing order
+    std::vector<double> textX;     // of each placed name
 };
 
-void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.why; }
+void PrintTo(const PlacementCase& c, std::ostream* os)
+{
+    *os << c.why;
+}
 
-class WayPointNamePlacement : public ::testing::TestWithParam<PlacementCase> {};
+class WayPointNamePlacement : public ::testing::TestWithParam<PlacementCase>
+{
+};
 
 TEST_P(WayPointNamePlacement, TakesTheFirstFreeSpot)
 {
@@ -76,11 +83,18 @@ INSTANTIATE_TEST_SUITE_P(
     Table, WayPointNamePlacement,
     ::testing::Values(
         PlacementCase{"alone: right of the marker", {100, 100}, {"Hut"}, {0}, {108.5}},
-        PlacementCase{"a marker on the right: left of it", {100, 100, 140, 100}, {"Hut", "Well"}, {0, 1}, {61.5, 148.5}},
-        PlacementCase{"right and left taken: above", {100, 100, 140, 100, 60, 100}, {"Hut", "Well", "Pass"},
-                      {0, 1, 2}, {85, 148.5, 11.5}},
-        PlacementCase{"one spot: right, left, then no room", {100, 100, 100, 100, 100, 100}, {"A", "B", "C"},
-                      {0, 1}, {108.5, 81.5}},
+        PlacementCase{
+            "a marker on the right: left of it", {100, 100, 140, 100}, {"Hut", "Well"}, {0, 1}, {61.5, 148.5}},
+        PlacementCase{"right and left taken: above",
+                      {100, 100, 140, 100, 60, 100},
+                      {"Hut", "Well", "Pass"},
+                      {0, 1, 2},
+                      {85, 148.5, 11.5}},
+        PlacementCase{"one spot: right, left, then no room",
+                      {100, 100, 100, 100, 100, 100},
+                      {"A", "B", "C"},
+                      {0, 1},
+                      {108.5, 81.5}},
         PlacementCase{"outside the canvas: no name", {-5, 100, 100, 250}, {"West", "South"}, {}, {}},
         PlacementCase{"no name, nothing to place", {100, 100}, {""}, {}, {}}));
 
@@ -101,7 +115,8 @@ TEST(WayPointNamePlacement, NamesNeverOverlapNamesOrMarkersAndStayBesideTheirPoi
         const PlacedName& a = placed[i];
         for (size_t j = i + 1; j < placed.size(); ++j) {
             const PlacedName& b = placed[j];
-            EXPECT_FALSE(b.right > a.left && a.right > b.left && b.bottom > a.top && a.bottom > b.top) << i << ", " << j;
+            EXPECT_FALSE(b.right > a.left && a.right > b.left && b.bottom > a.top && a.bottom > b.top)
+                << i << ", " << j;
         }
         for (size_t p = 0; p < names.size(); ++p) {
             const double px = xy[2 * p], py = xy[2 * p + 1];
@@ -123,7 +138,8 @@ TEST(WayPointNear, FindsTheNearestMarkerWithinTheRadius)
     EXPECT_EQ(wayPointNear({}, 0, 0, 8), -1);
 }
 
-struct Rgb8 {
+struct Rgb8
+{
     int r, g, b;
 };
 

@@ -34,7 +34,8 @@ const char* const kTown =
     "<node id=\"1\" lat=\"47.0\" lon=\"11.0\"/>\n<node id=\"2\" lat=\"47.1\" lon=\"11.1\"/>\n"
     "<way id=\"10\">\n<nd ref=\"1\"/>\n<nd ref=\"2\"/>\n<tag k=\"highway\" v=\"primary\"/>\n</way>\n</osm>\n";
 
-class DropOnX11 : public ::testing::Test {
+class DropOnX11 : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

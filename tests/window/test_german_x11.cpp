@@ -23,7 +23,8 @@
 
 namespace {
 
-class GermanViewerOnX11 : public ::testing::Test {
+class GermanViewerOnX11 : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -84,9 +85,9 @@ TEST_F(GermanViewerOnX11, TreeAndStatusLineOfAnOpenedTrackSpeakGerman)
     engine->setCursor(40);
     engine->setMark(false);
     const std::set<std::string> labels = treeLabels();
-    for (const char* german : {"Track-Info", "Track-Auswertung", "A-B-Auswertung", "Startzeit", "Min. Höhe",
-                               "Dauer", "Strecke", "Wegpunkt A", "Luftlinie", "Anstieg", "Abstieg",
-                               "Bewegungszeit", "Bewegungsschnitt"})
+    for (const char* german :
+         {"Track-Info", "Track-Auswertung", "A-B-Auswertung", "Startzeit", "Min. Höhe", "Dauer", "Strecke",
+          "Wegpunkt A", "Luftlinie", "Anstieg", "Abstieg", "Bewegungszeit", "Bewegungsschnitt"})
         EXPECT_EQ(labels.count(german), 1u) << german;
     EXPECT_EQ(labels.count("Track info"), 0u);
     EXPECT_EQ(labels.count("Distance"), 0u);

@@ -22,7 +22,8 @@ namespace {
 const char* const kPrefix = "/usr/local";
 const std::string kManifest = std::string(ROVANTA_BUILD_DIR) + "/install_manifest.txt";
 
-class InstalledViewer : public ::testing::Test {
+class InstalledViewer : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -66,10 +67,10 @@ protected:
 
 TEST_F(InstalledViewer, LaysOutProgramsDataDesktopEntryAndIcons)
 {
-    for (const char* rel : {"bin/rovanta.bin", "bin/rovanta-info", "lib/rovanta/rovanta.bin",
-                            "lib/rovanta/data/images/flag_start.png", "lib/rovanta/data/fonts/Vera.ttf",
-                            "lib/rovanta/data/test-track.gpx", "lib/rovanta/data/locale/de/LC_MESSAGES/rovanta.mo",
-                            "share/applications/rovanta.desktop"})
+    for (const char* rel :
+         {"bin/rovanta.bin", "bin/rovanta-info", "lib/rovanta/rovanta.bin", "lib/rovanta/data/images/flag_start.png",
+          "lib/rovanta/data/fonts/Vera.ttf", "lib/rovanta/data/test-track.gpx",
+          "lib/rovanta/data/locale/de/LC_MESSAGES/rovanta.mo", "share/applications/rovanta.desktop"})
         EXPECT_TRUE(fs::is_regular_file(installed(rel))) << rel;
     EXPECT_TRUE(fs::is_symlink(installed("bin/rovanta.bin")));
     // CMake's own files of the data folder's build directory stay behind.

@@ -30,7 +30,7 @@ using x11viewer::waitUntil;
 using x11viewer::WindowImage;
 
 const int kViewX = 340, kViewY = 42, kViewW = 520, kViewH = 522;
-const Rgb kMarker{140, 31, 148};  // (0.55, 0.12, 0.58)
+const Rgb kMarker{140, 31, 148}; // (0.55, 0.12, 0.58)
 
 const char* const kWalkWithHut =
     "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"tests\">\n"
