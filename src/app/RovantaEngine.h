@@ -133,6 +133,8 @@ public:
     // [drawing]
     void drawTrack();
     void drawStatistics();
+    // Shows the map picture the map's worker finished; keeps the loop looking while it works.
+    void watchMapRendering();
 
     const MapLayer& map() const { return mMap; }
     // Draws and shows one frame of the main window now, outside the loop's pace.
@@ -211,6 +213,7 @@ public:
 private:
     static const int kRestoreWidth = 1100;
     static const int kRestoreHeight = 720;
+    static const Uint32 kMapPollMs = 4;
 
     // The view takes the track canvas's size, at least one pixel each way.
     void adoptCanvasSize();
