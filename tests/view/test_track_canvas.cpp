@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 #include <random>
 
 namespace {
@@ -326,7 +327,14 @@ TEST(TrackCanvasCoords, LevelsKeepEveryPointWithinTheirTolerance)
     ASSERT_FALSE(coords.levels.empty());
     const int count = track->getWayPointCount();
     const double heightScale = 1.0 / ViewProjection::kMetresPerDegree;
-    const double* p = coords.points.data();
+    EXPECT_EQ(coords.track, track.get());
+    EXPECT_EQ(coords.count, count);
+    std::vector<double> points;
+    for (int i = 0; i < count; ++i) {
+        const WayPoint* w = track->getWayPoint(i);
+        points.insert(points.end(), {w->getLatitude(), w->getLongitude(), w->getElevation()});
+    }
+    const double* p = points.data();
     double previousTolerance = 0;
     for (const TrackCanvas::Coords::Level& level : coords.levels) {
         EXPECT_GT(level.tolerance, previousTolerance);
