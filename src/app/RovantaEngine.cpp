@@ -4,6 +4,7 @@
 //   projection  the cached box and project
 #include "RovantaEngine.h"
 
+#include "Gpx.h"
 #include "GpxAnalyzer.h"
 #include "Locale.h"
 #include "Track.h"
@@ -116,6 +117,7 @@ bool RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& pat
         mTrackChoice->setSelectedIndex(0, false);
         mTrackChoice->invalidate();
     }
+    mMapArea.reset();  // the map that follows comes with the document
     selectTrack(0);
     return true;
 }
@@ -143,6 +145,7 @@ void RovantaEngine::selectTrack(int index)
                   std::to_string(track->getWayPointCount()) + " " + _("points"));
     }
     updateMarkInfo();
+    followTrackWithMap();
     requestFrame();
 }
 
@@ -174,15 +177,20 @@ GeoBox RovantaEngine::projectionBox(Track* track) const
     return mProjectionBox;
 }
 
+ViewProjection RovantaEngine::trackProjection(Track* track) const
+{
+    return ViewProjection(mView, projectionBox(track), *track);
+}
+
 void RovantaEngine::project(Track* track, double latitude, double longitude, double elevation, double& x, double& y,
                             bool includePan) const
 {
-    const ViewProjection projection(mView, projectionBox(track), track->getWayPoint(0)->getElevation());
-    projection.project(latitude, longitude, elevation, x, y, includePan);
+    trackProjection(track).project(latitude, longitude, elevation, x, y, includePan);
 }
 
 void RovantaEngine::project(Track* track, WayPoint* point, double& x, double& y, bool includePan) const
 {
-    const double elevation = mShowHeightEnabled ? point->getElevation() : track->getWayPoint(0)->getElevation();
-    project(track, point->getLatitude(), point->getLongitude(), elevation, x, y, includePan);
+    const ViewProjection projection = trackProjection(track);
+    projection.project(point->getLatitude(), point->getLongitude(),
+                       projection.drawnElevation(point->getElevation(), mShowHeightEnabled), x, y, includePan);
 }

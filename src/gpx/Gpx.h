@@ -7,8 +7,7 @@
 
 class Track;
 
-class Gpx
-{
+class Gpx {
 public:
     Gpx();
     virtual ~Gpx();
@@ -37,6 +36,10 @@ public:
     // The first track with exactly this name, or null.
     Track* getTrackByName(const std::string& name) const;
 
+    // Points the reader left out for want of a valid position.
+    void setLeftOutPointCount(int count);
+    int getLeftOutPointCount() const;
+
     // Logs the minimum latitude as an info line.
     void show() const;
 
@@ -47,5 +50,6 @@ private:
     double mMinLongitude = 0.0;
     double mMaxLatitude = 0.0;
     double mMaxLongitude = 0.0;
+    int mLeftOutPointCount = 0;
     std::vector<Track*> mTracks;
 };

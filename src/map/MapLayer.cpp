@@ -74,7 +74,7 @@ std::size_t MapLayer::beginFrame(const TrackKey& track, const ViewState& view)
 {
     mKey = MapCacheKey{track, view, mMapRevision};
     mAtRest = mMapCache.isReusableFor(mKey);
-    return mPictures * 2 + (mAtRest ? 1 : 0);
+    return (mPictures * 2 + (mAtRest ? 1 : 0)) * 2 + (mLegendShown ? 1 : 0);
 }
 
 bool MapLayer::adoptRendered()
@@ -145,5 +145,7 @@ void MapLayer::draw(cairo_t* cr, const ViewState& view, const ViewProjection& pr
             mRequested = mKey;
         }
     }
-    drawMapLegend(cr, view.mWidth, view.mHeight, mTranslate);
+    if (mLegendShown)
+        if (mLegendShown)
+        drawMapLegend(cr, view.mWidth, view.mHeight, mTranslate);
 }

@@ -39,9 +39,13 @@ public:
     const std::vector<OsmWay>& ways() const { return *mMapWays; }
     const std::string& path() const { return mMapPath; }
     std::size_t revision() const { return mMapRevision; }
+    // The legend over the map; hidden where it would cover the track.
+    void showLegend(bool shown) { mLegendShown = shown; }
+    bool legendShown() const { return mLegendShown; }
 
     // [frames] Notes the track and view of the coming frame. Returns a number
-    // that changes whenever the picture drawn for them does.
+    // that changes whenever the picture drawn for them does (the legend shown
+    // or not included).
     std::size_t beginFrame(const TrackKey& track, const ViewState& view);
     // Whether the picture fits the frame begun last.
     bool atRest() const { return mAtRest; }
@@ -69,5 +73,6 @@ private:
     MapCacheKey mKey;           // of the frame begun last
     bool mAtRest = false;
     std::optional<MapCacheKey> mRequested;  // the view asked of the worker last
+    bool mLegendShown = true;
     MapRenderWorker mWorker;  // last member: ended before what it renders for
 };

@@ -1,77 +1,25 @@
 #include "OsmMapReader.h"
 
 #include "OsmText.h"
+#include "cvUtf8.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-const size_t kReadChunk = 1 << 20;
+const size_t kReadChunk = 1 << 16;
 
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-// Appends code point cp as UTF-8; what cannot be a character becomes U+FFFD.
-void appendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Length of the valid UTF-8 sequence at s[i], or 0 when it is not one.
-size_t utf8SequenceLength(std::string_view s, size_t i)
-{
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = byte(i);
-    size_t len;
-    uint32_t cp;
-    if (c < 0x80)
-        return 1;
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-        cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        cp = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + len > s.size())
-        return 0;
-    for (size_t k = 1; k < len; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    const bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
 }
 
 // Decodes one reference starting at s[i] == '&'; false when it is not one
@@ -99,16 +47,18 @@ bool decodeReference(std::string_view s, size_t& i, std::string& out)
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), cp, hex ? 16 : 10);
     if (digits.empty() || end != digits.data() + digits.size())
         return false;
-    appendUtf8(out, ec == std::errc() ? cp : 0xFFFD);
+    cvAppendUtf8(out, ec == std::errc() ? cp : 0xFFFD);
     i = semi + 1;
     return true;
 }
 
-std::string decode(std::string_view raw)
+// Bad UTF-8 replaced by U+FFFD; with `references` also character and entity
+// references decoded.
+std::string decode(std::string_view raw, bool references = true)
 {
     bool plain = true;
     for (char c : raw)
-        if (c == '&' || static_cast<unsigned char>(c) >= 0x80) {
+        if ((references && c == '&') || static_cast<unsigned char>(c) >= 0x80) {
             plain = false;
             break;
         }
@@ -117,11 +67,11 @@ std::string decode(std::string_view raw)
     std::string out;
     out.reserve(raw.size());
     for (size_t i = 0; i < raw.size();) {
-        if (raw[i] == '&' && decodeReference(raw, i, out))
+        if (references && raw[i] == '&' && decodeReference(raw, i, out))
             continue;
-        const size_t len = utf8SequenceLength(raw, i);
+        const size_t len = cvUtf8SequenceLength(raw.data() + i, raw.size() - i);
         if (len == 0) {
-            appendUtf8(out, 0xFFFD);
+            cvAppendUtf8(out, 0xFFFD);
             ++i;
         } else {
             out.append(raw.substr(i, len));
@@ -200,6 +150,34 @@ bool contains(std::string_view line, std::string_view what)
 {
     return line.find(what) != std::string_view::npos;
 }
+
+// Room for the lines of one read and the unfinished line before them. It
+// grows by realloc, which moves large blocks by remapping their pages, so a
+// line of hundreds of megabytes is neither copied nor held twice.
+class LineBuffer
+{
+public:
+    LineBuffer() { grow(); }
+    ~LineBuffer() { std::free(mData); }
+    LineBuffer(const LineBuffer&) = delete;
+    LineBuffer& operator=(const LineBuffer&) = delete;
+
+    char* data() { return mData; }
+    size_t size() const { return mSize; }
+    void grow()
+    {
+        const size_t size = mSize == 0 ? kReadChunk : mSize * 2;
+        char* data = static_cast<char*>(std::realloc(mData, size));
+        if (!data)
+            throw std::bad_alloc();
+        mData = data;
+        mSize = size;
+    }
+
+private:
+    char* mData = nullptr;
+    size_t mSize = 0;
+};
 
 // Turns lines into elements for the sink.
 class Scanner
@@ -285,26 +263,35 @@ std::string xmlDecodeText(const std::string& raw)
     return decode(raw);
 }
 
+std::string osmValidUtf8(std::string_view text)
+{
+    return decode(text, false);
+}
+
 void scanOsmXml(OsmInput& input, OsmElementSink& sink)
 {
     Scanner scanner(sink);
-    std::string buffer;
-    size_t searched = 0;  // bytes of buffer known to hold no line break
+    LineBuffer buffer;
+    size_t kept = 0;      // bytes of an unfinished line at the front
+    size_t searched = 0;  // of them, known to hold no line break
     while (!sink.done()) {
-        const size_t have = buffer.size();
-        buffer.resize(have + kReadChunk);
-        const size_t got = input.read(buffer.data() + have, kReadChunk);
-        buffer.resize(have + got);
+        if (buffer.size() - kept < kReadChunk / 2)
+            buffer.grow();  // a long line: room grows, the search goes on
+        const size_t got = input.read(buffer.data() + kept, buffer.size() - kept);
         if (got == 0)
             break;
+        const std::string_view text(buffer.data(), kept + got);
         size_t start = 0;
-        for (size_t nl; !sink.done() && (nl = buffer.find('\n', searched)) != std::string::npos; searched = start = nl + 1)
-            scanner.line(std::string_view(buffer).substr(start, nl - start));
-        buffer.erase(0, start);
-        searched = buffer.size();
+        for (size_t nl; !sink.done() && (nl = text.find('\n', searched)) != std::string_view::npos;
+             searched = start = nl + 1)
+            scanner.line(text.substr(start, nl - start));
+        kept = text.size() - start;
+        if (start > 0)
+            std::memmove(buffer.data(), buffer.data() + start, kept);
+        searched = kept;
     }
-    if (!buffer.empty() && !sink.done())
-        scanner.line(buffer);
+    if (kept > 0 && !sink.done())
+        scanner.line(std::string_view(buffer.data(), kept));
     if (!scanner.sawOsm())
         throw std::runtime_error(osmTr("no <osm> element"));
 }

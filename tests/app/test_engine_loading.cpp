@@ -3,12 +3,14 @@
 // reset for every selected track. Headless, without a window.
 #include "RovantaEngine.h"
 
+#include "Gpx.h"
 #include "Track.h"
 #include "ViewProjection.h"
 #include "WayPoint.h"
 #include "res.h"
 
 #include "temp_dir.h"
+#include "test_data.h"
 #include "track_builder.h"
 #include "viewer_engine.h"
 
@@ -24,10 +26,7 @@
 
 namespace {
 
-std::string fixture(const std::string& name)
-{
-    return std::string(ROVANTA_TEST_DATA) + "/" + name;
-}
+using testsupport::fixture;
 
 class EngineLoading : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 // rovanta-info run as a process on small GPX fixtures.
+#include "test_data.h"
 #include "test_startup_run.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::fixture;
+
 const std::string kHeader = "file\ttrack\tname\tnumber\tpoints\tstart\tstop\tbad_times\tmin_ele_m\tmax_ele_m"
                             "\tmin_speed_kmh\tmax_speed_kmh\tduration_s\tdistance_m\taverage_kmh";
-
-std::string fixture(const std::string& name)
-{
-    return std::string(ROVANTA_TEST_DATA) + "/info/" + name;
-}
 
 ProgramRun info(const std::vector<std::string>& args)
 {
@@ -39,7 +37,7 @@ std::vector<std::string> lines(const std::string& text)
 
 TEST(RovantaInfo, OneLinePerTrackAfterTheHeader)
 {
-    const std::string file = fixture("three-tracks.gpx");
+    const std::string file = fixture("info/three-tracks.gpx");
     const ProgramRun run = info({file});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> expected{
@@ -61,8 +59,8 @@ TEST(RovantaInfo, OneLinePerTrackAfterTheHeader)
 // duration of its timed points instead of decades.
 TEST(RovantaInfo, EmptyColumnsForMissingData)
 {
-    const std::string gaps = fixture("missing-data.gpx");
-    const std::string cut = fixture("cut-off-mid-point.gpx");
+    const std::string gaps = fixture("info/missing-data.gpx");
+    const std::string cut = fixture("info/cut-off-mid-point.gpx");
     const ProgramRun run = info({gaps, cut});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> expected{
@@ -95,7 +93,7 @@ TEST(RovantaInfo, TabsAndLineBreaksInTheFileNameBecomeBlanks)
 {
     TempDir dir;
     const std::string odd = dir.file("two\twords\nand a line.gpx");
-    fs::copy_file(fixture("three-tracks.gpx"), odd);
+    fs::copy_file(fixture("info/three-tracks.gpx"), odd);
     const ProgramRun run = info({odd});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> out = lines(run.out);
@@ -106,9 +104,9 @@ TEST(RovantaInfo, TabsAndLineBreaksInTheFileNameBecomeBlanks)
 
 TEST(RovantaInfo, BadFilesAreNamedAndTheOthersStillPrint)
 {
-    const std::string good = fixture("three-tracks.gpx");
-    const std::vector<std::string> bad{fixture("missing.gpx"), fixture("not-gpx.txt"), fixture("no-tracks.gpx"),
-                                       fixture("")};
+    const std::string good = fixture("info/three-tracks.gpx");
+    const std::vector<std::string> bad{fixture("info/missing.gpx"), fixture("info/not-gpx.txt"), fixture("info/no-tracks.gpx"),
+                                       fixture("info/")};
     const ProgramRun run = info({bad[0], good, bad[1], bad[2], bad[3]});
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> out = lines(run.out);
@@ -125,7 +123,7 @@ TEST(RovantaInfo, BadFilesAreNamedAndTheOthersStillPrint)
 
 TEST(RovantaInfo, ReaderInfoLinesOnlyWhenVerbose)
 {
-    const std::string file = fixture("three-tracks.gpx");
+    const std::string file = fixture("info/three-tracks.gpx");
     const ProgramRun quiet = info({file});
     const ProgramRun verbose = info({"--verbose", file});
     EXPECT_EQ(quiet.err.find("info: "), std::string::npos) << quiet.err;
@@ -136,7 +134,7 @@ TEST(RovantaInfo, ReaderInfoLinesOnlyWhenVerbose)
 
 TEST(RovantaInfo, ReaderErrorsGoToStandardError)
 {
-    const ProgramRun run = info({fixture("not-gpx.txt")});
+    const ProgramRun run = info({fixture("info/not-gpx.txt")});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("error: No <gpx> tag found!"), std::string::npos) << run.err;
     EXPECT_EQ(lines(run.out), std::vector<std::string>{kHeader});
@@ -172,10 +170,10 @@ TEST_P(RovantaInfoUsage, ShowsUsage)
 
 INSTANTIATE_TEST_SUITE_P(Table, RovantaInfoUsage,
                          ::testing::Values(UsageCase{{"--help"}, 0, true},
-                                           UsageCase{{"--help", fixture("three-tracks.gpx")}, 0, true},
+                                           UsageCase{{"--help", fixture("info/three-tracks.gpx")}, 0, true},
                                            UsageCase{{}, 2, false},
                                            UsageCase{{"--verbose"}, 2, false},
-                                           UsageCase{{"--columns", fixture("three-tracks.gpx")}, 2, false}));
+                                           UsageCase{{"--columns", fixture("info/three-tracks.gpx")}, 2, false}));
 
 } // namespace
 
@@ -204,7 +202,62 @@ TEST(RovantaInfoMap, CountsPerFeatureClassAndStatus)
     const ProgramRun ok = info({"--map", dir.file("small.osm")});
     EXPECT_EQ(ok.status, 0);
     const ProgramRun help = info({"--help"});
-    EXPECT_NE(help.out.find("rovanta-info --map FILE.osm..."), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("rovanta-info --map [--around TRACK.gpx] MAP..."), std::string::npos) << help.out;
+}
+
+// Everything of a line but the file name.
+std::string countsOf(const std::string& line)
+{
+    return line.substr(line.find('\t'));
+}
+
+TEST(RovantaInfoMap, EveryFormAndTheAreaAroundATrack)
+{
+    const std::string extract = std::string(ROVANTA_CORPUS) + "/osm/osm2pgsql__liechtenstein-2013-08-03.osm";
+    TempDir dir;
+    ProgramLaunch convert;
+    convert.program = "/bin/sh";
+    convert.args = {"-c", "osmium cat -f pbf " + extract + " -o " + dir.file("li.osm.pbf") + " && bzip2 -c " +
+                              extract + " > " + dir.file("li.osm.bz2")};
+    ASSERT_EQ(runProgram(convert).status, 0);
+    // A short walk in Vaduz, north of the middle of the extract.
+    dir.write("vaduz.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"tests\"><trk><trkseg>"
+                           "<trkpt lat=\"47.138\" lon=\"9.520\"/><trkpt lat=\"47.142\" lon=\"9.525\"/>"
+                           "</trkseg></trk></gpx>\n");
+    const std::vector<std::string> maps = {extract, dir.file("li.osm.pbf"), dir.file("li.osm.bz2")};
+    std::vector<std::string> args = {"--map"};
+    args.insert(args.end(), maps.begin(), maps.end());
+    const ProgramRun whole = info(args);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    args.insert(args.begin() + 1, {"--around", dir.file("vaduz.gpx")});
+    const ProgramRun around = info(args);
+    ASSERT_EQ(around.status, 0) << around.err;
+    const std::vector<std::string> w = lines(whole.out);
+    const std::vector<std::string> a = lines(around.out);
+    ASSERT_EQ(w.size(), 4u) << whole.out;
+    ASSERT_EQ(a.size(), 4u) << around.out;
+    for (size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(w[i].substr(0, maps[i - 1].size()), maps[i - 1]);
+        EXPECT_EQ(countsOf(w[i]), countsOf(w[1])) << "the same ways in every form";
+        EXPECT_EQ(countsOf(a[i]), countsOf(a[1])) << "the same area in every form";
+    }
+    // Per class, the area holds some of the whole map's ways, and fewer nodes.
+    std::istringstream wholeCounts(countsOf(w[1])), aroundCounts(countsOf(a[1]));
+    long long wholeNodes = 0, aroundNodes = 0, wholeWays = 0, aroundWays = 0;
+    wholeCounts >> wholeNodes >> wholeWays;
+    aroundCounts >> aroundNodes >> aroundWays;
+    EXPECT_GT(aroundWays, 500);
+    EXPECT_LT(aroundWays, wholeWays);
+    EXPECT_LT(aroundNodes, wholeNodes);
+    for (long long total, part; wholeCounts >> total && aroundCounts >> part;)
+        EXPECT_LE(part, total);
+
+    dir.write("empty.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"tests\"></gpx>\n");
+    const ProgramRun noTrack = info({"--map", "--around", dir.file("empty.gpx"), extract});
+    EXPECT_EQ(noTrack.status, 1);
+    EXPECT_NE(noTrack.err.find("no track with points to cut the map around"), std::string::npos) << noTrack.err;
+    EXPECT_EQ(info({"--around", dir.file("vaduz.gpx"), extract}).status, 2) << "--around belongs to --map";
+    EXPECT_EQ(info({"--map", extract, "--around"}).status, 2);
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 //   findWindow      the X window of a process, waited for
 //   WindowImage     the pixels of a window as the X server shows them
 //   xdotool         one xdotool command, waited for
+//   answersPing     whether a window answers the window manager's ping
 #pragma once
+
+#include "pixel_colour.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -24,13 +27,12 @@ extern char** environ;
 
 namespace x11viewer {
 
-struct Rgb {
-    int r, g, b;
-};
+using Rgb = testsupport::Rgb8;
 
+// Within two steps of 255 per component unless told otherwise.
 inline bool near(const Rgb& a, const Rgb& b, int tolerance = 2)
 {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return testsupport::near(a, b, tolerance);
 }
 
 class ViewerProcess {
@@ -126,6 +128,10 @@ inline unsigned long findWindow(pid_t pid, double seconds)
     return 0;
 }
 
+// Sends the window a window manager's _NET_WM_PING and waits up to `seconds`
+// for the answer; false when none came.
+bool answersPing(unsigned long window, double seconds);
+
 // Asks the window to close as a window manager's close button does
 // (WM_DELETE_WINDOW); false when the display cannot be opened.
 bool requestClose(unsigned long window);
@@ -140,7 +146,7 @@ public:
     Rgb at(int x, int y) const
     {
         const unsigned long p = mPixels[static_cast<size_t>(y) * mWidth + x];
-        return Rgb{static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+        return testsupport::rgb8OfArgb(p);
     }
     // Pixels of colour c (within tolerance) in the rectangle.
     int count(const Rgb& c, int x0, int y0, int x1, int y1, int tolerance = 2) const

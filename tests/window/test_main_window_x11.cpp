@@ -254,7 +254,7 @@ TEST_F(MainWindowOnX11, FileChoosersOpenModallyWithTheirTitlesFoldersAndFilters)
     std::ofstream(track) << "<gpx version=\"1.1\"><trk><name>W</name><trkseg><trkpt lat=\"1\" lon=\"2\"/>"
                             "</trkseg></trk></gpx>";
     engine->loadFile(track);
-    const Case cases[] = {{false, "Open GPX", {".gpx"}}, {true, "Open OSM map", {".osm", ".xml"}}};
+    const Case cases[] = {{false, "Open GPX", {".gpx"}}, {true, "Open OSM map", {".osm", ".xml", ".pbf", ".gz", ".bz2"}}};
     for (const Case& c : cases) {
         if (c.map)
             engine->openMapDialog();
@@ -272,11 +272,9 @@ TEST_F(MainWindowOnX11, FileChoosersOpenModallyWithTheirTitlesFoldersAndFilters)
         EXPECT_EQ(dialog->w, 560);
         EXPECT_EQ(dialog->h, 460);
         EXPECT_EQ(chooser->mFilters, c.filters);
-        // The map chooser starts in the document's folder, the GPX one in the working directory.
+        // Both start in the document's folder.
         std::error_code error;
-        EXPECT_TRUE(std::filesystem::equivalent(chooser->mCurrentDir,
-                                                c.map ? dir.path() : std::filesystem::current_path().string(), error))
-            << chooser->mCurrentDir;
+        EXPECT_TRUE(std::filesystem::equivalent(chooser->mCurrentDir, dir.path(), error)) << chooser->mCurrentDir;
         engine->destroyWindow(dialog->id);
         EXPECT_EQ(engine->mModalWindow, nullptr);
     }
