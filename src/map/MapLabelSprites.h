@@ -30,9 +30,9 @@ public:
 
 private:
     cairo_surface_t* mSurface;
-    double mLatitude, mLongitude;  // the anchor
-    double mLeft, mTop;            // the image's corner where it was placed
-    double mOffsetX, mOffsetY;     // that corner from the anchor then
+    double mLatitude, mLongitude; // the anchor
+    double mLeft, mTop;           // the image's corner where it was placed
+    double mOffsetX, mOffsetY;    // that corner from the anchor then
 };
 
 // The names placed for `view` (placeMapLabels), each in its own image.

@@ -13,8 +13,8 @@ constexpr double kFontSize = 11;
 struct Label
 {
     const std::string* text;
-    double latitude, longitude;  // the anchor
-    double x, y;                 // and where it lands
+    double latitude, longitude; // the anchor
+    double x, y;                // and where it lands
     int priority;
 };
 
@@ -91,8 +91,7 @@ class CollisionGrid
 {
 public:
     explicit CollisionGrid(const MapRegion& region)
-        : mRegion(region),
-          mColumns(std::max(1, int(std::ceil((region.right - region.left) / kGridCellSize)))),
+        : mRegion(region), mColumns(std::max(1, int(std::ceil((region.right - region.left) / kGridCellSize)))),
           mRows(std::max(1, int(std::ceil((region.bottom - region.top) / kGridCellSize)))),
           mCells(size_t(mColumns) * size_t(mRows))
     {
@@ -134,8 +133,7 @@ private:
 
 bool outside(const MapLabelBox& box, const MapRegion& region)
 {
-    return box.right < region.left || box.left > region.right || box.bottom < region.top ||
-           box.top > region.bottom;
+    return box.right < region.left || box.left > region.right || box.bottom < region.top || box.top > region.bottom;
 }
 
 } // namespace
@@ -164,8 +162,7 @@ void drawMapLabel(cairo_t* cr, const char* text, double textX, double textY, dou
     cairo_fill(cr);
 }
 
-std::vector<MapPlacedLabel> placeMapLabels(cairo_t* cr, const std::vector<OsmWay>& ways,
-                                           const MapView& view)
+std::vector<MapPlacedLabel> placeMapLabels(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view)
 {
     const MapRegion region = mapCacheRegion(view);
     std::vector<Label> labels = collectCandidates(ways, view);
@@ -187,8 +184,7 @@ std::vector<MapPlacedLabel> placeMapLabels(cairo_t* cr, const std::vector<OsmWay
     return placed;
 }
 
-std::vector<MapLabelBox> drawMapLabels(cairo_t* cr, const std::vector<OsmWay>& ways,
-                                       const MapView& view)
+std::vector<MapLabelBox> drawMapLabels(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view)
 {
     cairo_save(cr);
     setMapLabelFont(cr, view.zoom);

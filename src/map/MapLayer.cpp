@@ -19,8 +19,9 @@ bool sameMap(const MapCacheKey& a, const MapCacheKey& b)
 
 // The ground plane lands on the canvas by an affine map (the view is an
 // orthographic projection): its linear part and where `origin` lands.
-struct GroundMapping {
-    double xx, yx, xy, yy;  // canvas change per degree of longitude (xx, yx) and latitude (xy, yy)
+struct GroundMapping
+{
+    double xx, yx, xy, yy; // canvas change per degree of longitude (xx, yx) and latitude (xy, yy)
     double x0, y0;
 };
 
@@ -51,6 +52,14 @@ void MapLayer::show(std::vector<OsmWay> ways, const std::string& path)
     mMapPath = path;
     ++mMapRevision;
     dropPicture();
+    mHasExtent = false;
+    for (const OsmWay& way : *mMapWays)
+        for (const OsmPoint& p : way.points) {
+            if (!mHasExtent)
+                mExtent = GeoBox{p.latitude, p.latitude, p.longitude, p.longitude};
+            include(mExtent, p.latitude, p.longitude);
+            mHasExtent = true;
+        }
 }
 
 void MapLayer::clear()
@@ -59,6 +68,14 @@ void MapLayer::clear()
     mMapPath.clear();
     ++mMapRevision;
     dropPicture();
+    mHasExtent = false;
+}
+
+bool MapLayer::extent(GeoBox& box) const
+{
+    if (mHasExtent)
+        box = mExtent;
+    return mHasExtent;
 }
 
 void MapLayer::dropPicture()
@@ -147,5 +164,5 @@ void MapLayer::draw(cairo_t* cr, const ViewState& view, const ViewProjection& pr
     }
     if (mLegendShown)
         if (mLegendShown)
-        drawMapLegend(cr, view.mWidth, view.mHeight, mTranslate);
+            drawMapLegend(cr, view.mWidth, view.mHeight, mTranslate);
 }

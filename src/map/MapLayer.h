@@ -15,6 +15,7 @@
 #include "OsmMap.h"
 #include "TrackBackground.h"
 #include "TrackKey.h"
+#include "ViewProjection.h"
 
 #include <cairo.h>
 
@@ -26,7 +27,8 @@
 struct ViewState;
 class ViewProjection;
 
-class MapLayer : public TrackBackground {
+class MapLayer : public TrackBackground
+{
 public:
     // The legend's names go through `translate`.
     explicit MapLayer(MapTextTranslation translate);
@@ -39,6 +41,8 @@ public:
     const std::vector<OsmWay>& ways() const { return *mMapWays; }
     const std::string& path() const { return mMapPath; }
     std::size_t revision() const { return mMapRevision; }
+    // The box of every node of the ways; false without a node.
+    bool extent(GeoBox& box) const;
     // The legend over the map; hidden where it would cover the track.
     void showLegend(bool shown) { mLegendShown = shown; }
     bool legendShown() const { return mLegendShown; }
@@ -66,13 +70,15 @@ private:
     std::string mMapPath;
     MapWays mMapWays;
     std::size_t mMapRevision = 0;
-    MapCache mMapCache;  // the picture's geometry
+    MapCache mMapCache; // the picture's geometry
     std::optional<ViewProjection> mPictureProjection;
     std::vector<MapLabelSprite> mLabels;
-    std::size_t mPictures = 0;  // pictures adopted
-    MapCacheKey mKey;           // of the frame begun last
+    std::size_t mPictures = 0; // pictures adopted
+    MapCacheKey mKey;          // of the frame begun last
     bool mAtRest = false;
-    std::optional<MapCacheKey> mRequested;  // the view asked of the worker last
+    std::optional<MapCacheKey> mRequested; // the view asked of the worker last
     bool mLegendShown = true;
-    MapRenderWorker mWorker;  // last member: ended before what it renders for
+    GeoBox mExtent;
+    bool mHasExtent = false;
+    MapRenderWorker mWorker; // last member: ended before what it renders for
 };

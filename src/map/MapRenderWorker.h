@@ -32,8 +32,8 @@ struct MapPicture
     MapPicture& operator=(const MapPicture&) = delete;
 
     MapCacheKey key;
-    ViewProjection projection;  // of key's view, the pan included
-    cairo_surface_t* image = nullptr;  // null once handed over
+    ViewProjection projection;        // of key's view, the pan included
+    cairo_surface_t* image = nullptr; // null once handed over
     std::vector<MapLabelSprite> labels;
 };
 
@@ -71,5 +71,5 @@ private:
     bool mRendering = false;
     bool mStop = false;
     std::unique_ptr<MapPicture> mFinished;
-    std::thread mThread;  // started with the first request
+    std::thread mThread; // started with the first request
 };

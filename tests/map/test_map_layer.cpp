@@ -57,9 +57,9 @@ OsmWay way(OsmFeature feature, std::vector<OsmPoint> points, const char* name)
 // A named motorway across the middle, a named lake in the north-west.
 std::vector<OsmWay> smallMap()
 {
-    return {way(OsmFeature::WaterArea,
-                {{47.08, 9.01}, {47.08, 9.04}, {47.06, 9.04}, {47.06, 9.01}, {47.08, 9.01}}, "Lake"),
-            way(OsmFeature::Motorway, {{47.05, 8.95}, {47.05, 9.05}, {47.05, 9.15}}, "Highway")};
+    return {
+        way(OsmFeature::WaterArea, {{47.08, 9.01}, {47.08, 9.04}, {47.06, 9.04}, {47.06, 9.01}, {47.08, 9.01}}, "Lake"),
+        way(OsmFeature::Motorway, {{47.05, 8.95}, {47.05, 9.05}, {47.05, 9.15}}, "Highway")};
 }
 
 ViewState viewOf(double zoom, int angleZ)
@@ -109,9 +109,9 @@ int largestDifference(const TestCanvas& a, const TestCanvas& b)
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
             const Rgb p = a.at(x, y), q = b.at(x, y);
-            largest = std::max({largest, int(std::lround(std::fabs(p.r - q.r) * 255)),
-                                int(std::lround(std::fabs(p.g - q.g) * 255)),
-                                int(std::lround(std::fabs(p.b - q.b) * 255))});
+            largest =
+                std::max({largest, int(std::lround(std::fabs(p.r - q.r) * 255)),
+                          int(std::lround(std::fabs(p.g - q.g) * 255)), int(std::lround(std::fabs(p.b - q.b) * 255))});
         }
     return largest;
 }
@@ -139,7 +139,7 @@ TEST(MapLayer, FirstFrameDrawsTheGeometryAndTheRestingFrameShowsThePictureWithNa
     const ViewState view = viewOf(1.0, 0);
     frame(layer, canvas, view);
     EXPECT_FALSE(layer.atRest());
-    EXPECT_EQ(letterPixels(canvas, 0, 0, kW, kH), 0);  // no names before the picture
+    EXPECT_EQ(letterPixels(canvas, 0, 0, kW, kH), 0); // no names before the picture
     EXPECT_TRUE(canvas.anyOtherThan(kBackground, 0, kH / 2 - 3, kW, kH / 2 + 3));
     ASSERT_TRUE(takePicture(layer));
 
@@ -193,7 +193,7 @@ TEST(MapLayer, PicturesOfAnotherMapOrCanvasAreDropped)
     layer.show(smallMap(), "small.osm");
     TestCanvas canvas(kW, kH);
     frame(layer, canvas, viewOf(1.0, 0));
-    layer.show({smallMap()[1]}, "other.osm");  // while the first map's picture is made
+    layer.show({smallMap()[1]}, "other.osm"); // while the first map's picture is made
     EXPECT_FALSE(takePicture(layer));
     frame(layer, canvas, viewOf(1.0, 0));
     EXPECT_FALSE(layer.atRest());
@@ -203,7 +203,7 @@ TEST(MapLayer, PicturesOfAnotherMapOrCanvasAreDropped)
     wider.mWidth = kW - 40;
     layer.beginFrame(kTrack, wider);
     layer.draw(canvas.cr(), wider, ViewProjection(wider, trackArea(), 0.0));
-    layer.beginFrame(kTrack, viewOf(1.0, 0));  // the canvas went back before the picture came
+    layer.beginFrame(kTrack, viewOf(1.0, 0)); // the canvas went back before the picture came
     EXPECT_FALSE(takePicture(layer));
     layer.beginFrame(kTrack, viewOf(1.0, 0));
     EXPECT_TRUE(layer.atRest());
