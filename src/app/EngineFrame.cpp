@@ -86,6 +86,7 @@ TrackScene RovantaEngine::trackScene()
     scene.showHeight = mShowHeightEnabled;
     scene.showDirect = mShowDirectEnabled;
     scene.showWaypoints = mShowWaypointsEnabled;
+    scene.wayPoints = &mWayPoints;
     scene.markA = mMarkA;
     scene.markB = mMarkB;
     scene.cursor = mCursor;
