@@ -5,68 +5,18 @@
 #include "OsmMapReader.h"
 
 #include "bench_heap.h"
+#include "bench_osm_copies.h"
 
 #include <benchmark/benchmark.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace
 {
-const std::string kExtract =
-    std::string(ROVANTA_SOURCE_DIR) + "/tests/data/corpus/osm/osm2pgsql__liechtenstein-2013-08-03.osm";
-
-// The elements of the extract with every id shifted by `idOffset` and every
-// latitude by `latOffset` degrees, without the document's head and end.
-std::string shiftedCopy(const std::string& text, long long idOffset, double latOffset)
-{
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (line.find("<?xml") != std::string::npos || line.find("<osm") != std::string::npos ||
-            line.find("</osm>") != std::string::npos || line.find("<bounds") != std::string::npos)
-            continue;
-        for (const char* attr : {" id=\"", " ref=\"", " lat=\""}) {
-            const size_t at = line.find(attr);
-            if (at == std::string::npos)
-                continue;
-            const size_t start = at + std::char_traits<char>::length(attr);
-            const size_t end = line.find('"', start);
-            const std::string value = line.substr(start, end - start);
-            std::string replaced;
-            if (attr[1] == 'l') {
-                std::ostringstream num;
-                num.precision(10);
-                num << std::stod(value) + latOffset;
-                replaced = num.str();
-            } else {
-                replaced = std::to_string(std::stoll(value) + idOffset);
-            }
-            line.replace(start, end - start, replaced);
-        }
-        out += line;
-        out += '\n';
-    }
-    return out;
-}
-
 const std::string& fourTimesPath()
 {
-    static const std::string path = [] {
-        std::ifstream in(kExtract, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        const std::string text = all.str();
-        const std::string p = "/tmp/rovanta-bench-osm-x4.osm";
-        std::ofstream out(p, std::ios::binary);
-        out << "<?xml version='1.0' encoding='UTF-8'?>\n<osm version=\"0.6\" generator=\"bench\">\n";
-        for (int copy = 0; copy < 4; ++copy)
-            out << shiftedCopy(text, copy * 100000000000LL, copy * 0.25);
-        out << "</osm>\n";
-        return p;
-    }();
+    static const std::string path = osmCopiesFile("/tmp/rovanta-bench-osm-x4.osm", 4);
     return path;
 }
 

@@ -10,7 +10,7 @@ libcurl4-openssl-dev libtidy-dev libmxml-dev gettext
 ttf-bitstream-vera fonts-dejavu-core
 libgtest-dev libgmock-dev libbenchmark-dev
 clang libclang-rt-14-dev
-xvfb xauth xdotool xclip libgl1-mesa-dri libx11-dev libxtst6
+xvfb xauth xfonts-base xdotool xclip libgl1-mesa-dri libx11-dev libxtst6
 python3
 locales
 "

@@ -1,6 +1,6 @@
 // Index:
 //   load      loadMap, loadInitialMap: a file into mMapWays, texts of the map label and status
-//   beside    the ".osm" twin of an opened track
+//   beside    the ".osm" twin of an opened track, else its download
 //   default   loadDefaultMap: the first map of the fixed candidate list
 #include "RovantaEngine.h"
 
@@ -42,6 +42,11 @@ void RovantaEngine::loadMap(const std::string& path)
         setStatus(error);
         return;
     }
+    adoptMap(std::move(data), path);
+}
+
+void RovantaEngine::adoptMap(OsmMapData data, const std::string& path)
+{
     mMapWays = std::move(data.ways);
     mMapPath = path;
     ++mMapRevision;
@@ -64,7 +69,12 @@ void RovantaEngine::loadMapBeside(const std::string& trackPath)
         loadMap(twin);
         return;
     }
-    // No map next to the track (the download comes later): none is shown.
+    if (downloadMap(twin)) {
+        // Checked with the map reader before it was kept: no second reading.
+        adoptMap(std::move(mDownloadedMap), twin);
+        mDownloadedMap = OsmMapData();
+        return;
+    }
     mMapWays.clear();
     mMapPath.clear();
     ++mMapRevision;

@@ -80,8 +80,9 @@ void RovantaEngine::loadFile(const std::string& path)
         // A large file takes a while: show the window and what is being read first.
         setStatus(_("Reading ") + path);
         presentMainWindow();
-        adoptGpx(std::unique_ptr<Gpx>(AnalyzeXmlFile(path.c_str())), path);
-        loadMapBeside(path);
+        // A refused document keeps the open one and its map: nothing to fetch.
+        if (adoptGpx(std::unique_ptr<Gpx>(AnalyzeXmlFile(path.c_str())), path))
+            loadMapBeside(path);
     } catch (const std::exception& e) {
         setStatus(_("Could not load GPX: ") + std::string(e.what()));
     }
@@ -96,11 +97,11 @@ void RovantaEngine::loadInitialSample()
     }
 }
 
-void RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& path)
+bool RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& path)
 {
     if (!loaded || loaded->getTrackCount() == 0) {
         setStatus(_("No tracks found in ") + path);
-        return;
+        return false;
     }
     // The new tracks may reuse the old ones' addresses.
     mProjectionTrack = nullptr;
@@ -123,6 +124,7 @@ void RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& pat
         mTrackChoice->invalidate();
     }
     selectTrack(0);
+    return true;
 }
 
 void RovantaEngine::selectTrack(int index)

@@ -14,6 +14,7 @@
 //   FileDialogs.cpp     the file chooser for GPX and map files
 //   EngineDialogs.cpp   the dialog's commands and what its end loads
 //   EngineMap.cpp       loading OpenStreetMap files
+//   EngineDownload.cpp  the map of a track without a twin, from the Overpass server
 //   TestTour.cpp        the timed tour of --testmode
 #pragma once
 
@@ -21,6 +22,7 @@
 #include "MapCache.h"
 #include "MapView.h"
 #include "OsmMap.h"
+#include "OsmMapReader.h"
 #include "StatisticsGraph.h"
 #include "TrackFigureCache.h"
 #include "TrackCanvas.h"
@@ -30,6 +32,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +47,7 @@ class GuiTextCtrl;
 class GuiTreeListCtrl;
 class Track;
 class WayPoint;
+struct DownloadSettings;
 
 class RovantaEngine : public GuiEngine {
 public:
@@ -71,7 +75,8 @@ public:
     void loadInitialFile(const std::string& path);
     void loadInitialSample();
     void loadFile(const std::string& path);
-    void adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& path);
+    // False when the document was refused (none, or no tracks): the open one stays.
+    bool adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& path);
     void selectTrack(int index);
     // The file chooser, modal: for a GPX file from the working directory, or
     // for a map file from the open document's folder.
@@ -120,8 +125,17 @@ public:
     void loadInitialMap(const std::string& path);
     void loadMap(const std::string& path);
     void loadDefaultMap();
-    // The map of a track just opened: its ".osm" twin, else none.
+    // The map of a track just opened: its ".osm" twin, else the one downloaded
+    // for it, else none.
     void loadMapBeside(const std::string& trackPath);
+    // Makes a read map the shown one.
+    void adoptMap(OsmMapData data, const std::string& path);
+
+    // [map download] Fetches the selected track's map into `destination`;
+    // true when it holds a checked map now (kept in mDownloadedMap). Failures
+    // are reported by reportMapDownloadError, a cancel in the status line.
+    bool downloadMap(const std::string& destination);
+    void reportMapDownloadError(const std::string& reason);
 
     // [test tour]
     void runTestStep(AppWindow* aw);
@@ -249,6 +263,15 @@ private:
     int canvasHeight() const;
     // Whole-track and stretch figures of the selected track, kept per track.
     const TrackFigureCache& figures() const;
+
+    // [map download] The settings, read at the first download; the map read
+    // while checking the answer; a window close that cancelled the transfer.
+    const DownloadSettings& downloadSettings(std::string& refusal);
+    // Keeps the window answering while the transfer runs; false cancels.
+    bool waitDuringDownload();
+    std::shared_ptr<const DownloadSettings> mDownloadSettings;
+    OsmMapData mDownloadedMap;
+    std::optional<SDL_Event> mDownloadClose;
 
     std::string mStatusText;
     TrackCanvas mTrackCanvas;

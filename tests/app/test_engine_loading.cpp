@@ -45,8 +45,8 @@ TEST_F(EngineLoading, EachFileLeavesTheDocumentAndStatusItShould)
         std::string status;
     };
     const Case cases[] = {
-        {fixture("gpx/mixed-document.gpx"), true, "mixed-document.gpx  |  First  |  1 points"},
-        {fixture("info/three-tracks.gpx"), true, "three-tracks.gpx  |  Morning loop  |  3 points"},
+        {fixture("gpx/mixed-document.gpx"), true, "mixed-document.gpx  |  First  |  1 points  |  map download off"},
+        {fixture("info/three-tracks.gpx"), true, "three-tracks.gpx  |  Morning loop  |  3 points  |  map download off"},
         {fixture("info/no-tracks.gpx"), false, "No tracks found in " + fixture("info/no-tracks.gpx")},
         {fixture("info/not-gpx.txt"), false, "No tracks found in " + fixture("info/not-gpx.txt")},
         {fixture("info"), false, "File not found: " + fixture("info")},
@@ -138,7 +138,7 @@ TEST_F(EngineLoading, ReloadingTheSameFileOpensAFreshDocument)
     EXPECT_EQ(engine->mSelectedTrack, 0);
     EXPECT_EQ(engine->mProjectionTrack, nullptr);  // recomputed at the next drawing
     EXPECT_EQ(engine->mProjectionPointCount, -1);
-    EXPECT_EQ(engine->statusText(), "three-tracks.gpx  |  Morning loop  |  3 points");
+    EXPECT_EQ(engine->statusText(), "three-tracks.gpx  |  Morning loop  |  3 points  |  map download off");
 }
 
 TEST_F(EngineLoading, ProjectionBoxFollowsTrackAndPointCount)

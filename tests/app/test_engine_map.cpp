@@ -104,12 +104,14 @@ TEST_F(EngineMap, AnOpenedTrackBringsItsTwinOrNoMap)
     EXPECT_EQ(engine->mMapRevision, revision + 1);
     EXPECT_EQ(mapInfo(*engine), "No OSM map loaded");
 
-    // A file that is no GPX keeps the document, and its twin still loads.
+    // A file that is no GPX keeps the document and its map: its twin is not
+    // loaded, nor a map fetched for it.
     dir.write("notes.gpx", "just text\n");
     dir.write("notes.osm", kTwoWays);
     engine->loadFile(dir.file("notes.gpx"));
     EXPECT_EQ(engine->mPath, dir.file("lone.gpx"));
-    EXPECT_EQ(engine->mMapPath, dir.file("notes.osm"));
+    EXPECT_TRUE(engine->mMapPath.empty());
+    EXPECT_EQ(engine->mMapRevision, revision + 1);
 }
 
 TEST_F(EngineMap, TheDefaultMapIsTheFirstCandidateThatExists)

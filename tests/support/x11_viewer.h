@@ -3,6 +3,8 @@
 //   findWindow      the X window of a process, waited for
 //   WindowImage     the pixels of a window as the X server shows them
 //   xdotool         one xdotool command, waited for
+//   waitForImage    the window's pixels once they show what a test waits for
+//   mapInkedPixels  pixels of the track view coloured by a map
 #pragma once
 
 #include <signal.h>
@@ -126,9 +128,16 @@ inline unsigned long findWindow(pid_t pid, double seconds)
     return 0;
 }
 
+// The top-level window showing this title, waited for; 0 after `seconds`.
+// (xdotool's search misses titles set only as UTF-8, as SDL's message box sets them.)
+unsigned long findWindowNamed(const std::string& name, double seconds);
+
 // Asks the window to close as a window manager's close button does
 // (WM_DELETE_WINDOW); false when the display cannot be opened.
 bool requestClose(unsigned long window);
+
+// Sends the window manager's ping (_NET_WM_PING) and waits for the answer.
+bool answersPing(unsigned long window, double seconds);
 
 class WindowImage {
 public:
@@ -173,5 +182,33 @@ private:
     int mHeight = 0;
     std::vector<unsigned long> mPixels;
 };
+
+// The window's pixels once `shown` holds for them, or the last ones taken
+// after `seconds`.
+template <typename Shown>
+WindowImage waitForImage(unsigned long window, Shown shown, double seconds = 20)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        WindowImage image(window);
+        if (shown(image) || std::chrono::steady_clock::now() > end)
+            return image;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// Pixels of the track view (340, 42) .. (W - 240, H - 156) that are neither
+// the canvas background nor its grey grid: roads, water and land use.
+inline int mapInkedPixels(const WindowImage& image)
+{
+    const Rgb background{245, 248, 250};
+    int n = 0;
+    for (int y = 42; y < image.height() - 156; ++y)
+        for (int x = 340; x < image.width() - 240; ++x) {
+            const Rgb p = image.at(x, y);
+            n += !near(p, background, 16) && std::abs(p.r - p.b) > 12;
+        }
+    return n;
+}
 
 } // namespace x11viewer

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <thread>
 
@@ -33,17 +32,6 @@ int inView(const WindowImage& image, const Rgb& c)
     return image.count(c, 340, 42, image.width() - 240, image.height() - 156, 6);
 }
 
-WindowImage waitFor(unsigned long window, const std::function<bool(const WindowImage&)>& shown)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (;;) {
-        WindowImage image(window);
-        if (shown(image) || std::chrono::steady_clock::now() > end)
-            return image;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-}
-
 } // namespace
 
 TEST(ViewerMapOnX11, MapColoursShowUnderTheTrackAndGoWithTheMapOption)
@@ -53,34 +41,18 @@ TEST(ViewerMapOnX11, MapColoursShowUnderTheTrackAndGoWithTheMapOption)
                           {dataFile("test-track.gpx"), dataFile("test-map.osm")});
     const unsigned long window = x11viewer::findWindow(program.pid(), 20);
     ASSERT_NE(window, 0u) << "no viewer window";
-    const WindowImage withMap =
-        waitFor(window, [](const WindowImage& i) { return inView(i, kForest) > 500 && inView(i, kWater) > 500; });
+    const WindowImage withMap = x11viewer::waitForImage(
+        window, [](const WindowImage& i) { return inView(i, kForest) > 500 && inView(i, kWater) > 500; });
     EXPECT_GT(inView(withMap, kForest), 500) << "no wood";
     EXPECT_GT(inView(withMap, kWater), 500) << "no pond";
 
     ASSERT_TRUE(x11viewer::xdotool("windowfocus --sync " + std::to_string(window) + " key m"));
     // A stray anti-aliased pixel of the track may come close to a map colour.
-    const WindowImage without = waitFor(window, [](const WindowImage& i) { return inView(i, kForest) < 20; });
+    const WindowImage without =
+        x11viewer::waitForImage(window, [](const WindowImage& i) { return inView(i, kForest) < 20; });
     EXPECT_LT(inView(without, kForest), 20) << "the map stays after switching it off";
     EXPECT_LT(inView(without, kWater), 20);
 }
-
-namespace {
-
-// Pixels of the view that are neither the canvas background nor its grid.
-int mapInked(const WindowImage& image)
-{
-    const Rgb background{245, 248, 250};
-    int n = 0;
-    for (int y = 42; y < image.height() - 156; ++y)
-        for (int x = 340; x < image.width() - 240; ++x) {
-            const Rgb p = image.at(x, y);
-            n += !x11viewer::near(p, background, 16) && std::abs(p.r - p.b) > 12;
-        }
-    return n;
-}
-
-} // namespace
 
 TEST(ViewerMapOnX11, RealExtractColoursTheViewUnderATrackAcrossIt)
 {
@@ -98,11 +70,13 @@ TEST(ViewerMapOnX11, RealExtractColoursTheViewUnderATrackAcrossIt)
     ViewerProcess program(std::string(ROVANTA_BUILD_DIR) + "/rovanta.bin", {dir.file("across.gpx"), extract});
     const unsigned long window = x11viewer::findWindow(program.pid(), 20);
     ASSERT_NE(window, 0u) << "no viewer window";
-    const WindowImage withMap = waitFor(window, [](const WindowImage& i) { return mapInked(i) > 5000; });
-    const int inked = mapInked(withMap);
+    const WindowImage withMap =
+        x11viewer::waitForImage(window, [](const WindowImage& i) { return x11viewer::mapInkedPixels(i) > 5000; });
+    const int inked = x11viewer::mapInkedPixels(withMap);
     EXPECT_GT(inked, 5000) << "the extract's roads, water and land use do not show";
 
     ASSERT_TRUE(x11viewer::xdotool("windowfocus --sync " + std::to_string(window) + " key m"));
-    const WindowImage without = waitFor(window, [inked](const WindowImage& i) { return mapInked(i) < inked / 4; });
-    EXPECT_LT(mapInked(without), inked / 4) << "the map stays after switching it off";
+    const WindowImage without = x11viewer::waitForImage(
+        window, [inked](const WindowImage& i) { return x11viewer::mapInkedPixels(i) < inked / 4; });
+    EXPECT_LT(x11viewer::mapInkedPixels(without), inked / 4) << "the map stays after switching it off";
 }
