@@ -4,7 +4,7 @@
 #   make check  install what is missing, build, run every test (also under ASan/UBSan)
 #   make soak   random X input into the sanitizer builds of the demo and the
 #               viewer, SOAK_EVENTS (default 1500) each, seed SOAK_SEED
-#   make bench  build and run the benchmarks
+#   make bench  build and run the benchmarks, then the end-to-end gesture harness
 #   make fuzz   run every fuzzer for FUZZ_SECONDS (default 20) each
 
 BUILD       ?= build
@@ -60,6 +60,7 @@ fuzz:
 
 bench: build
 	for b in $(BUILD)/bench/*; do [ -x "$$b" ] && sh tools/with-xvfb.sh "$$b"; done
+	sh tools/with-xvfb.sh python3 tools/gestures/gestures.py --peer viking $(BUILD)/rovanta.bin
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)

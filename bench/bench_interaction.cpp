@@ -91,7 +91,8 @@ void BM_GraphSeriesLayer(benchmark::State& state)
     const StatisticPaths paths = statisticPaths(series, 520);
     const bool reuse = state.range(1) != 0;
     for (auto _ : state) {
-        drawStatisticSeries(cr, 520, 130, series, static_cast<int>(state.range(0)), reuse ? &paths : nullptr);
+        drawStatisticSeries(cr, 520, 130, series, static_cast<int>(state.range(0)), StatisticTexts{},
+                            reuse ? &paths : nullptr);
         cairo_surface_flush(surface);
     }
     cairo_destroy(cr);
@@ -109,7 +110,7 @@ void BM_FiguresOfAMillionPoints(benchmark::State& state)
     TrackFigureCache cache;
     for (auto _ : state) {
         cache.forget();
-        cache.use(gpx->getTrack(0));
+        cache.use(TrackKey{1, 0}, gpx->getTrack(0));
         benchmark::DoNotOptimize(cache.track());
     }
 }

@@ -169,9 +169,9 @@ struct Canvas
 MapCacheKey keyOf(const MapView& view)
 {
     MapCacheKey key;
-    key.width = view.width;
-    key.height = view.height;
-    key.zoom = view.zoom;
+    key.view.mWidth = view.width;
+    key.view.mHeight = view.height;
+    key.view.mZoom = view.zoom;
     key.revision = 0;
     return key;
 }
@@ -217,7 +217,7 @@ void BM_MapCachedFrame(benchmark::State& state)
     cache.draw(canvas.cr, key, render);
     int step = 0;
     for (auto _ : state) {
-        key.panX = (step++ % 200) - 100;
+        key.view.mPanX = (step++ % 200) - 100;
         if (cache.draw(canvas.cr, key, render))
             state.SkipWithError("the cache was rebuilt on a small pan");
         cairo_surface_flush(canvas.surface);

@@ -66,9 +66,10 @@ TrackScene baseScene()
     const Track& track = millionPointTrack();
     TrackScene scene;
     scene.track = &track;
+    scene.key = TrackKey{1, 0};
     scene.box = trackBox(track);
-    scene.view.width = kWidth;
-    scene.view.height = kHeight;
+    scene.view.mWidth = kWidth;
+    scene.view.mHeight = kHeight;
     scene.cursor = 0;
     return scene;
 }
@@ -78,13 +79,13 @@ void zoomOnMiddle(TrackScene& scene, double zoom)
 {
     const Track& track = *scene.track;
     const WayPoint* middle = track.getWayPoint(track.getWayPointCount() / 2);
-    scene.view.zoom = zoom;
-    scene.view.panX = scene.view.panY = 0;
+    scene.view.mZoom = zoom;
+    scene.view.mPanX = scene.view.mPanY = 0;
     double x, y;
     ViewProjection(scene.view, scene.box, track.getWayPoint(0)->getElevation())
         .project(middle->getLatitude(), middle->getLongitude(), track.getWayPoint(0)->getElevation(), x, y, false);
-    scene.view.panX = kWidth / 2.0 - x;
-    scene.view.panY = kHeight / 2.0 - y;
+    scene.view.mPanX = kWidth / 2.0 - x;
+    scene.view.mPanY = kHeight / 2.0 - y;
 }
 
 void withOptions(benchmark::State& state, TrackScene& scene)
@@ -97,13 +98,13 @@ void BM_RotateDragFrame(benchmark::State& state)
 {
     TrackScene scene = baseScene();
     withOptions(state, scene);
-    scene.view.angleX = 30;
+    scene.view.mAngleX = 30;
     TrackCanvas canvas;
     Surface s;
     int step = 0;
     for (auto _ : state) {
-        scene.view.angleZ = (step * 3) % 360;
-        scene.view.angleY = (step * 2) % 360;
+        scene.view.mAngleZ = (step * 3) % 360;
+        scene.view.mAngleY = (step * 2) % 360;
         ++step;
         canvas.draw(s.cr, scene);
         cairo_surface_flush(s.surface);
@@ -164,7 +165,7 @@ BENCHMARK(BM_ExactDrawing)->ArgName("heights_and_dots")->Arg(0)->Arg(1)->Unit(be
 
 // Every point, but culled and chunked as the fast drawing is: the difference
 // between this and the fast drawing is what dropping points costs.
-const DrawPrecision kEveryPointCulled{1e-4, true};
+const DrawPrecision kEveryPointCulled{1e-4, true, true};
 
 // Largest channel difference and share of differing pixels, fast against
 // exact (first argument 0 or 1: heights and dots) or, with a third argument
@@ -175,8 +176,8 @@ void BM_FastAgainstExact(benchmark::State& state)
     TrackScene scene = baseScene();
     withOptions(state, scene);
     zoomOnMiddle(scene, static_cast<double>(state.range(1)));
-    scene.view.angleX = 25;
-    scene.view.angleZ = 40;
+    scene.view.mAngleX = 25;
+    scene.view.mAngleZ = 40;
     Surface exact, fast;
     int maxChannel = 0;
     double share = 0;

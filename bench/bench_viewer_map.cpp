@@ -43,7 +43,7 @@ void BM_MapFrame(benchmark::State& state)
     openMainWindow(engine);
     engine.adoptGpx(acrossTheCountry(), "across.gpx");
     engine.loadMap(kExtract);
-    if (engine.mMapWays.empty()) {
+    if (engine.map().ways().empty()) {
         state.SkipWithError("the extract did not load");
         return;
     }
@@ -54,18 +54,18 @@ void BM_MapFrame(benchmark::State& state)
     for (auto _ : state) {
         ++step;
         if (kind == kTurning) {
-            engine.mAngleZ = (step * 3) % 360;
+            engine.mView.mAngleZ = (step * 3) % 360;
         } else if (kind == kRestAfterTurn) {
             state.PauseTiming();
-            engine.mAngleZ = (step * 3) % 360;
+            engine.mView.mAngleZ = (step * 3) % 360;
             engine.presentMainWindow();  // the turning frame
             state.ResumeTiming();
         } else {
-            engine.mPanX = (step % 2) ? 40.0 : 0.0;
+            engine.mView.mPanX = (step % 2) ? 40.0 : 0.0;
         }
         engine.presentMainWindow();
     }
-    state.counters["ways"] = static_cast<double>(engine.mMapWays.size());
+    state.counters["ways"] = static_cast<double>(engine.map().ways().size());
     MainAppWindow = nullptr;
 }
 BENCHMARK(BM_MapFrame)

@@ -38,18 +38,18 @@ void BM_MainWindowFrame(benchmark::State& state)
     engine.adoptGpx(millionPoints(), "million.gpx");
     const FrameKind kind = static_cast<FrameKind>(state.range(0));
     engine.mShowHeightEnabled = engine.mShowWaypointsEnabled = state.range(1) != 0;
-    engine.mAngleX = 30;
+    engine.mView.mAngleX = 30;
     const double zoom = kind == kZoom10 ? 10.0 : kind == kZoom1000 ? 1000.0 : 1.0;
     engine.presentMainWindow();
     int step = 0;
     for (auto _ : state) {
         ++step;
         if (kind == kRotate)
-            engine.mAngleZ = (step * 3) % 360;
+            engine.mView.mAngleZ = (step * 3) % 360;
         else if (kind == kCursor)
             engine.mCursor = (step * 997) % 1000000;
         else
-            engine.mZoom = zoom * (1.0 + 0.001 * (step % 2));
+            engine.mView.mZoom = zoom * (1.0 + 0.001 * (step % 2));
         engine.presentMainWindow();
     }
     MainAppWindow = nullptr;

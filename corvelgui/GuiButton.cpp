@@ -1,4 +1,6 @@
 #include "GuiButton.h"
+
+#include "GuiEngine.h"
 #include "GuiTicks.h"
 
 #include "GuiBevel.h"
@@ -144,12 +146,25 @@ void GuiButton::update(unsigned int nowMs)
 {
     if (!(mFlags & GUI_BUTTON_AUTOREPEAT) || isToggle() || !mPressed)
         return;
+    // Repeats keep to the clock, not to the frames: a slow frame is followed
+    // by the repeats that fell due meanwhile, up to a bound after a stall.
     const Uint32 now = nowMs;
-    if (now - mPressTime >= mRepeatDelay && now - mLastRepeat >= mRepeatInterval) {
+    Uint32 due = mRepeated ? mLastRepeat + mRepeatInterval : mPressTime + mRepeatDelay;
+    int sent = 0;
+    while (mPressed && static_cast<Sint32>(now - due) >= 0) {
+        if (sent == kMaxRepeatsPerUpdate) {
+            mLastRepeat = now;
+            due = now + mRepeatInterval;
+            break;
+        }
         mRepeated = true;
-        mLastRepeat = now;
+        mLastRepeat = due;
+        due += mRepeatInterval;
+        ++sent;
         sendButtonCommand();
     }
+    if (mPressed)
+        GuiEngine::wakeAt(due);
 }
 
 void GuiButton::renderFrame(SDL_Renderer* renderer)

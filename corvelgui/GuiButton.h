@@ -24,6 +24,8 @@ public:
 
     static constexpr Uint32 kDefaultRepeatDelay = 400;
     static constexpr Uint32 kDefaultRepeatInterval = 60;
+    // Repeats one update may catch up on after a stalled frame.
+    static constexpr int kMaxRepeatsPerUpdate = 20;
 
     GuiButton(GuiObject* parent, int id, int x, int y, int w, int h, SDL_Color color, std::string label,
               TTF_Font* font, int flags);

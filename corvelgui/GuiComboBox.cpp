@@ -211,8 +211,13 @@ void GuiComboBox::onDropDownSelected(int index)
 
 void GuiComboBox::onDropDownGone(GuiComboBoxDropDown* dropDown)
 {
-    if (mDropDown == dropDown)
-        mDropDown = nullptr;
+    if (mDropDown != dropDown)
+        return;
+    // However the list went (a click elsewhere, the window losing focus), the
+    // box is closed now and the next click opens it again.
+    mDropDown = nullptr;
+    mOpen = false;
+    invalidate();
 }
 
 void GuiComboBox::loseFocus()

@@ -3,6 +3,8 @@
 #include "GuiComboBox.h"
 #include "GuiWindow.h"
 
+#include <algorithm>
+
 void GuiComboBoxDropDown::handleEvent(GuiEvent& ev)
 {
     if (!ev.raw)
@@ -18,6 +20,10 @@ void GuiComboBoxDropDown::handleEvent(GuiEvent& ev)
         }
         if (key == SDLK_ESCAPE) {
             close();
+            return;
+        }
+        if (key == SDLK_UP || key == SDLK_DOWN) {
+            moveHighlight(key == SDLK_UP ? -1 : 1);
             return;
         }
     }
@@ -39,6 +45,15 @@ void GuiComboBoxDropDown::commit(int index)
         mOwner->setSelectedIndex(index, true);
 }
 
+void GuiComboBoxDropDown::moveHighlight(int by)
+{
+    const int count = static_cast<int>(mItems.size());
+    if (count == 0)
+        return;
+    const int from = mSelected < 0 ? (by > 0 ? -1 : count) : mSelected;
+    setSelectedIndex(std::clamp(from + by, 0, count - 1));
+}
+
 void GuiComboBoxDropDown::close()
 {
     if (mOwner) {
@@ -57,6 +72,11 @@ void GuiComboBoxDropDown::onPopupClosed()
     mOwner = nullptr;
     if (owner)
         owner->onDropDownGone(this);
+}
+
+GuiObject* GuiComboBoxDropDown::popupOpener() const
+{
+    return mOwner;
 }
 
 const char* GuiComboBoxDropDown::className() const

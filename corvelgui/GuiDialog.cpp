@@ -30,6 +30,30 @@ void GuiDialog::onCancel()
 
 void GuiDialog::onCommand(GuiEvent&) {}
 
+void GuiDialog::handleEvent(GuiEvent& ev)
+{
+    if (ev.raw && ev.raw->type == SDL_KEYDOWN && mPopups.empty()) {
+        switch (ev.raw->key.keysym.sym) {
+        case SDLK_ESCAPE:
+            onCancel();
+            return;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            onAccept();
+            return;
+        default:
+            break;
+        }
+    }
+    GuiWindow::handleEvent(ev);
+}
+
+bool GuiDialog::onWindowClose()
+{
+    onCancel();
+    return true;
+}
+
 const char* GuiDialog::className() const
 {
     return "GuiDialog";

@@ -3,7 +3,8 @@
 // and announces the end with `modal_closed`, carrying its ModalResult as the
 // command's source id. The owner routes the dialog's commands to it
 // (GuiRouteModalCommand does that the usual way) and destroys its window when
-// `modal_closed` arrives.
+// `modal_closed` arrives. Escape, Return and the window manager's close end
+// the dialog as its buttons do.
 #pragma once
 
 #include "GuiWindow.h"
@@ -30,6 +31,11 @@ public:
     virtual void onCancel();
     virtual void onCommand(GuiEvent& ev);
 
+    // Escape cancels and Return accepts, unless a popup (a drop-down) is open
+    // and takes the key itself.
+    void handleEvent(GuiEvent& ev) override;
+    // The window manager's close button acts as the dialog's Cancel.
+    bool onWindowClose() override;
     const char* className() const override;
 
 protected:

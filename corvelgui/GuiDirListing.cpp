@@ -110,3 +110,22 @@ std::string GuiParentPath(const std::string& path)
     const fs::path parent = fs::u8path(path).parent_path();
     return parent.empty() ? "." : parent.u8string();
 }
+
+int GuiIndexOfHoldingFolder(const std::vector<std::string>& folders, const std::string& path)
+{
+    const fs::path inside = fs::u8path(path);
+    int best = -1;
+    size_t bestDepth = 0;
+    for (size_t i = 0; i < folders.size(); ++i) {
+        std::string resolved;
+        const fs::path folder = fs::u8path(GuiCanonicalPath(folders[i], resolved) ? resolved : folders[i]);
+        const bool holds =
+            std::mismatch(folder.begin(), folder.end(), inside.begin(), inside.end()).first == folder.end();
+        const auto depth = static_cast<size_t>(std::distance(folder.begin(), folder.end()));
+        if (holds && (best < 0 || depth > bestDepth)) {
+            best = static_cast<int>(i);
+            bestDepth = depth;
+        }
+    }
+    return best;
+}

@@ -44,3 +44,8 @@ GuiPathKind GuiQueryPath(const std::string& path);
 
 // The directory part of `path` ("." for a bare name).
 std::string GuiParentPath(const std::string& path);
+
+// Which of `folders` holds `path`: the index of the deepest one that is `path`
+// itself or one of its parents (each compared in canonical form where it
+// resolves), -1 when none does.
+int GuiIndexOfHoldingFolder(const std::vector<std::string>& folders, const std::string& path);

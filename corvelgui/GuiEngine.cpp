@@ -23,6 +23,9 @@ Uint32 GuiGlobalStartTime = 0;
 
 bool GuiEngine::sFrameRequested = true;
 bool GuiEngine::sFrameRequestedNext = true;
+bool GuiEngine::sDrawing = false;
+bool GuiEngine::sWakePending = false;
+Uint32 GuiEngine::sWakeAt = 0;
 
 namespace {
 const char* const kDefaultFontPath = "data/fonts/Vera.ttf";
@@ -112,6 +115,16 @@ void GuiEngine::shutdown()
     mQuitRequested = true;
 }
 
+void GuiEngine::noteWindowFocus(const SDL_Event& raw)
+{
+    if (raw.type != SDL_WINDOWEVENT)
+        return;
+    if (raw.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        mWindowFocused = true;
+    else if (raw.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        mWindowFocused = false;
+}
+
 AppWindow* GuiEngine::activeAppWindow() const
 {
     auto it = mWindows.find(mActiveWindowId);
@@ -120,8 +133,18 @@ AppWindow* GuiEngine::activeAppWindow() const
 
 void GuiEngine::requestFrame()
 {
-    sFrameRequested = true;
-    sFrameRequestedNext = true;
+    if (sDrawing)
+        sFrameRequestedNext = true;
+    else
+        sFrameRequested = true;
+}
+
+void GuiEngine::wakeAt(Uint32 ticks)
+{
+    // Tick counts wrap: the earlier of two is the one the other is ahead of.
+    if (!sWakePending || static_cast<Sint32>(ticks - sWakeAt) < 0)
+        sWakeAt = ticks;
+    sWakePending = true;
 }
 
 bool GuiEngine::finishFrame()

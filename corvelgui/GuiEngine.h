@@ -45,6 +45,9 @@ public:
     virtual void run();
 
     void shutdown();
+    // Keeps mWindowFocused from the window events the application is handed
+    // (focus gained or lost by any of its windows); call it from onEvent.
+    void noteWindowFocus(const SDL_Event& raw);
 
     AppWindow* createAppWindow(GuiEngine* owner, const std::string& title, int x, int y, int w, int h,
                                Uint32 sdlWindowFlags, SDL_Color background);
@@ -80,9 +83,15 @@ public:
 
     AppWindow* activeAppWindow() const;
 
+    // A request made while events are handled asks for the frame of this
+    // pass; one made while the frames are drawn asks for the next pass.
     static void requestFrame();
     static bool finishFrame();
     bool frameNeeded() const;
+    // Timers (tooltip delay, auto-repeat, caret) name the tick at which they
+    // next need a pass; an idle loop sleeps until the earliest of them. Asked
+    // for anew in every frame by whoever still waits for its time.
+    static void wakeAt(Uint32 ticks);
 
     bool pollEvent(SDL_Event& ev);
     bool handleFullscreenKey(const SDL_Event& ev);
@@ -121,8 +130,24 @@ public:
 
     static bool sFrameRequested;
     static bool sFrameRequestedNext;
+    static bool sDrawing;
+    static bool sWakePending;
+    static Uint32 sWakeAt;
 
 private:
+    // Marks the drawing of the frames, so requests made then go to the next pass.
+    struct DrawingScope
+    {
+        DrawingScope() { sDrawing = true; }
+        ~DrawingScope() { sDrawing = false; }
+        DrawingScope(const DrawingScope&) = delete;
+        DrawingScope& operator=(const DrawingScope&) = delete;
+    };
+
+    // Nothing to draw, no scripted input, no quit: the loop may sleep.
+    bool idle() const;
+    void waitForWork();
+    void takePendingEvents(Uint32 passStart);
     void sendCloseNotifications();
     void drawFrames();
 };

@@ -1,7 +1,12 @@
-// The main loop: one event per pass, merged mouse motion, per-window frames,
-// the 16 ms budget; event routing to the application and the fullscreen key.
+// The main loop: every pending event per pass (merged where a run of them
+// means one thing), then one frame per window, paced to the frame budget; an
+// idle loop of an on-demand application waits for the next event or timer.
+// Event routing to the application and the fullscreen key.
 #include "GuiEngine.h"
 
+#include "GuiEventMerge.h"
+#include "GuiEventWait.h"
+#include "GuiForeignClose.h"
 #include "GuiWindow.h"
 #include "GuiGlobals.h"
 #include "GuiTextureRetire.h"
@@ -9,6 +14,12 @@
 #include <algorithm>
 
 namespace {
+// Events are taken for at most this long before a frame is drawn.
+const Uint32 kEventSliceMs = 5;
+// Idle waits end after this long even without an event or a timer, so a
+// wake-up that nobody announced is late by at most this much.
+const int kLongestWaitMs = 1000;
+
 // The window id an SDL event carries, or 0 for window-less event types.
 Uint32 eventWindowId(const SDL_Event& ev)
 {
@@ -54,31 +65,62 @@ void GuiEngine::run()
     GuiGlobalStartTime = SDL_GetTicks();
 
     while (!mStopping) {
+        waitForWork();
         const Uint32 passStart = SDL_GetTicks();
-        if (pollEvent(ev)) {
-            sFrameRequested = true;
-            sFrameRequestedNext = true;
-            routeEvent(ev);
-            processDestroyRequests();
-            // SDL hands the dropped name over to us; nobody keeps it past the event.
-            if (ev.type == SDL_DROPFILE || ev.type == SDL_DROPTEXT)
-                SDL_free(ev.drop.file);
-        }
+        takePendingEvents(passStart);
         if (mInputHook)
             mInputHook->advance(*this, SDL_GetTicks());
         if (mQuitRequested) {
             sendCloseNotifications();
             mStopping = true;
         }
+        sWakePending = false;
         drawFrames();
         finishFrame();
         const Uint32 elapsed = SDL_GetTicks() - passStart;
-        if (elapsed < budget)
+        if (elapsed < budget && !idle())
             SDL_Delay(budget - elapsed);
     }
 
     GuiDestroyAllRetired();
     SDL_StopTextInput();
+}
+
+bool GuiEngine::idle() const
+{
+    return mRenderOnDemand && !sFrameRequested && !mInputHook && mInjectedEvents.empty() && !mQuitRequested &&
+           !GuiForeignClosePending();
+}
+
+void GuiEngine::waitForWork()
+{
+    if (!idle())
+        return;
+    int timeout = kLongestWaitMs;
+    if (sWakePending) {
+        const Uint32 now = SDL_GetTicks();
+        // Unsigned difference: a deadline just passed counts as due now.
+        const Sint32 left = static_cast<Sint32>(sWakeAt - now);
+        timeout = std::clamp(static_cast<int>(left), 0, kLongestWaitMs);
+    }
+    if (timeout > 0)
+        GuiWaitForEvents(GuiGlobalWindowList.empty() ? nullptr : GuiGlobalWindowList.front()->window, timeout);
+}
+
+void GuiEngine::takePendingEvents(Uint32 passStart)
+{
+    SDL_Event ev;
+    while (!mQuitRequested && pollEvent(ev)) {
+        sFrameRequested = true;
+        routeEvent(ev);
+        processDestroyRequests();
+        // SDL hands the dropped name over to us; nobody keeps it past the event.
+        if (ev.type == SDL_DROPFILE || ev.type == SDL_DROPTEXT)
+            SDL_free(ev.drop.file);
+        // A flood that never ends still leaves time to draw.
+        if (SDL_GetTicks() - passStart >= kEventSliceMs)
+            break;
+    }
 }
 
 void GuiEngine::sendCloseNotifications()
@@ -103,6 +145,7 @@ void GuiEngine::sendCloseNotifications()
 
 void GuiEngine::drawFrames()
 {
+    const DrawingScope drawing;
     const std::vector<AppWindow*> windows = GuiGlobalWindowList;
     for (AppWindow* aw : windows) {
         // onFrame of an earlier window may have destroyed this one.
@@ -117,6 +160,9 @@ void GuiEngine::drawFrames()
             if (aw->main_window)
                 aw->main_window->resize(aw->renderer, w, h);
         }
+        // A window destroyed from outside has no drawable left to draw into.
+        if (GuiWindowGoneFromOutside(aw->window))
+            continue;
         onFrame(aw);
         if (isListed(aw) && aw->renderer)
             GuiRetireFrameEnd(aw->renderer);
@@ -130,6 +176,8 @@ bool GuiEngine::pollEvent(SDL_Event& ev)
         mInjectedEvents.pop_front();
         return true;
     }
+    if (GuiTakeForeignClose(ev))
+        return true;
     do {
         if (!SDL_PollEvent(&ev))
             return false;
@@ -140,6 +188,7 @@ bool GuiEngine::pollEvent(SDL_Event& ev)
         while (SDL_PeepEvents(&later, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) == 1)
             ev = later;
     }
+    GuiMergeFollowingEvents(ev);
     return true;
 }
 
@@ -148,10 +197,23 @@ void GuiEngine::routeEvent(SDL_Event& ev)
     if (ev.type == SDL_WINDOWEVENT) {
         const Uint32 id = ev.window.windowID;
         switch (ev.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
+        case SDL_WINDOWEVENT_CLOSE: {
             ev.window.event = SDL_WINDOWEVENT_NONE;
-            mQuitRequested = true;
+            // A dialog closed by the window manager ends itself; any other
+            // window's close ends the program.
+            auto it = mWindows.find(id);
+            GuiWindow* closing = it != mWindows.end() ? it->second->main_window : nullptr;
+            if (!closing || !closing->onWindowClose())
+                mQuitRequested = true;
             break;
+        }
+        case SDL_WINDOWEVENT_HIDDEN: {
+            // Unmapped by whoever destroyed it? Then it closes before it is drawn again.
+            auto it = mWindows.find(id);
+            if (it != mWindows.end())
+                GuiProbeForeignClose(it->second->window);
+            break;
+        }
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             auto it = mWindows.find(id);
             if (it != mWindows.end()) {

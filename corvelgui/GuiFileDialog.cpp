@@ -74,7 +74,18 @@ void GuiFileDialog::refreshDirectoryListing()
     }
     mPathLabel->mText = mCurrentDir;
     mPathLabel->setTooltip(mCurrentDir);
+    showDriveOfCurrentDir();
     setWarning("");
+}
+
+void GuiFileDialog::showDriveOfCurrentDir()
+{
+    std::vector<std::string> places;
+    for (const GuiComboBox::Item& item : mDriveCombo->mItems)
+        places.push_back(item.label);
+    const int holding = GuiIndexOfHoldingFolder(places, mCurrentDir);
+    if (holding >= 0 && holding != mDriveCombo->getSelectedIndex())
+        mDriveCombo->setSelectedIndex(holding, false);
 }
 
 void GuiFileDialog::navigateTo(const std::string& dir)
@@ -114,7 +125,7 @@ void GuiFileDialog::setWarning(const std::string& text)
 
 void GuiFileDialog::handleEvent(GuiEvent& ev)
 {
-    GuiWindow::handleEvent(ev);
+    GuiDialog::handleEvent(ev);
     if (ev.raw->type == SDL_MOUSEBUTTONDOWN && ev.mEventObject == mFileList)
         onListPress(ev.raw->button);
 }

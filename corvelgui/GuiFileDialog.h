@@ -3,7 +3,9 @@
 // a file name field, a warning line and accept / cancel buttons. A single
 // click on a file puts its name into the field; a second click on the same
 // row enters a directory or accepts the file. Subclasses decide in
-// validateAndAccept which path may end the dialog.
+// validateAndAccept which path may end the dialog. The drive box shows the
+// place that holds the current directory; Return accepts as the accept
+// button does, Escape cancels.
 #pragma once
 
 #include "GuiDialog.h"
@@ -60,5 +62,7 @@ public:
     int mLastClickedIndex = -1;
 
 private:
+    // The drive box shows the place that holds the current directory.
+    void showDriveOfCurrentDir();
     void onListPress(const SDL_MouseButtonEvent& press);
 };

@@ -15,6 +15,7 @@ struct WatchedWindow
     Window xid;
     Uint32 sdlId;
     bool gone;
+    bool reported;
 };
 
 // Touched by the loop thread and by the error handler, which Xlib calls on
@@ -36,16 +37,10 @@ int onXError(Display* display, XErrorEvent* error)
         sPassingOn = false;
         return result;
     }
-    if (!it->gone) {
-        it->gone = true;
-        // Pushing an event takes SDL's queue lock only, no Xlib call.
-        SDL_Event close{};
-        close.type = SDL_WINDOWEVENT;
-        close.window.timestamp = SDL_GetTicks();
-        close.window.windowID = it->sdlId;
-        close.window.event = SDL_WINDOWEVENT_CLOSE;
-        SDL_PushEvent(&close);
-    }
+    // Only noted here: the loop hands out the close (GuiTakeForeignClose).
+    // Pushing an event from inside Xlib could wake SDL's wait with a message
+    // to the very window that is gone.
+    it->gone = true;
     return 0;
 }
 
@@ -70,7 +65,47 @@ void GuiWatchForeignClose(SDL_Window* window)
         sPreviousHandler = current;
         sWatched.clear();
     }
-    sWatched.push_back(WatchedWindow{info.info.x11.window, SDL_GetWindowID(window), false});
+    sWatched.push_back(WatchedWindow{info.info.x11.window, SDL_GetWindowID(window), false, false});
+}
+
+bool GuiTakeForeignClose(SDL_Event& ev)
+{
+    for (WatchedWindow& w : sWatched) {
+        if (!w.gone || w.reported)
+            continue;
+        w.reported = true;
+        ev = SDL_Event{};
+        ev.type = SDL_WINDOWEVENT;
+        ev.window.timestamp = SDL_GetTicks();
+        ev.window.windowID = w.sdlId;
+        ev.window.event = SDL_WINDOWEVENT_CLOSE;
+        return true;
+    }
+    return false;
+}
+
+bool GuiForeignClosePending()
+{
+    return std::any_of(sWatched.begin(), sWatched.end(), [](const WatchedWindow& w) { return w.gone && !w.reported; });
+}
+
+bool GuiWindowGoneFromOutside(SDL_Window* window)
+{
+    if (!window || sWatched.empty())
+        return false;
+    const Uint32 id = SDL_GetWindowID(window);
+    auto it = std::find_if(sWatched.begin(), sWatched.end(), [id](const WatchedWindow& w) { return w.sdlId == id; });
+    return it != sWatched.end() && it->gone;
+}
+
+void GuiProbeForeignClose(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    if (!x11Info(window, info) || GuiWindowGoneFromOutside(window))
+        return;
+    // A vanished window makes this request fail; the error marks it gone.
+    XWindowAttributes attributes;
+    XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes);
 }
 
 void GuiDestroySdlWindow(SDL_Window* window)
@@ -95,6 +130,23 @@ void GuiDestroySdlWindow(SDL_Window* window)
 #else
 
 void GuiWatchForeignClose(SDL_Window*) {}
+
+bool GuiTakeForeignClose(SDL_Event&)
+{
+    return false;
+}
+
+bool GuiForeignClosePending()
+{
+    return false;
+}
+
+bool GuiWindowGoneFromOutside(SDL_Window*)
+{
+    return false;
+}
+
+void GuiProbeForeignClose(SDL_Window*) {}
 
 void GuiDestroySdlWindow(SDL_Window* window)
 {

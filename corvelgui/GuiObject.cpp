@@ -130,6 +130,11 @@ void GuiObject::onPopupClosed()
 {
 }
 
+GuiObject* GuiObject::popupOpener() const
+{
+    return nullptr;
+}
+
 bool GuiObject::keepWhenPopped() const
 {
     return false;

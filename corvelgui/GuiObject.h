@@ -105,8 +105,10 @@ public:
     // keeps it for the next opening). While a popup is active the window offers
     // each child the pointer's motion first (takePopupMotion: true when the
     // child switched popups itself); when all popups close with a reset every
-    // child hears onPopupsReset.
+    // child hears onPopupsReset. A popup names the control that opened it
+    // (popupOpener): a press on that control that closes the popup does only that.
     virtual void onPopupClosed();
+    virtual GuiObject* popupOpener() const;
     virtual bool keepWhenPopped() const;
     virtual bool takePopupMotion(int x, int y);
     virtual void onPopupsReset();

@@ -11,6 +11,11 @@ GuiQuestionDialog::GuiQuestionDialog(AppWindow* aw, int id, int x, int y, int w,
     mNoButton = addDialogButton(static_cast<int>(ModalResult::No), w - 110, h - 35, GuiTr("No"), "no");
 }
 
+void GuiQuestionDialog::onAccept()
+{
+    endModal(ModalResult::Yes);
+}
+
 void GuiQuestionDialog::onCommand(GuiEvent& ev)
 {
     if (ev.cmd.cmd_id != button)

@@ -15,6 +15,8 @@ class GuiQuestionDialog : public GuiDialog
 public:
     GuiQuestionDialog(AppWindow* aw, int id, int x, int y, int w, int h, SDL_Color bg, const std::string& question);
 
+    // Return answers Yes; Escape and the window's close keep the default Cancel.
+    void onAccept() override;
     void onCommand(GuiEvent& ev) override;
     const char* className() const override;
 

@@ -58,6 +58,13 @@ void GuiSaveFileDialog::onCancel()
     GuiFileDialog::onCancel();
 }
 
+bool GuiSaveFileDialog::onWindowClose()
+{
+    withdrawQuestion();
+    GuiFileDialog::onCancel();
+    return true;
+}
+
 void GuiSaveFileDialog::handleEvent(GuiEvent& ev)
 {
     HitInfo hit;

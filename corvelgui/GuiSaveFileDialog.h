@@ -16,6 +16,8 @@ public:
 
     bool validateAndAccept(const std::string& path) override;
     void onCancel() override;
+    // The window's close ends the dialog, an open question or not.
+    bool onWindowClose() override;
     void handleEvent(GuiEvent& ev) override;
     const char* className() const override;
 

@@ -293,7 +293,10 @@ void GuiTextCtrl::update(unsigned int now)
         mActivePending = 0;
     } else if (mActivePending == 0) {
         mActivePending = now != 0 ? now : 1;
-    } else if (now - mActivePending >= kActivationSettleMs) {
+        GuiEngine::wakeAt(mActivePending + kActivationSettleMs);
+    } else if (now - mActivePending < kActivationSettleMs) {
+        GuiEngine::wakeAt(mActivePending + kActivationSettleMs);
+    } else {
         mActive = wanted;
         mActivePending = 0;
         invalidate();
@@ -303,13 +306,18 @@ void GuiTextCtrl::update(unsigned int now)
             mLastActivity = now - kSteadyCaretMs;
         }
     }
+    // Only the focused field blinks; it wakes the loop for its next change.
     if (!mActive || mSelStart != mSelEnd)
         return;
     if (now - mLastActivity >= kSteadyCaretMs) {
         if (now - mLastBlink >= kBlinkMs)
             invalidate();
-    } else if (!mCaretVisible) {
-        invalidate();
+        else
+            GuiEngine::wakeAt(mLastBlink + kBlinkMs);
+    } else {
+        if (!mCaretVisible)
+            invalidate();
+        GuiEngine::wakeAt(mLastActivity + kSteadyCaretMs);
     }
 }
 

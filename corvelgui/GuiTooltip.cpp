@@ -46,6 +46,8 @@ void GuiWindow::updateTooltipState(unsigned int nowMs)
     }
     if (!mTooltipShown && nowMs - mTooltipSince >= kTooltipDelayMs)
         mTooltipShown = true;
+    if (!mTooltipShown)
+        GuiEngine::wakeAt(mTooltipSince + kTooltipDelayMs);
 }
 
 bool GuiWindow::tooltipRect(SDL_Rect& box) const

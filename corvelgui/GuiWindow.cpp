@@ -97,6 +97,11 @@ const char* GuiWindow::className() const
     return "GuiWindow";
 }
 
+bool GuiWindow::onWindowClose()
+{
+    return false;
+}
+
 // [SECTION] Hit tests and lookup
 
 bool GuiWindow::hitTestLocal(int x, int y, HitInfo& hit) const
@@ -205,17 +210,27 @@ void GuiWindow::dispatchCommand(int cmdId, int sourceId, gui_param param, GuiObj
 
 // [SECTION] Popups
 
+// Typed text belongs to a text field, never to a popup: text input is on
+// exactly while no popup is open, whichever way the last one closed.
+void GuiWindow::syncTextInput() const
+{
+    if (mPopups.empty())
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
 void GuiWindow::openPopup(GuiObject* p)
 {
     if (!p)
         return;
-    SDL_StopTextInput();
     p->mParent = this;
     if (std::find(mChildren.begin(), mChildren.end(), p) == mChildren.end())
         addChild(p);
     mPopups.push_back(p);
     mActivePopup = p;
     mLastPopup = p;
+    syncTextInput();
 }
 
 void GuiWindow::closeTopPopup(bool)
@@ -234,6 +249,7 @@ void GuiWindow::closeTopPopup(bool)
     }
     mActivePopup = mPopups.empty() ? nullptr : mPopups.back();
     mLastPopup = mActivePopup;
+    syncTextInput();
 }
 
 void GuiWindow::closePopupsAfter(GuiObject* p)
@@ -251,7 +267,6 @@ void GuiWindow::closeAllPopups(bool resetMenuBar)
     for (size_t i = 0; i < mChildren.size(); ++i)
         if (mChildren[i])
             mChildren[i]->onPopupsReset();
-    SDL_StartTextInput();
 }
 
 void GuiWindow::closePopup(bool)
@@ -266,6 +281,7 @@ void GuiWindow::closePopup(bool)
         mLastPopup = nullptr;
     }
     mActivePopup = nullptr;
+    syncTextInput();
 }
 
 GuiObject* GuiWindow::topmostPopupAt(int x, int y) const
@@ -316,8 +332,10 @@ void GuiWindow::processDestroyQueue()
         for (GuiObject* o : queue) {
             forget(o);
             // Still on the stack when deleted by request: its owner must let go too.
-            if (erase(mPopups, o))
+            if (erase(mPopups, o)) {
                 o->onPopupClosed();
+                syncTextInput();
+            }
             if (mEngine) {
                 IEditable* editable = dynamic_cast<IEditable*>(o);
                 if (editable && mEngine->mTextFocus == editable)

@@ -88,6 +88,10 @@ public:
     // ev.raw must not be null; commands never come here.
     void handleEvent(GuiEvent& ev) override;
 
+    // The window manager's close of this window: true when the window ended
+    // itself (a dialog cancels); false lets the program end.
+    virtual bool onWindowClose();
+
     void setRenderCacheEnabled(bool on) { mCacheEnabled = on; }
     bool renderCacheEnabled() const { return mCacheEnabled; }
     // The box the tooltip would take now (text size from GuiDefaultFont).
@@ -119,6 +123,7 @@ private:
     // Clears every non-owning pointer to o (it is deleted or detached next).
     void forget(const GuiObject* o);
 
+    void syncTextInput() const;
     bool routeToActivePopup(GuiEvent& ev);
     void routeByKind(GuiEvent& ev);
     void deliver(GuiObject* o, GuiEvent& ev);

@@ -34,6 +34,9 @@ bool GuiWindow::routeToActivePopup(GuiEvent& ev)
         return true;
     case SDL_MOUSEBUTTONUP:
         setLocal(mActivePopup, ev, r.button.x, r.button.y);
+        // The press that opened the popup captured its opener; a release
+        // anywhere ends the capture.
+        mCapture = nullptr;
         deliver(mActivePopup, ev);
         return true;
     default:
@@ -145,8 +148,14 @@ void GuiWindow::routeButtonDown(GuiEvent& ev)
     mTooltipShown = false;
     mTooltipSince = GuiGetTicks();
     if (!mPopups.empty() && !pointInAnyPopup(x, y)) {
+        GuiObject* opener = mPopups.front()->popupOpener();
         closeAllPopups(true);
         processDestroyQueue();
+        // A press on the control whose popup it closed only closes it, rather
+        // than opening it again at once.
+        HitInfo onOpener;
+        if (opener && hitTestLocal(x, y, onOpener) && onOpener.object == opener)
+            return;
     }
     if (mActivePopup) {
         setLocal(mActivePopup, ev, x, y);

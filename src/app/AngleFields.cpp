@@ -13,7 +13,7 @@
 namespace {
 
 const int kCustomPerspective = 5;
-// mAngleZ of the named perspectives "Reset", "North-side", "East-side",
+// mView.mAngleZ of the named perspectives "Reset", "North-side", "East-side",
 // "South-side" and "West-side".
 const int kPerspectiveZ[] = {0, 180, 90, 0, 270};
 
@@ -39,8 +39,8 @@ void RovantaEngine::applyAngleInputs()
 {
     if (mFreeCursorMode)
         setCursor(mCursor);
-    const std::pair<GuiTextCtrl*, int*> fields[] = {{mAngleXInput, &mAngleX}, {mAngleYInput, &mAngleY},
-                                                    {mAngleZInput, &mAngleZ}};
+    const std::pair<GuiTextCtrl*, int*> fields[] = {{mAngleXInput, &mView.mAngleX}, {mAngleYInput, &mView.mAngleY},
+                                                    {mAngleZInput, &mView.mAngleZ}};
     try {
         for (const auto& [field, angle] : fields)
             if (field)
@@ -57,8 +57,8 @@ void RovantaEngine::applyAngleInputs()
     updateAngleInputs();
     if (mCenterCursorEnabled)
         centerOnCursor();
-    setStatus(_("Angles applied: X ") + std::to_string(mAngleX) + _("°, Y ") + std::to_string(mAngleY) + _("°, Z ") +
-              std::to_string(mAngleZ) + _("°"));
+    setStatus(_("Angles applied: X ") + std::to_string(mView.mAngleX) + _("°, Y ") + std::to_string(mView.mAngleY) + _("°, Z ") +
+              std::to_string(mView.mAngleZ) + _("°"));
     requestFrame();
 }
 
@@ -81,9 +81,9 @@ void RovantaEngine::applyPerspective(int perspective)
     // "Custom" is what the list shows after a manual turn; choosing it keeps
     // the angles in force.
     if (perspective >= 0 && perspective < kCustomPerspective) {
-        mAngleX = 0;
-        mAngleY = 0;
-        mAngleZ = kPerspectiveZ[perspective];
+        mView.mAngleX = 0;
+        mView.mAngleY = 0;
+        mView.mAngleZ = kPerspectiveZ[perspective];
     }
     updateAngleInputs();
     if (mCenterCursorEnabled)

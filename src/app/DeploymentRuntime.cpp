@@ -99,14 +99,14 @@ std::string dataRootFor(const std::string& executableDir)
     return executableDir;
 }
 
-bool logNamesAFile(const std::string& log, const std::vector<std::string>& files)
+std::string fileNamedByLog(const std::string& log, const std::vector<std::string>& files)
 {
     if (log.empty() || log.find('\0') != std::string::npos)
-        return false;
+        return std::string();
     for (const std::string& file : files)
         if (file.find('\0') == std::string::npos && sameFile(log, file))
-            return true;
-    return false;
+            return file;
+    return std::string();
 }
 
 std::string absoluteUtf8Path(const std::string& path)

@@ -35,10 +35,10 @@ std::string executableDirectory();
 // levels down), else the executable directory itself.
 std::string dataRootFor(const std::string& executableDir);
 
-// True when the log path names one of the files: the same device and inode
-// when both exist, else the same absolute, normalised path. Opening such a log
-// for writing would empty the track before it is read.
-bool logNamesAFile(const std::string& log, const std::vector<std::string>& files);
+// The first of the files that the log path names, empty for none: the same
+// device and inode when both exist, else the same absolute, normalised path.
+// Opening such a log for writing would empty that file before it is read.
+std::string fileNamedByLog(const std::string& log, const std::vector<std::string>& files);
 
 // path made absolute against the current directory, kept in UTF-8; an empty
 // path stays empty.

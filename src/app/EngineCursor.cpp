@@ -37,19 +37,9 @@ bool hasPoints(const Track* track)
 
 } // namespace
 
-int RovantaEngine::canvasWidth() const
-{
-    return mCanvas ? std::max(1, mCanvas->mW) : 1;
-}
-
-int RovantaEngine::canvasHeight() const
-{
-    return mCanvas ? std::max(1, mCanvas->mH) : 1;
-}
-
 const TrackFigureCache& RovantaEngine::figures() const
 {
-    mFigures.use(currentTrack());
+    mFigures.use(currentKey(), currentTrack());
     return mFigures;
 }
 
@@ -88,8 +78,8 @@ void RovantaEngine::setFreeCursorMode(bool enabled)
         mFreeCursorLatitude = p->getLatitude();
         mFreeCursorLongitude = p->getLongitude();
         mFreeCursorMode = true;
-        mAngleX = mAngleY = mAngleZ = 0;
-        mRotation = 0.0;
+        mView.mAngleX = mView.mAngleY = mView.mAngleZ = 0;
+        mView.mRotation = 0.0;
         mFollowDirectionEnabled = false;
         if (mFollowDirection) {
             mFollowDirection->mPressed = false;
@@ -117,9 +107,9 @@ void RovantaEngine::setFreeCursorPosition(int windowX, int windowY)
     if (!hasPoints(track) || !mCanvas)
         return;
     // The free cursor lives on the unrotated view.
-    ViewState flat = viewState();
-    flat.angleX = flat.angleY = flat.angleZ = 0;
-    flat.rotation = 0.0;
+    ViewState flat = mView;
+    flat.mAngleX = flat.mAngleY = flat.mAngleZ = 0;
+    flat.mRotation = 0.0;
     const ViewProjection projection(flat, projectionBox(track), track->getWayPoint(0)->getElevation());
     projection.unprojectFlat(windowX - mCanvas->mX, windowY - mCanvas->mY, mFreeCursorLatitude, mFreeCursorLongitude);
     if (mCenterCursorEnabled)
@@ -135,7 +125,7 @@ void RovantaEngine::selectNearestWaypoint(int windowX, int windowY)
         return;
     const double x = windowX - mCanvas->mX;
     const double y = windowY - mCanvas->mY;
-    const ViewProjection projection(viewState(), projectionBox(track), track->getWayPoint(0)->getElevation());
+    const ViewProjection projection(mView, projectionBox(track), track->getWayPoint(0)->getElevation());
     const bool ownElevation = mShowHeightEnabled;
     const double base = track->getWayPoint(0)->getElevation();
     double best = 1e100;
@@ -193,10 +183,10 @@ void RovantaEngine::setMark(bool first)
 
 void RovantaEngine::resetView()
 {
-    mZoom = 1.0;
-    mPanX = mPanY = 0.0;
-    mRotation = 0.0;
-    mAngleX = mAngleY = mAngleZ = 0;
+    mView.mZoom = 1.0;
+    mView.mPanX = mView.mPanY = 0.0;
+    mView.mRotation = 0.0;
+    mView.mAngleX = mView.mAngleY = mView.mAngleZ = 0;
     if (mPerspective) {
         mPerspective->setSelectedIndex(0, false);
         mPerspective->invalidate();
@@ -217,21 +207,18 @@ std::string zoomText(double zoom)
 
 void RovantaEngine::zoomBy(double factor)
 {
-    mZoom = std::clamp(mZoom * factor, kMinZoom, kMaxZoom);
-    setStatus(zoomText(mZoom));
+    mView.mZoom = std::clamp(mView.mZoom * factor, kMinZoom, kMaxZoom);
+    setStatus(zoomText(mView.mZoom));
     requestFrame();
 }
 
 void RovantaEngine::zoomAt(double factor, double canvasX, double canvasY)
 {
-    const double zoom = std::clamp(mZoom * factor, kMinZoom, kMaxZoom);
-    const double k = zoom / mZoom;
-    const double cx = canvasWidth() / 2.0;
-    const double cy = canvasHeight() / 2.0;
-    mPanX = (canvasX - cx) - ((canvasX - cx) - mPanX) * k;
-    mPanY = (canvasY - cy) - ((canvasY - cy) - mPanY) * k;
-    mZoom = zoom;
-    setStatus(zoomText(mZoom));
+    const double zoom = std::clamp(mView.mZoom * factor, kMinZoom, kMaxZoom);
+    mView = zoomedAbout(mView, zoom / mView.mZoom, canvasX, canvasY);
+    // Exactly the clamped zoom, not the product rounded back.
+    mView.mZoom = zoom;
+    setStatus(zoomText(mView.mZoom));
     requestFrame();
 }
 
@@ -245,8 +232,8 @@ void RovantaEngine::centerOnCursor()
         project(track, mFreeCursorLatitude, mFreeCursorLongitude, track->getWayPoint(0)->getElevation(), px, py, false);
     else
         project(track, track->getWayPoint(mCursor), px, py, false);
-    mPanX = canvasWidth() / 2.0 - px;
-    mPanY = canvasHeight() / 2.0 - py;
+    mView.mPanX = mView.mWidth / 2.0 - px;
+    mView.mPanY = mView.mHeight / 2.0 - py;
     requestFrame();
 }
 
@@ -265,7 +252,7 @@ void RovantaEngine::updateDirection()
 {
     Track* track = currentTrack();
     if (!mFollowDirectionEnabled || !track || track->getWayPointCount() < 2) {
-        mRotation = 0.0;
+        mView.mRotation = 0.0;
         return;
     }
     const int i = std::clamp(mCursor, 0, track->getWayPointCount() - 2);
@@ -276,5 +263,5 @@ void RovantaEngine::updateDirection()
     // A stop (two equal points) has no direction: the view keeps its turn.
     if (dx == 0.0 && dy == 0.0)
         return;
-    mRotation = -kPi / 2.0 - std::atan2(dy, dx);
+    mView.mRotation = -kPi / 2.0 - std::atan2(dy, dx);
 }

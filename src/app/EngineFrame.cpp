@@ -31,6 +31,8 @@ void RovantaEngine::onFrame(AppWindow* aw)
         mTestChecked = SDL_GetTicks();
         runTestStep(aw);
     }
+    if (aw == mWindow && mTestmode && !mTestPassed)
+        wakeAt(nextTestStepAt());
     if (!frameNeeded()) {
         // Timers still run (tooltip delay, auto-repeat, caret); they ask for
         // a frame when they change something.
@@ -64,9 +66,10 @@ TrackScene RovantaEngine::trackScene()
     Track* track = currentTrack();
     if (track && track->getWayPointCount() > 0) {
         scene.track = track;
+        scene.key = currentKey();
         scene.box = projectionBox(track);
     }
-    scene.view = viewState();
+    scene.view = mView;
     scene.showHeight = mShowHeightEnabled;
     scene.showDirect = mShowDirectEnabled;
     scene.showWaypoints = mShowWaypointsEnabled;
@@ -80,14 +83,9 @@ TrackScene RovantaEngine::trackScene()
     scene.flagFinish = mFlagFinish;
     scene.flagA = mFlagA;
     scene.flagB = mFlagB;
-    if (scene.track && mShowMapEnabled && !mMapWays.empty()) {
-        scene.drawMap = [this, track](cairo_t* cr) {
-            drawCachedMap(cr, track);
-            drawMapLegend(cr);
-        };
-        // The picture changes with the map, and between a moving view's direct
-        // drawing and the cached image at rest.
-        scene.mapRevision = mMapRevision * 2 + (mapViewMoving(mapCacheKey(track)) ? 0 : 1);
+    if (scene.track && mShowMapEnabled && !mMap.ways().empty()) {
+        scene.background = &mMap;
+        scene.backgroundRevision = mMap.beginFrame(scene.key, mView);
     }
     return scene;
 }
@@ -96,7 +94,12 @@ void RovantaEngine::drawTrack()
 {
     if (!mCanvas || !mCanvas->mCairo)
         return;
-    if (mTrackCanvas.draw(mCanvas->mCairo, trackScene()))
+    adoptCanvasSize();
+    const TrackScene scene = trackScene();
+    if (mTrackCanvas.draw(mCanvas->mCairo, scene))
         mCanvas->contentChanged();
+    // A moving view's map is drawn without names: one more frame once it rests.
+    if (scene.background && mMap.moving())
+        requestFrame();
     drawStatistics();
 }

@@ -11,19 +11,19 @@ void RovantaEngine::drawStatistics()
     const Track* track = currentTrack();
     if (!mStatCanvas || !mStatCanvas->mCairo || !track || track->getWayPointCount() == 0)
         return;
-    const int count = track->getWayPointCount();
-    if (track != mStatSeriesTrack || count != mStatSeriesCount) {
+    const TrackKey key = currentKey();
+    if (key != mStatSeriesKey) {
         mStatSeries = buildStatisticSeries(*track);
-        mStatSeriesTrack = track;
-        mStatSeriesCount = count;
+        mStatSeriesKey = key;
         mGraphCache.forget();
     }
-    const GraphShown shown{track, count, mStatisticMode, mCursor, mStatCanvas->mW, mStatCanvas->mH};
+    const GraphShown shown{key, mStatisticMode, mCursor, mStatCanvas->mW, mStatCanvas->mH};
     // A resize gives the panel a new, blank surface, so the size is part of what was shown.
     if (shown == mGraphShown)
         return;
+    const StatisticTexts texts{_("Max: "), _("No heights"), _("No times")};
     mGraphCache.draw(mStatCanvas->mCairo, mStatCanvas->mW, mStatCanvas->mH, mStatSeries, mStatisticMode, mCursor,
-                     _("Max: "));
+                     texts);
     mStatCanvas->contentChanged();
     mGraphShown = shown;
 }

@@ -67,12 +67,8 @@ void RovantaEngine::onEvent(AppWindow* aw, GuiEvent& ev)
         shutdown();
         return;
     }
-    if (raw && raw->type == SDL_WINDOWEVENT) {
-        if (raw->window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-            mWindowFocused = true;
-        else if (raw->window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            mWindowFocused = false;
-    }
+    if (raw)
+        noteWindowFocus(*raw);
     if (ev.type == GE_Command) {
         if (ev.cmd.cmd_id == modal_closed)
             closeDialog(ev);
@@ -153,12 +149,12 @@ bool RovantaEngine::handleButton(const GuiEvent& ev)
     case ID_CENTER_VIEW: centerOnCursor(); break;
     case ID_SET_MARK_A: setMark(true); break;
     case ID_SET_MARK_B: setMark(false); break;
-    case ID_ROTATE_X_LEFT: rotateAngle(mAngleX, -5); break;
-    case ID_ROTATE_X_RIGHT: rotateAngle(mAngleX, 5); break;
-    case ID_ROTATE_Y_LEFT: rotateAngle(mAngleY, -5); break;
-    case ID_ROTATE_Y_RIGHT: rotateAngle(mAngleY, 5); break;
-    case ID_ROTATE_Z_LEFT: rotateAngle(mAngleZ, -5); break;
-    case ID_ROTATE_Z_RIGHT: rotateAngle(mAngleZ, 5); break;
+    case ID_ROTATE_X_LEFT: rotateAngle(mView.mAngleX, -5); break;
+    case ID_ROTATE_X_RIGHT: rotateAngle(mView.mAngleX, 5); break;
+    case ID_ROTATE_Y_LEFT: rotateAngle(mView.mAngleY, -5); break;
+    case ID_ROTATE_Y_RIGHT: rotateAngle(mView.mAngleY, 5); break;
+    case ID_ROTATE_Z_LEFT: rotateAngle(mView.mAngleZ, -5); break;
+    case ID_ROTATE_Z_RIGHT: rotateAngle(mView.mAngleZ, 5); break;
     case ID_OPEN_MAP: openMapDialog(); break;
     case ID_MAXIMIZE_WINDOW: toggleMaximized(); break;
     default: return false;
@@ -210,13 +206,13 @@ bool RovantaEngine::handleKey(const SDL_KeyboardEvent& key)
     else if (sym == SDLK_f && plain)
         toggleOption(mFollowDirection, mFollowDirectionEnabled);
     else if (sym == SDLK_LEFT)
-        mPanX -= 50;
+        mView.mPanX -= 50;
     else if (sym == SDLK_RIGHT)
-        mPanX += 50;
+        mView.mPanX += 50;
     else if (sym == SDLK_UP)
-        mPanY -= 50;
+        mView.mPanY -= 50;
     else if (sym == SDLK_DOWN)
-        mPanY += 50;
+        mView.mPanY += 50;
     else
         return false;
     return true;
@@ -237,7 +233,8 @@ bool RovantaEngine::handleMouse(AppWindow* aw, const SDL_Event& raw)
         if (raw.wheel.y == 0)
             return true;
         const int dy = raw.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -raw.wheel.y : raw.wheel.y;
-        const double factor = dy > 0 ? 1.5 : 2.0 / 3.0;
+        // A run of wheel steps arrives as one event with their sum.
+        const double factor = std::pow(dy > 0 ? 1.5 : 2.0 / 3.0, std::abs(dy));
         if (mCenterCursorEnabled) {
             zoomBy(factor);
             centerOnCursor();
@@ -277,8 +274,8 @@ bool RovantaEngine::handleMouse(AppWindow* aw, const SDL_Event& raw)
         return false;
     }
     if (raw.type == SDL_MOUSEMOTION && mDragging) {
-        mPanX += raw.motion.x - mDragX;
-        mPanY += raw.motion.y - mDragY;
+        mView.mPanX += raw.motion.x - mDragX;
+        mView.mPanY += raw.motion.y - mDragY;
         mDragX = raw.motion.x;
         mDragY = raw.motion.y;
         return true;

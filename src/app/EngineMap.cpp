@@ -1,11 +1,12 @@
 // Index:
-//   load      loadMap, loadInitialMap: a file into mMapWays, texts of the map label and status
+//   load      loadMap, loadInitialMap: a file into the map layer, texts of the map label and status
 //   beside    the ".osm" twin of an opened track, else its download
 //   default   loadDefaultMap: the first map of the fixed candidate list
 #include "RovantaEngine.h"
 
 #include "DeploymentRuntime.h"
 #include "Locale.h"
+#include "MapFiles.h"
 #include "OsmMapReader.h"
 
 #include "GuiLabel.h"
@@ -47,11 +48,9 @@ void RovantaEngine::loadMap(const std::string& path)
 
 void RovantaEngine::adoptMap(OsmMapData data, const std::string& path)
 {
-    mMapWays = std::move(data.ways);
-    mMapPath = path;
-    ++mMapRevision;
+    mMap.show(std::move(data.ways), path);
     const std::string counted =
-        fs::u8path(path).filename().u8string() + "  |  " + std::to_string(mMapWays.size()) + " ";
+        fs::u8path(path).filename().u8string() + "  |  " + std::to_string(mMap.ways().size()) + " ";
     if (mMapInfo) {
         mMapInfo->setValueText(counted + _("map ways"));
         mMapInfo->invalidate();
@@ -64,7 +63,7 @@ void RovantaEngine::adoptMap(OsmMapData data, const std::string& path)
 
 void RovantaEngine::loadMapBeside(const std::string& trackPath)
 {
-    const std::string twin = fs::u8path(trackPath).replace_extension(".osm").u8string();
+    const std::string twin = mapTwinOf(trackPath);
     if (isRegularFile(twin)) {
         loadMap(twin);
         return;
@@ -75,9 +74,7 @@ void RovantaEngine::loadMapBeside(const std::string& trackPath)
         mDownloadedMap = OsmMapData();
         return;
     }
-    mMapWays.clear();
-    mMapPath.clear();
-    ++mMapRevision;
+    mMap.clear();
     if (mMapInfo) {
         mMapInfo->setValueText(_("No OSM map loaded"));
         mMapInfo->invalidate();
@@ -95,16 +92,7 @@ void RovantaEngine::loadDefaultMap()
     } catch (const std::exception&) {
         // Only the entries relative to the working directory remain.
     }
-    std::vector<std::string> candidates;
-    if (!exe.empty()) {
-        candidates.push_back(exe + "data/data.osm");
-        candidates.push_back(exe + "data.osm");
-    }
-    for (const char* relative : {"data.osm", "data/data.osm", "../../data.osm", "map.osm", "../../map.osm"})
-        candidates.push_back(relative);
-    if (!exe.empty())
-        candidates.push_back(exe + "../../data.osm");
-    for (const std::string& candidate : candidates)
+    for (const std::string& candidate : defaultMapCandidates(exe))
         if (isRegularFile(candidate)) {
             loadMap(candidate);
             return;

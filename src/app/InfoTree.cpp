@@ -1,19 +1,70 @@
-// The information tree: the rows of the selected track and its markers.
+// The information tree: the rows of the selected track and its markers, in
+// columns fitted to them.
 #include "RovantaEngine.h"
 
 #include "InfoRows.h"
 #include "Locale.h"
 #include "Track.h"
 
+#include "GuiTextFit.h"
+#include "GuiTextMeasure.h"
 #include "GuiTreeListCtrl.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
 
+using Tree = GuiTreeListCtrl;
+
 const char* translate(const char* text)
 {
     return _(text);
+}
+
+int widthOf(const GuiTextMeasure& measure, const std::string& text)
+{
+    int width = 0;
+    return measure(text, width) ? width : 0;
+}
+
+// Room a text needs in a column: the tree draws it kTextInset from the cell's
+// left (a first-column text also after its level's indent and the twisty),
+// and the same gap keeps it off the next column.
+int parameterRoom(int level, int textWidth)
+{
+    return level * Tree::kIndent + Tree::kTextInset + Tree::kIndent + textWidth + Tree::kTextInset;
+}
+
+const int kValueInsets = 2 * Tree::kTextInset;
+// Whatever the labels' language, the values keep this much of the width.
+const int kLeastValueWidth = 120;
+
+// The parameter column as wide as its widest label (or its title), the value
+// column the rest of the tree's width; a value too wide for it is cut and
+// ends in "…", and so is a label only when even the least value room would
+// not remain.
+void fitColumns(Tree& tree, std::vector<InfoRow>& rows)
+{
+    if (tree.mColumns.size() < 2 || !tree.mFont)
+        return;
+    const GuiTextMeasure measure = GuiFontMeasure(tree.mFont);
+    // The tree's own frame, as the widths it was built with leave free.
+    const int total = tree.mW - 4;
+    int widest = widthOf(measure, tree.mColumns[0].title) + kValueInsets;
+    for (const InfoRow& row : rows)
+        widest = std::max(widest, parameterRoom(row.parentId == 0 ? 0 : 1, widthOf(measure, row.parameter)));
+    const int parameterWidth = std::min(widest, std::max(0, total - kLeastValueWidth));
+    const int valueWidth = std::max(0, total - parameterWidth);
+    for (InfoRow& row : rows) {
+        const int level = row.parentId == 0 ? 0 : 1;
+        row.parameter = GuiElideTextEnd(row.parameter, parameterWidth - parameterRoom(level, 0), measure);
+        row.value = GuiElideTextEnd(row.value, valueWidth - kValueInsets, measure);
+    }
+    if (tree.mColumns[0].width != parameterWidth)
+        tree.setColumnWidth(0, parameterWidth);
+    if (tree.mColumns[1].width != valueWidth)
+        tree.setColumnWidth(1, valueWidth);
 }
 
 } // namespace
@@ -33,7 +84,8 @@ void RovantaEngine::rebuildInfoTree()
         mInfoTree->invalidate();
         return;
     }
-    const std::vector<InfoRow> rows = buildInfoRows(*mGpx, *track, mMarkA, mMarkB, translate, &figures());
+    std::vector<InfoRow> rows = buildInfoRows(*mGpx, *track, mMarkA, mMarkB, translate, &figures());
+    fitColumns(*mInfoTree, rows);
     std::unordered_map<int, int> indexOfId;
     std::vector<int> roots;
     for (const InfoRow& row : rows) {

@@ -1,6 +1,11 @@
 #include "InitialContent.h"
 
+#include "MapFiles.h"
+
 #include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -9,7 +14,7 @@ const char* const kTestMap = "data/test-map.osm";
 
 bool isMapFile(const std::string& path)
 {
-    const std::string ext = std::filesystem::u8path(path).extension().u8string();
+    const std::string ext = fs::u8path(path).extension().u8string();
     return ext == ".osm" || ext == ".xml";
 }
 
@@ -36,4 +41,29 @@ InitialContent chooseInitialContent(const StartupOptions& options)
             content.map = files[1];
     }
     return content;
+}
+
+std::vector<std::string> filesReadAtStart(const StartupOptions& options, const std::string& dataRoot,
+                                          const std::string& executableDir)
+{
+    const fs::path root = fs::u8path(dataRoot);
+    std::vector<std::string> files = options.files;
+    const auto add = [&](const std::string& path) { files.push_back((root / fs::u8path(path)).u8string()); };
+    const InitialContent content = chooseInitialContent(options);
+    if (!content.sample) {
+        add(content.track);
+        add(mapTwinOf(content.track));
+    }
+    if (!content.map.empty())
+        add(content.map);
+    if (content.defaultMap)
+        for (const std::string& candidate : defaultMapCandidates(executableDir))
+            add(candidate);
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root / "data", error), end; !error && it != end; it.increment(error)) {
+        std::error_code kind;
+        if (it->is_regular_file(kind))
+            files.push_back(it->path().u8string());
+    }
+    return files;
 }

@@ -4,6 +4,7 @@
 #include "StartupOptions.h"
 
 #include <string>
+#include <vector>
 
 struct InitialContent {
     bool sample = false;     // the built-in sample instead of a track file
@@ -16,3 +17,10 @@ struct InitialContent {
 // ".xml": the sample over that map. Otherwise the first file as track (the
 // sample and the default map without one) and the second file as map.
 InitialContent chooseInitialContent(const StartupOptions& options);
+
+// Every file the viewer may read at start with these options (their files
+// already absolute): the arguments, the initial content with the ".osm" twin
+// of its track, the default map candidates and every file under the data
+// root's "data" folder. Paths relative to the data root are joined to it.
+std::vector<std::string> filesReadAtStart(const StartupOptions& options, const std::string& dataRoot,
+                                          const std::string& executableDir);

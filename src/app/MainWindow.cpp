@@ -5,7 +5,10 @@
 //   options     bindOption, toggleOption
 //   angle fields updateAngleInputs
 //   fit         toggleMaximized, updateMaximizeLabel
+//   title       updateWindowTitle
 #include "RovantaEngine.h"
+
+#include "StartupSequence.h"
 
 #include "ControlId.h"
 #include "Locale.h"
@@ -23,6 +26,7 @@
 #include "GuiTreeListCtrl.h"
 #include "GuiWindow.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -225,6 +229,7 @@ void RovantaEngine::attach(AppWindow* window, bool fullscreen)
                             _("Fit the window to the available screen area"));
     mCanvas = make.panel(340, 42, 520, 522);
     mStatCanvas = make.panel(340, 564, 520, 130);
+    adoptCanvasSize();
     mStatus = make.label(8, 698, 1084, 22, mStatusText.empty() ? _("Open a GPX file to begin") : mStatusText);
 
     mFlagStart = loadFlag("flag_start.png");
@@ -262,6 +267,7 @@ void RovantaEngine::layout(AppWindow* aw)
         }
     };
     place(mCanvas, target.canvas);
+    adoptCanvasSize();
     place(mStatCanvas, target.statistics);
     if (mStatus && (mStatus->mY != target.statusY || mStatus->mW != target.statusWidth)) {
         mStatus->mY = target.statusY;
@@ -273,6 +279,14 @@ void RovantaEngine::layout(AppWindow* aw)
         mInfoTree->refreshLayout();
         mInfoTree->invalidate();
     }
+}
+
+void RovantaEngine::adoptCanvasSize()
+{
+    if (!mCanvas)
+        return;
+    mView.mWidth = std::max(1, mCanvas->mW);
+    mView.mHeight = std::max(1, mCanvas->mH);
 }
 
 // [SECTION] options
@@ -303,7 +317,7 @@ void RovantaEngine::toggleOption(GuiCheckBox* checkBox, bool& flag)
 void RovantaEngine::updateAngleInputs()
 {
     const std::pair<GuiTextCtrl*, int> fields[] = {
-        {mAngleXInput, mAngleX}, {mAngleYInput, mAngleY}, {mAngleZInput, mAngleZ}};
+        {mAngleXInput, mView.mAngleX}, {mAngleYInput, mView.mAngleY}, {mAngleZInput, mView.mAngleZ}};
     for (const auto& [field, angle] : fields)
         if (field)
             field->setText(std::to_string(angle));
@@ -348,4 +362,14 @@ void RovantaEngine::updateMaximizeLabel()
         return;
     mMaximize->mLabel = mWindowExpanded ? _("Restore window") : _("Fit window to screen");
     mMaximize->invalidate();
+}
+
+// [SECTION] title
+
+void RovantaEngine::updateWindowTitle()
+{
+    if (!mWindow || !mWindow->window)
+        return;
+    mWindow->title = windowTitleFor(mPath);
+    SDL_SetWindowTitle(mWindow->window, mWindow->title.c_str());
 }

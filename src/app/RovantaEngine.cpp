@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 // [SECTION] state
 
 RovantaEngine::RovantaEngine()
-    : mTestChecked(SDL_GetTicks()), mRestoreX(SDL_WINDOWPOS_CENTERED), mRestoreY(SDL_WINDOWPOS_CENTERED)
+    : mTestChecked(SDL_GetTicks()), mRestoreX(SDL_WINDOWPOS_CENTERED), mRestoreY(SDL_WINDOWPOS_CENTERED), mMap(_)
 {
     // Frames are drawn only when something asked for one: an idle viewer
     // costs next to nothing.
@@ -80,7 +80,7 @@ void RovantaEngine::loadFile(const std::string& path)
         // A large file takes a while: show the window and what is being read first.
         setStatus(_("Reading ") + path);
         presentMainWindow();
-        // A refused document keeps the open one and its map: nothing to fetch.
+        // A refused document leaves the track and its map as they were.
         if (adoptGpx(std::unique_ptr<Gpx>(AnalyzeXmlFile(path.c_str())), path))
             loadMapBeside(path);
     } catch (const std::exception& e) {
@@ -103,17 +103,10 @@ bool RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& pat
         setStatus(_("No tracks found in ") + path);
         return false;
     }
-    // The new tracks may reuse the old ones' addresses.
-    mProjectionTrack = nullptr;
-    mProjectionPointCount = -1;
-    mTrackCanvas.forget();
-    destroyMapCache();
-    mFigures.forget();
-    mStatSeriesTrack = nullptr;
-    mGraphCache.forget();
-    mGraphShown = GraphShown{};
+    ++mDocumentGeneration;
     mGpx = std::move(loaded);
     mPath = path;
+    updateWindowTitle();
     if (mTrackChoice) {
         mTrackChoice->clear();
         for (int i = 0; i < mGpx->getTrackCount(); ++i) {
@@ -136,8 +129,8 @@ void RovantaEngine::selectTrack(int index)
         mTrackChoice->setSelectedIndex(index, false);
         mTrackChoice->invalidate();
     }
-    mZoom = 1.0;
-    mPanX = mPanY = 0.0;
+    mView.mZoom = 1.0;
+    mView.mPanX = mView.mPanY = 0.0;
     mCursor = 0;
     mMarkA = mMarkB = -1;
     const Track* track = currentTrack();
@@ -155,39 +148,36 @@ void RovantaEngine::selectTrack(int index)
 
 // [SECTION] projection
 
-GeoBox RovantaEngine::projectionBox(Track* track) const
+TrackKey RovantaEngine::trackKey(const Track* track) const
 {
-    if (track != mProjectionTrack || track->getWayPointCount() != mProjectionPointCount) {
-        const GeoBox box = trackBox(*track);
-        mProjectionTrack = track;
-        mProjectionPointCount = track->getWayPointCount();
-        mProjectionMinLat = box.minLat;
-        mProjectionMaxLat = box.maxLat;
-        mProjectionMinLon = box.minLon;
-        mProjectionMaxLon = box.maxLon;
-    }
-    return GeoBox{mProjectionMinLat, mProjectionMaxLat, mProjectionMinLon, mProjectionMaxLon};
+    if (mGpx)
+        for (int i = 0; i < mGpx->getTrackCount(); ++i)
+            if (mGpx->getTrack(i) == track)
+                return TrackKey{mDocumentGeneration, i};
+    return TrackKey{mDocumentGeneration, -1};
 }
 
-ViewState RovantaEngine::viewState() const
+TrackKey RovantaEngine::currentKey() const
 {
-    ViewState view;
-    view.width = mCanvas ? mCanvas->mW : 1;
-    view.height = mCanvas ? mCanvas->mH : 1;
-    view.zoom = mZoom;
-    view.panX = mPanX;
-    view.panY = mPanY;
-    view.angleX = mAngleX;
-    view.angleY = mAngleY;
-    view.angleZ = mAngleZ;
-    view.rotation = mRotation;
-    return view;
+    return TrackKey{mDocumentGeneration, currentTrack() ? mSelectedTrack : -1};
+}
+
+GeoBox RovantaEngine::projectionBox(Track* track) const
+{
+    const TrackKey key = track == currentTrack() ? currentKey() : trackKey(track);
+    if (key.index < 0)
+        return trackBox(*track);
+    if (key != mProjectionKey) {
+        mProjectionBox = trackBox(*track);
+        mProjectionKey = key;
+    }
+    return mProjectionBox;
 }
 
 void RovantaEngine::project(Track* track, double latitude, double longitude, double elevation, double& x, double& y,
                             bool includePan) const
 {
-    const ViewProjection projection(viewState(), projectionBox(track), track->getWayPoint(0)->getElevation());
+    const ViewProjection projection(mView, projectionBox(track), track->getWayPoint(0)->getElevation());
     projection.project(latitude, longitude, elevation, x, y, includePan);
 }
 

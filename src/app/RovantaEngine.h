@@ -13,15 +13,13 @@
 //   EngineGraph.cpp     the statistics graph under the track view
 //   FileDialogs.cpp     the file chooser for GPX and map files
 //   EngineDialogs.cpp   the dialog's commands and what its end loads
-//   EngineMap.cpp       loading OpenStreetMap files
+//   EngineMap.cpp       loading OpenStreetMap files into the map layer
 //   EngineDownload.cpp  the map of a track without a twin, from the Overpass server
 //   TestTour.cpp        the timed tour of --testmode
 #pragma once
 
 #include "Gpx.h"
-#include "MapCache.h"
-#include "MapView.h"
-#include "OsmMap.h"
+#include "MapLayer.h"
 #include "OsmMapReader.h"
 #include "StatisticsGraph.h"
 #include "TrackFigureCache.h"
@@ -64,6 +62,8 @@ public:
     void toggleOption(GuiCheckBox* checkBox, bool& flag);
     void toggleMaximized();
     void updateMaximizeLabel();
+    // The open document's file name in the window title.
+    void updateWindowTitle();
     // Writes the three view angles into their text fields.
     void updateAngleInputs();
 
@@ -75,7 +75,7 @@ public:
     void loadInitialFile(const std::string& path);
     void loadInitialSample();
     void loadFile(const std::string& path);
-    // False when the document was refused (none, or no tracks): the open one stays.
+    // False, with the status saying so, when the document has no tracks.
     bool adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& path);
     void selectTrack(int index);
     // The file chooser, modal: for a GPX file from the working directory, or
@@ -140,16 +140,14 @@ public:
     // [test tour]
     void runTestStep(AppWindow* aw);
     bool testStepDue() const;
+    // When the tour's next step falls due (the loop wakes for it).
+    Uint32 nextTestStepAt() const;
 
     // [drawing]
     void drawTrack();
     void drawStatistics();
 
-    // [map drawing] The map under the track from its cached image, and the legend.
-    void drawCachedMap(cairo_t* cr, Track* track);
-    void destroyMapCache();
-    void drawMapGeometry(cairo_t* cr, Track* track);
-    void drawMapLegend(cairo_t* cr);
+    const MapLayer& map() const { return mMap; }
     // Draws and shows one frame of the main window now, outside the loop's pace.
     void presentMainWindow();
 
@@ -181,17 +179,9 @@ public:
     GuiCheckBox* mShowMap = nullptr;
     std::unique_ptr<Gpx> mGpx;
     std::string mPath;
-    std::string mMapPath;
-    std::vector<OsmWay> mMapWays;
     std::vector<std::pair<GuiObject*, int>> mRightControls;
     Uint32 mTestChecked;
     unsigned mTestStep = 0;
-    size_t mMapRevision = 0;
-    MapCache mMapCache;
-    // The cache key of the last frame that drew the map: a frame with another
-    // key while the cache does not fit is a moving view (drawn directly, without
-    // names); the first frame at rest renders the cache.
-    MapCacheKey mLastMapKey;
     cairo_surface_t* mFlagStart = nullptr;
     cairo_surface_t* mFlagFinish = nullptr;
     cairo_surface_t* mFlagA = nullptr;
@@ -201,13 +191,9 @@ public:
     int mStatisticMode = 0;
     int mMarkA = -1;
     int mMarkB = -1;
-    int mAngleX = 0;
-    int mAngleY = 0;
-    int mAngleZ = 0;
-    double mZoom = 1.0;
-    double mPanX = 0.0;
-    double mPanY = 0.0;
-    double mRotation = 0.0;
+    // Zoom, pan, angles and rotation of the track view, and its canvas size
+    // (set by layout).
+    ViewState mView;
     double mFreeCursorLatitude = 0.0;
     double mFreeCursorLongitude = 0.0;
     // The five options bound pairwise, in this order, to the check boxes
@@ -222,12 +208,12 @@ public:
     bool mDragging = false;
     bool mOpeningMap = false;
     bool mWindowExpanded = false;
-    mutable Track* mProjectionTrack = nullptr;
-    mutable long mProjectionPointCount = -1;
-    mutable double mProjectionMinLat = 0.0;
-    mutable double mProjectionMaxLat = 0.0;
-    mutable double mProjectionMinLon = 0.0;
-    mutable double mProjectionMaxLon = 0.0;
+    // Counts the documents adopted: with the track index it tells every cache
+    // which track it holds, whatever address a new document's tracks get.
+    size_t mDocumentGeneration = 0;
+    // The box of the track mProjectionKey names, for the projection.
+    mutable TrackKey mProjectionKey;
+    mutable GeoBox mProjectionBox;
     int mRestoreX;
     int mRestoreY;
     int mRestoreWidth = kRestoreWidth;
@@ -239,15 +225,17 @@ private:
     static const int kRestoreWidth = 1100;
     static const int kRestoreHeight = 720;
 
+    // The view takes the track canvas's size, at least one pixel each way.
+    void adoptCanvasSize();
     void openChooser(const std::string& title, const std::string& folder, const std::vector<std::string>& filters);
-    // The cached box of the track (recomputed when the track or its count changes).
+    // The key of a track of the open document (index -1 for any other track),
+    // and of the selected one.
+    TrackKey trackKey(const Track* track) const;
+    TrackKey currentKey() const;
+    // The box of the track, cached by its key.
     GeoBox projectionBox(Track* track) const;
-    ViewState viewState() const;
     // Not const: drawing the scene brings the map cache up to date.
     TrackScene trackScene();
-    MapCacheKey mapCacheKey(Track* track) const;
-    MapView mapView(Track* track) const;
-    bool mapViewMoving(const MapCacheKey& key) const;
 
     // [input] steps of onEvent; each returns true when it consumed the event.
     bool handleSelection(const GuiEvent& ev);
@@ -258,9 +246,6 @@ private:
     bool routeDialogCommand(AppWindow* aw, GuiEvent& ev);
     // modal_closed: load what an accepted file chooser names, then drop the dialog.
     void closeDialog(const GuiEvent& ev);
-    // The track view's canvas size, at least one pixel each way.
-    int canvasWidth() const;
-    int canvasHeight() const;
     // Whole-track and stretch figures of the selected track, kept per track.
     const TrackFigureCache& figures() const;
 
@@ -274,20 +259,21 @@ private:
     std::optional<SDL_Event> mDownloadClose;
 
     std::string mStatusText;
+    // The loaded map, its cached image and its drawing under the track.
+    MapLayer mMap;
     TrackCanvas mTrackCanvas;
     mutable TrackFigureCache mFigures;
     StatisticSeries mStatSeries;
     StatisticGraphCache mGraphCache;
-    const Track* mStatSeriesTrack = nullptr;
-    int mStatSeriesCount = -1;
+    TrackKey mStatSeriesKey;
     // What the graph showed last, so an unchanged graph is not drawn again.
     struct GraphShown {
-        const Track* track = nullptr;
-        int count = -1, mode = -1, cursor = -2, width = 0, height = 0;
+        TrackKey track;
+        int mode = -1, cursor = -2, width = 0, height = 0;
         bool operator==(const GraphShown& o) const
         {
-            return track == o.track && count == o.count && mode == o.mode && cursor == o.cursor &&
-                   width == o.width && height == o.height;
+            return track == o.track && mode == o.mode && cursor == o.cursor && width == o.width &&
+                   height == o.height;
         }
     };
     GraphShown mGraphShown;

@@ -1,5 +1,6 @@
 // Index:
 //   redirectLog            --log: standard streams and SDL's log into one file
+//   fileTheLogWouldEmpty   --log naming a file the viewer reads at start
 //   startViewer            data root to main loop, inside the exception guard
 //   rovantaMain            the order of it all and the exit status
 #include "StartupSequence.h"
@@ -20,8 +21,16 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 const char* const kVersionText = "Rovanta 0.0.0-2-g372c6b9 [DEBUG]";
+
+std::string windowTitleFor(const std::string& documentPath)
+{
+    if (documentPath.empty())
+        return kVersionText;
+    return std::filesystem::u8path(documentPath).filename().u8string() + " – " + kVersionText;
+}
 
 namespace {
 
@@ -36,6 +45,27 @@ bool redirectLog(const std::string& path)
     std::setvbuf(stderr, nullptr, _IONBF, 0);
     SDL_LogSetOutputFunction(DeploymentOptions::log, nullptr);
     return true;
+}
+
+// The file of those the viewer reads at start that the log would empty (the
+// log is opened for writing before any of them is read), or empty.
+std::string fileTheLogWouldEmpty(const StartupOptions& options)
+{
+    std::string exe;
+    try {
+        exe = executableDirectory();
+    } catch (const std::exception&) {
+        // The viewer will not start then; only the arguments remain to check.
+    }
+    StartupOptions absolute = options;
+    for (std::string& file : absolute.files) {
+        std::error_code error;
+        const std::filesystem::path path = std::filesystem::absolute(std::filesystem::u8path(file), error);
+        if (!error)
+            file = path.u8string();
+    }
+    const std::string root = exe.empty() ? std::string() : dataRootFor(exe);
+    return fileNamedByLog(options.log, filesReadAtStart(absolute, root, exe));
 }
 
 int startViewer(int argc, char** argv, StartupOptions& options)
@@ -84,12 +114,20 @@ int startViewer(int argc, char** argv, StartupOptions& options)
 int rovantaMain(int argc, char** argv)
 {
     StartupOptions options;
-    if (!parseStartupOptions(argc, argv, options) || logNamesAFile(options.log, options.files)) {
+    if (!parseStartupOptions(argc, argv, options)) {
         std::fprintf(stderr, "%s\n", kUsageText);
         return 2;
     }
-    if (!options.log.empty() && !redirectLog(options.log))
-        return 2;
+    if (!options.log.empty()) {
+        const std::string read = fileTheLogWouldEmpty(options);
+        if (!read.empty()) {
+            std::fprintf(stderr, "Refusing --log %s: the viewer reads %s at start\n", options.log.c_str(),
+                         read.c_str());
+            return 2;
+        }
+        if (!redirectLog(options.log))
+            return 2;
+    }
     SDL_Log("Rovanta %s", kVersionText);
     return runGuarded(options.testmode, [&] { return startViewer(argc, argv, options); });
 }

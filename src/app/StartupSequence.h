@@ -3,8 +3,13 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 extern const char* const kVersionText;
+
+// The main window's title: "walk.gpx – " and the version text, only the
+// version text without a document.
+std::string windowTitleFor(const std::string& documentPath);
 
 // The whole program; returns the process exit status (0, 1 or 2).
 int rovantaMain(int argc, char** argv);

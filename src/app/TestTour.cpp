@@ -31,7 +31,12 @@ const int kTourHeight = 700;
 bool RovantaEngine::testStepDue() const
 {
     // Once passed, the loop is ending; the tour does not start over.
-    return mTestmode && !mTestPassed && SDL_GetTicks() - mTestChecked >= 400.0 / mTestSpeed;
+    return mTestmode && !mTestPassed && static_cast<Sint32>(SDL_GetTicks() - nextTestStepAt()) >= 0;
+}
+
+Uint32 RovantaEngine::nextTestStepAt() const
+{
+    return mTestChecked + static_cast<Uint32>(400.0 / mTestSpeed);
 }
 
 void RovantaEngine::runTestStep(AppWindow* aw)
@@ -43,7 +48,7 @@ void RovantaEngine::runTestStep(AppWindow* aw)
         const Track* track = currentTrack();
         require(mGpx && mGpx->getTrackCount() > 1 && track && track->getWayPointCount() > 2,
                 "Test GPX tracks missing");
-        require(!mMapWays.empty(), "Test OSM map missing");
+        require(!mMap.ways().empty(), "Test OSM map missing");
         require(loaded(mFlagStart) && loaded(mFlagFinish) && loaded(mFlagA) && loaded(mFlagB), "Flag assets missing");
         break;
     }
@@ -53,7 +58,7 @@ void RovantaEngine::runTestStep(AppWindow* aw)
         break;
     case 2:
         zoomBy(1.25);
-        require(mZoom > 1.0, "Zoom in failed");
+        require(mView.mZoom > 1.0, "Zoom in failed");
         break;
     case 3:
         moveCursor(1);

@@ -187,7 +187,7 @@ char* tidyInput(const char* data, size_t size, bool* refused, const char* caller
 char* tidyFile(const char* filename, bool* refused, const char* caller)
 {
     GpxInputFile input;
-    const std::string problem = input.open(filename);
+    const std::string problem = input.load(filename);
     if (!problem.empty())
     {
         CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "%s, not reading the GPX data", problem.c_str());
@@ -236,13 +236,46 @@ bool isWhiteSpace(const char* text)
     return true;
 }
 
-// Whether the first element called name anywhere below element (the first
-// child included) exists and has a child node; *text receives its text.
+bool isElement(mxml_node_t* node, const char* name)
+{
+    const char* element = mxmlGetType(node) == MXML_ELEMENT ? mxmlGetElement(node) : nullptr;
+    return element && std::strcmp(element, name) == 0;
+}
+
+// The node after node's subtree in document order, staying below top.
+mxml_node_t* afterSubtree(mxml_node_t* node, mxml_node_t* top)
+{
+    while (node != top && !mxmlGetNextSibling(node))
+        node = mxmlGetParent(node);
+    return node == top ? nullptr : mxmlGetNextSibling(node);
+}
+
+bool isPoint(mxml_node_t* node)
+{
+    return isElement(node, "trkpt") || isElement(node, "rtept") || isElement(node, "wpt");
+}
+
+// The first element called name below a point, outside the points nested in
+// it: their fields are theirs. A broken file nests every point in the one
+// before, and searching inside would read the rest of the file per point.
+mxml_node_t* ownField(mxml_node_t* point, const char* name)
+{
+    mxml_node_t* node = mxmlGetFirstChild(point);
+    while (node)
+    {
+        if (isElement(node, name))
+            return node;
+        mxml_node_t* child = isPoint(node) ? nullptr : mxmlGetFirstChild(node);
+        node = child ? child : afterSubtree(node, point);
+    }
+    return nullptr;
+}
+
+// Whether field exists and has a child node; *text receives its text.
 // A CDATA section is what it stands for: the clean-up puts it on a line of
 // its own, and the blanks around it are then indentation, not text.
-bool fieldText(mxml_node_t* element, const char* name, std::string* text)
+bool fieldText(mxml_node_t* field, std::string* text)
 {
-    mxml_node_t* field = mxmlFindElement(element, element, name, nullptr, nullptr, MXML_DESCEND);
     if (!field || !mxmlGetFirstChild(field))
         return false;
     bool hasCdata = false;
@@ -268,23 +301,20 @@ bool fieldText(mxml_node_t* element, const char* name, std::string* text)
     return true;
 }
 
+// A track's or route's field is the first of its name anywhere below it.
+bool containerField(mxml_node_t* element, const char* name, std::string* text)
+{
+    return fieldText(mxmlFindElement(element, element, name, nullptr, nullptr, MXML_DESCEND), text);
+}
+
+bool pointField(mxml_node_t* point, const char* name, std::string* text)
+{
+    return fieldText(ownField(point, name), text);
+}
+
 mxml_node_t* nextBelow(mxml_node_t* previous, mxml_node_t* top, const char* name)
 {
     return mxmlFindElement(previous, top, name, nullptr, nullptr, MXML_DESCEND);
-}
-
-// The node after node's subtree in document order, staying below top.
-mxml_node_t* afterSubtree(mxml_node_t* node, mxml_node_t* top)
-{
-    while (node != top && !mxmlGetNextSibling(node))
-        node = mxmlGetParent(node);
-    return node == top ? nullptr : mxmlGetNextSibling(node);
-}
-
-bool isElement(mxml_node_t* node, const char* name)
-{
-    const char* element = mxmlGetType(node) == MXML_ELEMENT ? mxmlGetElement(node) : nullptr;
-    return element && std::strcmp(element, name) == 0;
 }
 
 // Like nextBelow, but without looking inside elements called owner, whose
@@ -325,16 +355,16 @@ void readPosition(WayPoint* point, mxml_node_t* element)
 void readNameAndNumber(Track* track, mxml_node_t* element)
 {
     std::string text;
-    if (fieldText(element, "name", &text))
+    if (containerField(element, "name", &text))
         track->setTrackName(text);
-    if (fieldText(element, "number", &text))
+    if (containerField(element, "number", &text))
         track->setTrackNumber(text);
 }
 
 void readElevation(WayPoint* point, mxml_node_t* element)
 {
     std::string text;
-    if (fieldText(element, "ele", &text))
+    if (pointField(element, "ele", &text))
         point->setElevation(ParseXmlDouble(text.c_str()));
 }
 } // namespace
@@ -352,7 +382,7 @@ bool AnalyzeTrackPoints(Track* track, mxml_node_t* node)
         readPosition(point, trkpt);
         readElevation(point, trkpt);
         std::string time;
-        if (fieldText(trkpt, "time", &time))
+        if (pointField(trkpt, "time", &time))
         {
             point->setTime(time);
             point->setSecond(ParseGpxTime(time));
@@ -437,17 +467,17 @@ bool AnalyzeWaypoints(Gpx* gpx, mxml_node_t* node)
         WayPoint* point = new WayPoint();
         readPosition(point, wpt);
         std::string text;
-        if (fieldText(wpt, "name", &text))
+        if (pointField(wpt, "name", &text))
         {
             CV_DEBUG_INFO("Name: %s", cvDebugEscape(text).c_str());
             point->setName(text);
         }
-        if (fieldText(wpt, "cmt", &text))
+        if (pointField(wpt, "cmt", &text))
         {
             CV_DEBUG_INFO("Cmt: %s", cvDebugEscape(text).c_str());
             point->setComment(text);
         }
-        if (fieldText(wpt, "desc", &text))
+        if (pointField(wpt, "desc", &text))
         {
             CV_DEBUG_INFO("Desc: %s", cvDebugEscape(text).c_str());
             point->setDescription(text);
@@ -479,6 +509,70 @@ void replaceUnreadableBytes(char* text)
     }
 }
 
+// The end of the construct starting at p that runs up to close (a section,
+// comment or instruction), or of a tag, whose quoted values may hold '>'.
+const char* constructEnd(const char* p, const char* close)
+{
+    if (close)
+    {
+        const char* end = std::strstr(p, close);
+        return end ? end + std::strlen(close) : p + std::strlen(p);
+    }
+    char quote = 0;
+    for (++p; *p; ++p)
+    {
+        if (quote)
+            quote = *p == quote ? 0 : quote;
+        else if (*p == '"' || *p == '\'')
+            quote = *p;
+        else if (*p == '>')
+            return p + 1;
+    }
+    return p;
+}
+
+// Mini-XML takes the empty comment "<!---->", which is well-formed, for one
+// that never ends and loses the rest of the document; a comment holding a
+// blank means the same to the walk. Sections, instructions, other comments
+// and tags are copied as they are, so text that merely looks like an empty
+// comment inside them stays. Returns the text, or a new[] copy in its place.
+char* fillEmptyComments(char* text)
+{
+    static const char kEmpty[] = "<!---->";
+    if (!std::strstr(text, kEmpty))
+        return text;
+    std::string out;
+    for (const char* p = text; *p;)
+    {
+        const char* end = nullptr;
+        if (*p != '<')
+        {
+            const char* next = std::strchr(p, '<');
+            end = next ? next : p + std::strlen(p);
+        }
+        else if (std::strncmp(p, kEmpty, sizeof kEmpty - 1) == 0)
+        {
+            out += "<!-- -->";
+            p += sizeof kEmpty - 1;
+            continue;
+        }
+        else if (std::strncmp(p, "<![CDATA[", 9) == 0)
+            end = constructEnd(p + 9, "]]>");
+        else if (std::strncmp(p, "<!--", 4) == 0)
+            end = constructEnd(p + 4, "-->");
+        else if (std::strncmp(p, "<?", 2) == 0)
+            end = constructEnd(p + 2, "?>");
+        else
+            end = constructEnd(p, nullptr);
+        out.append(p, static_cast<size_t>(end - p));
+        p = end;
+    }
+    delete[] text;
+    char* copy = new char[out.size() + 1];
+    std::memcpy(copy, out.c_str(), out.size() + 1);
+    return copy;
+}
+
 // Mini-XML's own complaints about the text, as warnings in the reader's log
 // rather than bare lines on standard error; they quote the file's names.
 void logMxmlError(const char* message)
@@ -490,6 +584,7 @@ void logMxmlError(const char* message)
 Gpx* readCleaned(char* cleaned, bool logMissingGpx, const char* caller)
 {
     replaceUnreadableBytes(cleaned);
+    cleaned = fillEmptyComments(cleaned);
     mxmlSetErrorCallback(logMxmlError);
     // A synthetic top node takes every top-level node, so comments before or
     // after <gpx> in a file without declaration do not make the load fail.
@@ -585,7 +680,7 @@ Gpx* AnalyzeXmlFile(const char* filename)
 {
     CV_DEBUG_INFO("Loading XML/GPX file \"%s\"", cvDebugEscape(filename).c_str());
     GpxInputFile input;
-    const std::string problem = input.open(filename);
+    const std::string problem = input.load(filename);
     if (!problem.empty())
     {
         CV_DEBUG_ERROR("%s, not reading the GPX data", problem.c_str());

@@ -5,8 +5,9 @@
 // The rules mirror the walk over the cleaned tree: tracks, routes and way
 // points are taken at any depth below the first gpx element; a track point
 // belongs to its innermost track when a segment lies between them; a route
-// point to its innermost route; a field (name, number, ele, time, cmt, desc)
-// of an element is the first one in document order anywhere below it. The
+// point to its innermost route; a field (name, number) of a track or route
+// is the first one in document order anywhere below it, a field (name, ele,
+// time, cmt, desc) of a point the first below it outside nested points. The
 // clean-up collapses each run of blanks in text to one and trims the ends,
 // keeps CDATA sections as they are and attribute values literally.
 #include "GpxDirectReader.h"
@@ -230,13 +231,6 @@ struct TrackBuild
     std::vector<int> segmentPoints; // points per segment, for the log
 };
 
-// An element still waiting for one of its fields.
-struct Target
-{
-    Track* track;    // a track or route (name, number)
-    WayPoint* point; // a point (ele, time) or way point (name, cmt, desc)
-};
-
 struct Frame
 {
     const char* name;
@@ -245,7 +239,10 @@ struct Frame
     int segment;
     int route;
     bool endsGpx;
-    uint32_t marks[kSlotCount];
+    bool endsPoint;
+    uint32_t marks[kSlotCount]; // tracks and routes waiting for a field
+    WayPoint* point;            // for a point: the enclosing point, whose
+    unsigned pointWaits;        // fields are read again after this one
 };
 
 // ---- parser --------------------------------------------------------------
@@ -306,7 +303,14 @@ private:
     std::vector<TrackBuild> mTracks;
     std::vector<TrackBuild> mRoutes;
     std::vector<WayPoint*> mWayPoints;
-    std::vector<Target> mWaiting[kSlotCount];
+    // Tracks and routes still waiting for a field; a field below them is
+    // theirs at any depth.
+    std::vector<Track*> mWaiting[kSlotCount];
+    // The innermost open point (null when it is not read) and the slots it
+    // still waits for: a point's fields are its own, not those of a point
+    // nested in it.
+    WayPoint* mPoint = nullptr;
+    unsigned mPointWaits = 0;
 };
 
 DirectReader::~DirectReader()
@@ -827,7 +831,13 @@ void DirectReader::readPosition(WayPoint* point, const std::string* values, cons
 void DirectReader::open(Kind kind, const char* elementName, size_t length, const std::string* values,
                         const bool* given)
 {
-    Frame frame{elementName, length, mTrack, mSegment, mRoute, false, {}};
+    Frame frame{elementName, length, mTrack, mSegment, mRoute, false, false, {}, mPoint, mPointWaits};
+    if (kind == Kind::Trkpt || kind == Kind::Rtept || kind == Kind::Wpt)
+    {
+        frame.endsPoint = true;
+        mPoint = nullptr;
+        mPointWaits = 0;
+    }
     for (int slot = 0; slot < kSlotCount; ++slot)
         frame.marks[slot] = static_cast<uint32_t>(mWaiting[slot].size());
     switch (kind)
@@ -859,8 +869,8 @@ void DirectReader::open(Kind kind, const char* elementName, size_t length, const
         mTracks.push_back({new Track(), {}});
         mTrack = static_cast<int>(mTracks.size()) - 1;
         mSegment = -1;
-        mWaiting[kName].push_back({mTracks.back().track, nullptr});
-        mWaiting[kNumber].push_back({mTracks.back().track, nullptr});
+        mWaiting[kName].push_back(mTracks.back().track);
+        mWaiting[kNumber].push_back(mTracks.back().track);
         break;
     case Kind::Trkseg:
         if (mTrack >= 0 && mSegment < 0)
@@ -876,15 +886,15 @@ void DirectReader::open(Kind kind, const char* elementName, size_t length, const
             readPosition(point, values, given);
             mTracks[mTrack].track->addWayPoint(point);
             ++mTracks[mTrack].segmentPoints[mSegment];
-            mWaiting[kEle].push_back({nullptr, point});
-            mWaiting[kTime].push_back({nullptr, point});
+            mPoint = point;
+            mPointWaits = 1u << kEle | 1u << kTime;
         }
         break;
     case Kind::Rte:
         mRoutes.push_back({new Track(), {0}});
         mRoute = static_cast<int>(mRoutes.size()) - 1;
-        mWaiting[kName].push_back({mRoutes.back().track, nullptr});
-        mWaiting[kNumber].push_back({mRoutes.back().track, nullptr});
+        mWaiting[kName].push_back(mRoutes.back().track);
+        mWaiting[kNumber].push_back(mRoutes.back().track);
         break;
     case Kind::Rtept:
         if (mRoute >= 0)
@@ -893,7 +903,8 @@ void DirectReader::open(Kind kind, const char* elementName, size_t length, const
             readPosition(point, values, given);
             mRoutes[mRoute].track->addWayPoint(point);
             ++mRoutes[mRoute].segmentPoints[0];
-            mWaiting[kEle].push_back({nullptr, point});
+            mPoint = point;
+            mPointWaits = 1u << kEle;
         }
         break;
     case Kind::Wpt:
@@ -901,9 +912,8 @@ void DirectReader::open(Kind kind, const char* elementName, size_t length, const
         WayPoint* point = new WayPoint();
         readPosition(point, values, given);
         mWayPoints.push_back(point);
-        mWaiting[kName].push_back({nullptr, point});
-        mWaiting[kCmt].push_back({nullptr, point});
-        mWaiting[kDesc].push_back({nullptr, point});
+        mPoint = point;
+        mPointWaits = 1u << kName | 1u << kCmt | 1u << kDesc;
         break;
     }
     case Kind::Other:
@@ -919,6 +929,11 @@ void DirectReader::close()
     mTrack = frame.track;
     mSegment = frame.segment;
     mRoute = frame.route;
+    if (frame.endsPoint)
+    {
+        mPoint = frame.point;
+        mPointWaits = frame.pointWaits;
+    }
     // Whatever still waits from this element on has no such field.
     for (int slot = 0; slot < kSlotCount; ++slot)
         if (mWaiting[slot].size() > frame.marks[slot])
@@ -928,41 +943,45 @@ void DirectReader::close()
     mStack.pop_back();
 }
 
-// The field is the first of its name below every element still waiting for
-// one; a field without content still is that first one.
+// The field is the first of its name below every track or route still
+// waiting for one, and the innermost point's own when it waits for it; a
+// field without content still is that first one.
 void DirectReader::fill(int slot, const std::string& value, bool present)
 {
-    std::vector<Target>& waiting = mWaiting[slot];
+    std::vector<Track*>& waiting = mWaiting[slot];
     if (present)
-        for (const Target& target : waiting)
+        for (Track* track : waiting)
         {
-            switch (slot)
-            {
-            case kName:
-                if (target.track)
-                    target.track->setTrackName(value);
-                else
-                    target.point->setName(value);
-                break;
-            case kNumber:
-                target.track->setTrackNumber(value);
-                break;
-            case kEle:
-                target.point->setElevation(ParseXmlDouble(value.c_str()));
-                break;
-            case kTime:
-                target.point->setTime(value);
-                target.point->setSecond(ParseGpxTime(value));
-                break;
-            case kCmt:
-                target.point->setComment(value);
-                break;
-            case kDesc:
-                target.point->setDescription(value);
-                break;
-            }
+            if (slot == kName)
+                track->setTrackName(value);
+            else
+                track->setTrackNumber(value);
         }
     waiting.clear();
+    if (!(mPointWaits & 1u << slot))
+        return;
+    mPointWaits &= ~(1u << slot);
+    if (!present)
+        return;
+    switch (slot)
+    {
+    case kName:
+        mPoint->setName(value);
+        break;
+    case kEle:
+        mPoint->setElevation(ParseXmlDouble(value.c_str()));
+        break;
+    case kTime:
+        mPoint->setTime(value);
+        mPoint->setSecond(ParseGpxTime(value));
+        break;
+    case kCmt:
+        mPoint->setComment(value);
+        break;
+    case kDesc:
+        mPoint->setDescription(value);
+        break;
+    }
 }
 
 Gpx* DirectReader::takeDocument(bool logMissingGpx)

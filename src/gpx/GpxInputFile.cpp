@@ -11,34 +11,73 @@
 
 GpxInputFile::~GpxInputFile()
 {
-    if (mMapping)
-        munmap(mMapping, mSize);
+    closeFile();
+    if (mBuffer)
+        munmap(mBuffer, mFileSize);
+}
+
+void GpxInputFile::closeFile()
+{
+    if (mFd >= 0)
+        close(mFd);
+    mFd = -1;
+}
+
+std::string GpxInputFile::load(const char* filename)
+{
+    const std::string problem = open(filename);
+    return problem.empty() ? read() : problem;
 }
 
 std::string GpxInputFile::open(const char* filename)
 {
-    const int fd = ::open(filename, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    mFd = ::open(filename, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (mFd < 0)
         return std::string("Cannot open the file (") + std::strerror(errno) + ")";
     struct stat info = {};
     std::string problem;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    if (fstat(mFd, &info) != 0 || !S_ISREG(info.st_mode))
         problem = "Not a regular file";
     else if (static_cast<unsigned long long>(info.st_size) > kGpxMaxFileSize)
         problem = "File larger than " + std::to_string(kGpxMaxFileSize >> 20) + " MiB";
-    else if (info.st_size > 0)
+    else
+        mFileSize = static_cast<size_t>(info.st_size);
+    if (!problem.empty())
+        closeFile();
+    return problem;
+}
+
+std::string GpxInputFile::read()
+{
+    if (mFd < 0 || mFileSize == 0)
     {
-        void* mapping = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-        if (mapping == MAP_FAILED)
-            problem = std::string("Cannot map the file (") + std::strerror(errno) + ")";
-        else
-        {
-            mMapping = mapping;
-            mData = static_cast<const char*>(mapping);
-            mSize = static_cast<size_t>(info.st_size);
-            madvise(mapping, mSize, MADV_SEQUENTIAL);
-        }
+        closeFile();
+        return std::string();
     }
-    close(fd);
+    void* buffer = mmap(nullptr, mFileSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (buffer == MAP_FAILED)
+    {
+        closeFile();
+        return "Out of memory";
+    }
+    mBuffer = buffer;
+    char* out = static_cast<char*>(buffer);
+    size_t done = 0;
+    std::string problem;
+    while (done < mFileSize && problem.empty())
+    {
+        const ssize_t got = ::read(mFd, out + done, mFileSize - done);
+        if (got > 0)
+            done += static_cast<size_t>(got);
+        else if (got == 0)
+            problem = "The file became shorter while it was read";
+        else if (errno != EINTR)
+            problem = std::string("Cannot read the file (") + std::strerror(errno) + ")";
+    }
+    closeFile();
+    if (!problem.empty())
+        return problem;
+    mData = out;
+    mSize = mFileSize;
     return problem;
 }

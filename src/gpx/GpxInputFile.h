@@ -1,6 +1,9 @@
-// A GPX file mapped into memory for reading: only a regular file (a device or
-// a pipe would be read for ever) of at most kGpxMaxFileSize bytes. The mapping
-// is not heap and goes back to the system as soon as the reader is done.
+// A GPX file read into memory: only a regular file (a device or a pipe would
+// be read for ever) of at most kGpxMaxFileSize bytes, read at the size it had
+// when opened. The bytes are copied with read() rather than mapped, so a file
+// cut short by another program meanwhile gives an error, not a bus error on
+// the missing pages. The buffer is not heap and goes back to the system as
+// soon as the reader is done.
 #pragma once
 
 #include <cstddef>
@@ -14,13 +17,23 @@ public:
     GpxInputFile(const GpxInputFile&) = delete;
     GpxInputFile& operator=(const GpxInputFile&) = delete;
 
-    // Empty when the file is mapped, else why it is not read.
+    // open() then read(): empty when the whole file is in memory, else why
+    // it is not read.
+    std::string load(const char* filename);
+    // Opens the file and takes its size; empty when it may be read.
     std::string open(const char* filename);
+    // Reads the size taken by open(); empty when all of it came.
+    std::string read();
+
     const char* data() const { return mData; }
     size_t size() const { return mSize; }
 
 private:
+    void closeFile();
+
     const char* mData = "";
     size_t mSize = 0;
-    void* mMapping = nullptr;
+    size_t mFileSize = 0; // as open() found it
+    void* mBuffer = nullptr;
+    int mFd = -1;
 };

@@ -7,8 +7,13 @@ void WayPoint::setLatitude(double latitude) { mLatitude = latitude; }
 double WayPoint::getLatitude() const { return mLatitude; }
 void WayPoint::setLongitude(double longitude) { mLongitude = longitude; }
 double WayPoint::getLongitude() const { return mLongitude; }
-void WayPoint::setElevation(double elevation) { mElevation = elevation; }
+void WayPoint::setElevation(double elevation)
+{
+    mElevation = elevation;
+    mHasElevation = true;
+}
 double WayPoint::getElevation() const { return mElevation; }
+bool WayPoint::hasElevation() const { return mHasElevation; }
 void WayPoint::setSecond(int64_t second) { mSecond = second; }
 int64_t WayPoint::getSecond() const { return mSecond; }
 void WayPoint::setTime(const std::string& time) { mTime = time; }

@@ -16,8 +16,11 @@ public:
     double getLatitude() const;
     void setLongitude(double longitude);
     double getLongitude() const;
+    // Setting an elevation marks the point as having one; a point whose file
+    // gave none keeps 0 and says so.
     void setElevation(double elevation);
     double getElevation() const;
+    bool hasElevation() const;
     // Seconds since 1970-01-01 00:00 UTC; 0 means no time, -1 an unreadable one.
     void setSecond(int64_t second);
     int64_t getSecond() const;
@@ -39,4 +42,5 @@ private:
     std::string mName;
     std::string mComment;
     std::string mDescription;
+    bool mHasElevation = false;
 };

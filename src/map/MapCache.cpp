@@ -2,6 +2,16 @@
 
 #include <cmath>
 
+bool operator==(const MapCacheKey& a, const MapCacheKey& b)
+{
+    return a.track == b.track && a.view == b.view && a.revision == b.revision;
+}
+
+bool operator!=(const MapCacheKey& a, const MapCacheKey& b)
+{
+    return !(a == b);
+}
+
 MapCache::~MapCache()
 {
     destroy();
@@ -9,12 +19,12 @@ MapCache::~MapCache()
 
 bool MapCache::isReusableFor(const MapCacheKey& key) const
 {
-    return mSurface && key.track == mKey.track && key.width == mKey.width &&
-           key.height == mKey.height && key.zoom == mKey.zoom && key.angleX == mKey.angleX &&
-           key.angleY == mKey.angleY && key.angleZ == mKey.angleZ &&
-           key.rotation == mKey.rotation && key.revision == mKey.revision &&
-           std::fabs(key.panX - mKey.panX) <= 0.8 * key.width &&
-           std::fabs(key.panY - mKey.panY) <= 0.8 * key.height;
+    const ViewState& a = key.view;
+    const ViewState& b = mKey.view;
+    return mSurface && key.track == mKey.track && key.revision == mKey.revision && a.mWidth == b.mWidth &&
+           a.mHeight == b.mHeight && a.mZoom == b.mZoom && a.mAngleX == b.mAngleX && a.mAngleY == b.mAngleY &&
+           a.mAngleZ == b.mAngleZ && a.mRotation == b.mRotation && std::fabs(a.mPanX - b.mPanX) <= 0.8 * a.mWidth &&
+           std::fabs(a.mPanY - b.mPanY) <= 0.8 * a.mHeight;
 }
 
 bool MapCache::draw(cairo_t* cr, const MapCacheKey& key, const Render& render)
@@ -27,8 +37,8 @@ bool MapCache::draw(cairo_t* cr, const MapCacheKey& key, const Render& render)
     if (cairo_surface_status(mSurface) != CAIRO_STATUS_SUCCESS)
         return rebuilt;
     cairo_save(cr);
-    cairo_set_source_surface(cr, mSurface, -key.width + (key.panX - mKey.panX),
-                             -key.height + (key.panY - mKey.panY));
+    cairo_set_source_surface(cr, mSurface, -key.view.mWidth + (key.view.mPanX - mKey.view.mPanX),
+                             -key.view.mHeight + (key.view.mPanY - mKey.view.mPanY));
     cairo_paint(cr);
     cairo_restore(cr);
     return rebuilt;
@@ -47,14 +57,14 @@ void MapCache::rebuild(const MapCacheKey& key, const Render& render)
     mKey = key;
     // An image cairo cannot make is an error surface: the canvas shows no map
     // until the key changes.
-    mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 3 * key.width, 3 * key.height);
+    mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 3 * key.view.mWidth, 3 * key.view.mHeight);
     if (cairo_surface_status(mSurface) != CAIRO_STATUS_SUCCESS)
         return;
     cairo_t* context = cairo_create(mSurface);
     cairo_set_operator(context, CAIRO_OPERATOR_CLEAR);
     cairo_paint(context);
     cairo_set_operator(context, CAIRO_OPERATOR_OVER);
-    cairo_translate(context, key.width, key.height);
+    cairo_translate(context, key.view.mWidth, key.view.mHeight);
     render(context);
     cairo_destroy(context);
 }

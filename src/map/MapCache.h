@@ -2,6 +2,9 @@
 // pans a little and rendered again on any other change of its key.
 #pragma once
 
+#include "TrackKey.h"
+#include "ViewProjection.h"
+
 #include <cairo.h>
 
 #include <cstddef>
@@ -10,15 +13,14 @@
 
 struct MapCacheKey
 {
-    const void* track = nullptr;  // identity of the track the map is projected for
-    int width = 0;                // canvas size W, H
-    int height = 0;
-    double zoom = 1.0;
-    int angleX = 0, angleY = 0, angleZ = 0;
-    double rotation = 0.0;
+    TrackKey track;  // the track the map is projected for
+    ViewState view;
     size_t revision = std::numeric_limits<size_t>::max();  // never the first map's 0
-    double panX = 0.0, panY = 0.0;
 };
+
+// Equal in every part, the pan included (NaN never matches).
+bool operator==(const MapCacheKey& a, const MapCacheKey& b);
+bool operator!=(const MapCacheKey& a, const MapCacheKey& b);
 
 class MapCache
 {
@@ -32,8 +34,8 @@ public:
     MapCache& operator=(const MapCache&) = delete;
     ~MapCache();
 
-    // Same track, size, zoom, angles, rotation and revision (exactly; NaN never
-    // matches), and the pan within 0.8 canvas sizes of the rendered one.
+    // Same track, canvas size, zoom, angles, rotation and revision (exactly;
+    // NaN never matches), and the pan within 0.8 canvas sizes of the rendered one.
     bool isReusableFor(const MapCacheKey& key) const;
 
     // Rebuilds the image unless it is reusable for `key`, then paints it into

@@ -1,7 +1,7 @@
 // What the map drawing needs to know about the view: the canvas size, the
-// zoom and the mapping from a map position to canvas pixels. The engine fills
-// it from its own projection (ground plane, pan included), so the drawing
-// itself knows nothing of tracks or angles.
+// zoom and the mapping from a map position to canvas pixels. The map layer
+// fills it from the track view's projection (ground plane, pan included), so
+// the drawing itself knows nothing of tracks or angles.
 #pragma once
 
 #include <functional>

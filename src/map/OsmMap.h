@@ -24,3 +24,18 @@ struct OsmWay
     bool tunnel = false;
     int layer = 0;  // clamped to -10..10
 };
+
+// A latitude/longitude box, edges included.
+struct OsmBox
+{
+    double south = 0.0, west = 0.0, north = 0.0, east = 0.0;
+
+    bool contains(const OsmPoint& p) const
+    {
+        return p.latitude >= south && p.latitude <= north && p.longitude >= west && p.longitude <= east;
+    }
+    bool contains(const OsmBox& b) const
+    {
+        return b.south >= south && b.north <= north && b.west >= west && b.east <= east;
+    }
+};

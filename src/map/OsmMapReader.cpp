@@ -2,26 +2,16 @@
 
 #include "OsmText.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
 #include <string_view>
-#include <unordered_map>
-#include <utility>
+#include <vector>
 
 namespace {
 
 const size_t kReadChunk = 1 << 20;
-const int kMaxLayer = 10;
 
 bool isBlank(char c)
 {
@@ -206,34 +196,21 @@ double parseNumber(std::string_view text)
     return value;
 }
 
-// "1;2" gives 1, "-3" gives -3, "15" gives 10, "x" gives 0; huge values saturate.
-int parseLayer(const std::string& text)
-{
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i])))
-        return 0;
-    long value = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && value <= kMaxLayer)
-        value = value * 10 + (text[i++] - '0');
-    value = std::min<long>(value, kMaxLayer);
-    return static_cast<int>(negative ? -value : value);
-}
-
 bool contains(std::string_view line, std::string_view what)
 {
     return line.find(what) != std::string_view::npos;
 }
 
+// Turns lines into elements for the sink.
 class Scanner
 {
 public:
+    explicit Scanner(OsmElementSink& sink) : mSink(sink) {}
+
     void line(std::string_view text)
     {
+        if (!mSawOsm && isOsmStart(text))
+            mSawOsm = true;
         if (!mInWay && contains(text, "<node ")) {
             node(text);
         } else if (contains(text, "<way ")) {
@@ -249,20 +226,27 @@ public:
             if (!key.empty())
                 mTags[std::move(key)] = decode(rawAttribute(text, "v"));
         } else if (mInWay && contains(text, "</way>")) {
-            finishWay();
+            if (mSink.wantsWay(mReferences))
+                mSink.way(mReferences, mTags);
             mInWay = false;
         }
     }
 
-    OsmMapData take()
-    {
-        OsmMapData data;
-        data.nodeCount = mNodes.size();
-        data.ways = std::move(mWays);
-        return data;
-    }
+    bool sawOsm() const { return mSawOsm; }
 
 private:
+    // The document element: "<osm" then a blank, '>', '/' or the line's end.
+    static bool isOsmStart(std::string_view text)
+    {
+        for (size_t at = text.find("<osm"); at != std::string_view::npos; at = text.find("<osm", at + 1)) {
+            const size_t next = at + 4;
+            if (next == text.size() || isBlank(text[next]) || text[next] == '>' || text[next] == '/' ||
+                text[next] == '\r')
+                return true;
+        }
+        return false;
+    }
+
     void node(std::string_view text)
     {
         const std::string_view id = rawAttribute(text, "id");
@@ -270,91 +254,19 @@ private:
         const std::string_view lon = rawAttribute(text, "lon");
         if (id.empty() || lat.empty() || lon.empty())
             return;
-        OsmPoint& point = mNodes[parseId(id)];
+        const int64_t key = parseId(id);
+        OsmPoint point;
         point.latitude = parseNumber(lat);
         point.longitude = parseNumber(lon);
+        mSink.node(key, point);
     }
 
-    void finishWay()
-    {
-        OsmWay way;
-        way.feature = classifyOsmWay(mTags);
-        if (way.feature == OsmFeature::None)
-            return;
-        way.name = osmTag(mTags, "name:de");
-        if (way.name.empty())
-            way.name = osmTag(mTags, "name");
-        way.area = mReferences.size() >= 3 && mReferences.front() == mReferences.back();
-        way.boundary = !osmTag(mTags, "boundary").empty();
-        const std::string bridge = osmTag(mTags, "bridge");
-        way.bridge = bridge == "yes" || bridge == "viaduct";
-        way.tunnel = osmTagIs(mTags, "tunnel", "yes");
-        way.layer = parseLayer(osmTag(mTags, "layer"));
-        way.points.reserve(mReferences.size());
-        for (int64_t ref : mReferences) {
-            const auto it = mNodes.find(ref);
-            if (it != mNodes.end())
-                way.points.push_back(it->second);
-        }
-        if (way.points.size() < 2)
-            return;
-        way.points.shrink_to_fit();
-        mWays.push_back(std::move(way));
-    }
-
-    std::unordered_map<int64_t, OsmPoint> mNodes;
-    std::vector<OsmWay> mWays;
+    OsmElementSink& mSink;
     std::vector<int64_t> mReferences;
     OsmTags mTags;
     bool mInWay = false;
+    bool mSawOsm = false;
 };
-
-class FileHandle
-{
-public:
-    // Non-blocking, so opening a FIFO without a writer cannot stall the viewer;
-    // only regular files are read, where the flag changes nothing.
-    explicit FileHandle(const std::string& path) : mFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
-    ~FileHandle()
-    {
-        if (mFd >= 0)
-            ::close(mFd);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int fd() const { return mFd; }
-
-private:
-    int mFd;
-};
-
-// Feeds every line of the file to the scanner; throws on a read error.
-void scanFile(int fd, off_t expectedSize, Scanner& scanner)
-{
-    std::string buffer;
-    std::string chunk(kReadChunk, '\0');
-    off_t total = 0;
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            throw std::runtime_error(std::string(osmTr("read error: ")) + std::strerror(errno));
-        }
-        if (got == 0)
-            break;
-        total += got;
-        buffer.append(chunk.data(), static_cast<size_t>(got));
-        size_t start = 0;
-        for (size_t nl; (nl = buffer.find('\n', start)) != std::string::npos; start = nl + 1)
-            scanner.line(std::string_view(buffer).substr(start, nl - start));
-        buffer.erase(0, start);
-    }
-    if (!buffer.empty())
-        scanner.line(buffer);
-    if (total < expectedSize)
-        throw std::runtime_error(osmTr("the file became shorter while it was read"));
-}
 
 } // namespace
 
@@ -373,23 +285,26 @@ std::string xmlDecodeText(const std::string& raw)
     return decode(raw);
 }
 
-bool readOsmMapFile(const std::string& path, OsmMapData& out, std::string& error)
+void scanOsmXml(OsmInput& input, OsmElementSink& sink)
 {
-    FileHandle file(path);
-    struct stat info {};
-    if (file.fd() < 0 || ::fstat(file.fd(), &info) != 0) {
-        error = std::string(osmTr("Could not open OSM map: ")) + path;
-        return false;
+    Scanner scanner(sink);
+    std::string buffer;
+    size_t searched = 0;  // bytes of buffer known to hold no line break
+    while (!sink.done()) {
+        const size_t have = buffer.size();
+        buffer.resize(have + kReadChunk);
+        const size_t got = input.read(buffer.data() + have, kReadChunk);
+        buffer.resize(have + got);
+        if (got == 0)
+            break;
+        size_t start = 0;
+        for (size_t nl; !sink.done() && (nl = buffer.find('\n', searched)) != std::string::npos; searched = start = nl + 1)
+            scanner.line(std::string_view(buffer).substr(start, nl - start));
+        buffer.erase(0, start);
+        searched = buffer.size();
     }
-    try {
-        if (!S_ISREG(info.st_mode))
-            throw std::runtime_error(osmTr("not a regular file"));
-        Scanner scanner;
-        scanFile(file.fd(), info.st_size, scanner);
-        out = scanner.take();
-        return true;
-    } catch (const std::exception& e) {
-        error = std::string(osmTr("Invalid OSM map: ")) + e.what();
-        return false;
-    }
+    if (!buffer.empty() && !sink.done())
+        scanner.line(buffer);
+    if (!scanner.sawOsm())
+        throw std::runtime_error(osmTr("no <osm> element"));
 }

@@ -1,23 +1,40 @@
-// The OSM XML reader: a line scanner, not an XML parser. Each line is tested
-// for one node, way start, node reference, tag or way end; everything else is
-// ignored. Only ways that classify as a map feature are kept.
+// Reading OpenStreetMap files: OSM XML (plain, gzip or bzip2) and .osm.pbf,
+// told apart by their content. Only ways that classify as a map feature are
+// kept. A large map can be cut to the area around a track.
+//
+// The XML reader is a line scanner, not an XML parser: each line is tested for
+// one node, way start, node reference, tag or way end; everything else is
+// ignored.
 #pragma once
 
-#include "OsmMap.h"
+#include "OsmCollect.h"
+#include "OsmInput.h"
 
-#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
-#include <vector>
 
-struct OsmMapData
+// Files larger than this are cut to the area around the track, when there is one.
+inline constexpr uint64_t kOsmCutAbove = 64ull << 20;
+
+struct OsmReadOptions
 {
-    std::vector<OsmWay> ways;
-    size_t nodeCount = 0;  // node ids stored while reading
+    std::optional<OsmBox> track;  // the selected track's box
+    uint64_t cutAbove = kOsmCutAbove;
 };
 
 // Reads the file at `path`. On failure `error` is the status text ("Could not
 // open OSM map: ..." or "Invalid OSM map: ...") and `out` is left untouched.
-bool readOsmMapFile(const std::string& path, OsmMapData& out, std::string& error);
+bool readOsmMapFile(const std::string& path, OsmMapData& out, std::string& error,
+                    const OsmReadOptions& options = {});
+// The same for a map held in memory (the error names no file).
+bool readOsmMapBytes(std::string_view bytes, OsmMapData& out, std::string& error,
+                     const OsmReadOptions& options = {});
+
+// The XML line scanner: every line of the stream to the sink, until it is
+// done. Throws std::runtime_error when the stream held no <osm> element, or
+// what the conversions throw.
+void scanOsmXml(OsmInput& input, OsmElementSink& sink);
 
 // The value of attribute `name` in `line`, decoded, or "" when it is absent.
 // The name must stand at an attribute boundary (after a blank or tab), with

@@ -41,15 +41,19 @@ std::vector<InfoRow> buildInfoRows(const Gpx& gpx, const Track& track, int markA
     const int n = track.getWayPointCount();
     TrackFigures f;
     if (cache ? cache->whole(f) : computeTrackFigures(&track, f)) {
-        add(2, 20, "Start time", formatClockTime(track.getWayPoint(0)->getTime()));
-        add(2, 21, "Stop time", formatClockTime(track.getWayPoint(n - 1)->getTime()));
-        add(2, 22, "Min. height", formatDecimal(f.minElevation, 0, " m"));
-        add(2, 23, "Max. height", formatDecimal(f.maxElevation, 0, " m"));
-        add(2, 24, "Min. speed", formatDecimal(f.minSpeed, 1, " km/h"));
-        add(2, 25, "Max. speed", formatDecimal(f.maxSpeed, 1, " km/h"));
-        add(2, 26, "Duration", formatDuration(static_cast<long>(f.duration)));
+        StartStopText times{kNoFigure, kNoFigure};
+        if (f.firstTimed >= 0)
+            times = formatStartStop(track.getWayPoint(f.firstTimed)->getTime(),
+                                    track.getWayPoint(f.lastTimed)->getTime());
+        add(2, 20, "Start time", times.start);
+        add(2, 21, "Stop time", times.stop);
+        add(2, 22, "Min. height", formatFigure(f.minElevation, 0, " m"));
+        add(2, 23, "Max. height", formatFigure(f.maxElevation, 0, " m"));
+        add(2, 24, "Min. speed", formatFigure(f.minSpeed, 1, " km/h"));
+        add(2, 25, "Max. speed", formatFigure(f.maxSpeed, 1, " km/h"));
+        add(2, 26, "Duration", formatDurationFigure(f.duration));
         add(2, 27, "Distance", formatDecimal(f.distance / 1000.0, 2, " km"));
-        add(2, 28, "Average", formatDecimal(f.averageSpeed(), 1, " km/h"));
+        add(2, 28, "Average", formatFigure(f.averageSpeed(), 1, " km/h"));
         add(2, 29, "Waypoints", std::to_string(n));
     }
 
@@ -58,9 +62,9 @@ std::vector<InfoRow> buildInfoRows(const Gpx& gpx, const Track& track, int markA
     add(3, 31, "Waypoint B", markText(markB));
     StretchFigures ab;
     if (cache ? cache->stretch(markA, markB, ab) : computeStretchFigures(&track, markA, markB, ab)) {
-        add(3, 32, "Duration", formatDuration(static_cast<long>(ab.duration)));
+        add(3, 32, "Duration", formatDurationFigure(ab.duration));
         add(3, 33, "Distance", formatDecimal(ab.distance / 1000.0, 2, " km"));
-        add(3, 34, "Average", formatDecimal(ab.averageSpeed(), 1, " km/h"));
+        add(3, 34, "Average", formatFigure(ab.averageSpeed(), 1, " km/h"));
         add(3, 35, "Waypoints", std::to_string(ab.pointCount()));
         add(3, 36, "Direct", formatDecimal(ab.directDistance / 1000.0, 2, " km"));
     }
@@ -82,15 +86,17 @@ std::string cursorStatusText(const CursorStatus& s, TranslateText tr, const Trac
     const int n = s.track->getWayPointCount();
     if (s.cursor >= n)
         return std::string();
-    out << tr("point") << ' ' << s.cursor + 1 << '/' << n << kSeparator
-        << s.track->getWayPoint(s.cursor)->getElevation() << " m";
+    out << tr("point") << ' ' << s.cursor + 1 << '/' << n;
+    const WayPoint* point = s.track->getWayPoint(s.cursor);
+    if (point->hasElevation())
+        out << kSeparator << point->getElevation() << " m";
     if (s.markA >= 0 || s.markB >= 0)
         out << kSeparator << "A: " << markText(s.markA) << "  B: " << markText(s.markB);
     StretchFigures ab;
     if (cache ? cache->stretch(s.markA, s.markB, ab) : computeStretchFigures(s.track, s.markA, s.markB, ab)) {
         out << kSeparator << "A-B: " << std::lround(ab.distance) << " m";
-        if (ab.duration > 0)
-            out << ", " << ab.duration << " s";
+        if (ab.duration.value_or(0) > 0)
+            out << ", " << *ab.duration << " s";
     }
     return out.str();
 }

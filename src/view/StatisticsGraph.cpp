@@ -9,8 +9,6 @@
 
 namespace {
 
-const double kPi = 3.141592653589793;
-const double kKmPerDegree = 111.32;
 const int kMargin = 12;
 
 struct Scale
@@ -91,16 +89,62 @@ void drawLabel(cairo_t* cr, const Plot& plot, const std::string& text, double x,
     cairo_show_text(cr, text.c_str());
 }
 
+bool present(const StatisticSeries& series, int mode)
+{
+    return mode == kStatisticHeight ? series.hasHeights : series.hasSpeeds;
+}
+
+std::string joined(const std::vector<std::string>& parts)
+{
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : " / ") + part;
+    return text;
+}
+
+// The series a mode shows: the primary one, then in mode 2 the speeds.
+std::vector<int> seriesOf(int mode)
+{
+    if (mode == kStatisticHeightAndSpeed)
+        return {kStatisticHeight, kStatisticSpeed};
+    return {mode == kStatisticHeight ? kStatisticHeight : kStatisticSpeed};
+}
+
+// Where a series has no data at all, its "No heights" or "No times" stands
+// in the middle of the plot instead.
+void drawMissing(cairo_t* cr, const Plot& plot, const StatisticSeries& series, int mode, const StatisticTexts& texts)
+{
+    std::vector<std::string> missing;
+    for (int shown : seriesOf(mode))
+        if (!present(series, shown))
+            missing.push_back(shown == kStatisticHeight ? texts.noHeights : texts.noTimes);
+    if (missing.empty())
+        return;
+    const std::string text = joined(missing);
+    cairo_save(cr);
+    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 13);
+    cairo_set_source_rgb(cr, 0.45, 0.47, 0.50);
+    cairo_move_to(cr, std::max(4.0, (plot.w - textWidth(cr, text)) / 2), plot.h / 2.0 + 5);
+    cairo_show_text(cr, text.c_str());
+    cairo_restore(cr);
+}
+
 void drawLabels(cairo_t* cr, const Plot& plot, const StatisticSeries& series, int mode, int primary, int cursor,
-                const std::string& maxPrefix)
+                const StatisticTexts& texts)
 {
     cairo_save(cr);
     cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 11);
-    const double primaryMax = primary == kStatisticHeight ? series.heightMax : series.speedMax;
-    std::string maxText = maxPrefix + formatStatisticValue(primaryMax, primary);
-    if (mode == kStatisticHeightAndSpeed)
-        maxText += " / " + formatStatisticValue(series.speedMax, kStatisticSpeed);
+    // Only the series the file has data for take part in the texts.
+    std::vector<int> shown;
+    for (int s : seriesOf(mode))
+        if (present(series, s))
+            shown.push_back(s);
+    std::vector<std::string> maxima;
+    for (int s : shown)
+        maxima.push_back(formatStatisticValue(s == kStatisticHeight ? series.heightMax : series.speedMax, s));
+    const std::string maxText = maxima.empty() ? std::string() : texts.maxPrefix + joined(maxima);
 
     std::string cursorText;
     double labelX = 0, labelY = 0;
@@ -111,22 +155,27 @@ void drawLabels(cairo_t* cr, const Plot& plot, const StatisticSeries& series, in
         cairo_move_to(cr, cursorX, 0);
         cairo_line_to(cr, cursorX, plot.h);
         cairo_stroke(cr);
+        std::vector<std::string> values;
+        for (int s : shown) {
+            const double v = valuesOf(series, s)[cursor];
+            values.push_back(std::isnan(v) ? std::string(kNoFigure) : formatStatisticValue(v, s));
+        }
+        cursorText = joined(values);
         const double value = valuesOf(series, primary)[cursor];
-        const double cursorY = plot.y(value, scaleFor(series, primary));
-        cursorText = formatStatisticValue(value, primary);
-        if (mode == kStatisticHeightAndSpeed)
-            cursorText += " / " + formatStatisticValue(series.speed[cursor], kStatisticSpeed);
+        const double cursorY = present(series, primary) && !std::isnan(value) ? plot.y(value, scaleFor(series, primary))
+                                                                               : plot.h - kMargin;
         const double w = textWidth(cr, cursorText);
         labelX = plot.w > cursorX + w + 14 ? cursorX + 7 : cursorX - w - 7;
         labelY = cursorY - 6;
-        const double maximumRight = 7 + textWidth(cr, maxText) + 3;
+        const double maximumRight = maxText.empty() ? 0 : 7 + textWidth(cr, maxText) + 3;
         const double maximumBottom = 18;
         const double cursorLeft = clampLabel(labelX, 4, plot.w - w - 10) - 3;
         const double cursorTop = clampLabel(labelY, 13, plot.h - 5) - 12;
         if (maximumRight > cursorLeft && cursorTop < maximumBottom)
             labelY = 32;
     }
-    drawLabel(cr, plot, maxText, 7, 14);
+    if (!maxText.empty())
+        drawLabel(cr, plot, maxText, 7, 14);
     if (!cursorText.empty())
         drawLabel(cr, plot, cursorText, labelX, labelY);
     cairo_restore(cr);
@@ -134,19 +183,14 @@ void drawLabels(cairo_t* cr, const Plot& plot, const StatisticSeries& series, in
 
 } // namespace
 
-double statisticValueAt(const Track& track, int i, int mode)
+std::optional<double> statisticValueAt(const Track& track, int i, int mode)
 {
     const WayPoint* p = track.getWayPoint(i);
     if (mode == kStatisticHeight)
-        return p->getElevation();
+        return p->hasElevation() ? std::optional<double>(p->getElevation()) : std::nullopt;
     if (i == 0)
         return 0.0;
-    const WayPoint* q = track.getWayPoint(i - 1);
-    const double dy = (p->getLatitude() - q->getLatitude()) * kKmPerDegree;
-    const double dx = std::cos(p->getLatitude() * kPi / 180.0) * (p->getLongitude() - q->getLongitude()) * kKmPerDegree;
-    const double km = std::sqrt(dx * dx + dy * dy);
-    const double seconds = static_cast<double>(std::max<int64_t>(1, p->getSecond() - q->getSecond()));
-    return km / (seconds / 3600.0);
+    return segmentKmh(track.getWayPoint(i - 1), p);
 }
 
 std::string formatStatisticValue(double value, int mode)
@@ -154,24 +198,36 @@ std::string formatStatisticValue(double value, int mode)
     return mode == kStatisticHeight ? formatDecimal(value, 0, " m") : formatDecimal(value, 1, " km/h");
 }
 
+namespace {
+
+// Fills one series from the point values; true when any value is present.
+bool fillSeries(const Track& track, int mode, std::vector<double>& values, double& lo, double& hi)
+{
+    const int n = track.getWayPointCount();
+    values.assign(n, std::nan(""));
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+        const std::optional<double> v = statisticValueAt(track, i, mode);
+        if (!v)
+            continue;
+        values[i] = *v;
+        lo = any ? std::min(lo, *v) : *v;
+        hi = any ? std::max(hi, *v) : *v;
+        any = true;
+    }
+    return any;
+}
+
+} // namespace
+
 StatisticSeries buildStatisticSeries(const Track& track)
 {
     StatisticSeries series;
-    const int n = track.getWayPointCount();
-    series.height.resize(n);
-    series.speed.resize(n);
-    for (int i = 0; i < n; ++i) {
-        series.height[i] = statisticValueAt(track, i, kStatisticHeight);
-        series.speed[i] = statisticValueAt(track, i, kStatisticSpeed);
-    }
-    if (n > 0) {
-        const auto [hLo, hHi] = std::minmax_element(series.height.begin(), series.height.end());
-        const auto [sLo, sHi] = std::minmax_element(series.speed.begin(), series.speed.end());
-        series.heightMin = *hLo;
-        series.heightMax = *hHi;
-        series.speedMin = *sLo;
-        series.speedMax = *sHi;
-    }
+    series.hasHeights = fillSeries(track, kStatisticHeight, series.height, series.heightMin, series.heightMax);
+    fillSeries(track, kStatisticSpeed, series.speed, series.speedMin, series.speedMax);
+    // The first point's 0 is a start at rest; only a step with a speed is data.
+    series.hasSpeeds = std::any_of(series.speed.begin() + std::min<size_t>(1, series.speed.size()),
+                                   series.speed.end(), [](double v) { return !std::isnan(v); });
     return series;
 }
 
@@ -181,30 +237,44 @@ std::vector<int> statisticPathIndices(const std::vector<double>& values, double 
     std::vector<int> out;
     const double columns = std::max(1.0, xSpan);
     if (n <= 2 * columns + 2) {
-        out.resize(n);
+        out.reserve(n);
         for (int i = 0; i < n; ++i)
-            out[i] = i;
+            if (!std::isnan(values[i]))
+                out.push_back(i);
         return out;
     }
     out.reserve(static_cast<size_t>(columns) * 4 + 4);
     const double step = xSpan / std::max(1, n - 1);
     const auto columnOf = [x0, step](int i) { return static_cast<long>(std::floor(x0 + step * i)); };
-    // Per pixel column [first, end): the first, the lowest, the highest and
-    // the last point. The column's end is found from the arithmetic and
-    // settled with the same expression that places each point, so no point
-    // changes column; the scan in between only compares.
-    int first = 0;
-    while (first < n) {
-        const long column = columnOf(first);
-        int end = static_cast<int>(std::min<double>(n, std::max<double>(first + 1, std::ceil((column + 1 - x0) / step))));
-        while (end > first + 1 && columnOf(end - 1) != column)
+    // Per pixel column [begin, end): the first, the lowest, the highest and
+    // the last present point (the first of equals). The column's end is found
+    // from the arithmetic and settled with the same expression that places
+    // each point, so no point changes column; the scan in between only
+    // compares.
+    int begin = 0;
+    while (begin < n) {
+        const long column = columnOf(begin);
+        int end = static_cast<int>(std::min<double>(n, std::max<double>(begin + 1, std::ceil((column + 1 - x0) / step))));
+        while (end > begin + 1 && columnOf(end - 1) != column)
             --end;
         while (end < n && columnOf(end) == column)
             ++end;
-        const auto begin = values.begin();
-        const int lo = static_cast<int>(std::min_element(begin + first, begin + end) - begin);
-        const int hi = static_cast<int>(std::max_element(begin + first, begin + end) - begin);
-        const int last = end - 1;
+        int first = -1, lo = -1, hi = -1, last = -1;
+        for (int i = begin; i < end; ++i) {
+            const double v = values[i];
+            if (std::isnan(v))
+                continue;
+            if (first < 0)
+                first = lo = hi = i;
+            if (v < values[lo])
+                lo = i;
+            if (v > values[hi])
+                hi = i;
+            last = i;
+        }
+        begin = end;
+        if (first < 0)
+            continue;
         out.push_back(first);
         const int a = std::min(lo, hi), b = std::max(lo, hi);
         if (a != first)
@@ -213,13 +283,12 @@ std::vector<int> statisticPathIndices(const std::vector<double>& values, double 
             out.push_back(b);
         if (last != out.back())
             out.push_back(last);
-        first = end;
     }
     return out;
 }
 
 void drawStatisticSeries(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode,
-                         const StatisticPaths* paths)
+                         const StatisticTexts& texts, const StatisticPaths* paths)
 {
     if (!cr || series.size() == 0)
         return;
@@ -242,13 +311,16 @@ void drawStatisticSeries(cairo_t* cr, int width, int height, const StatisticSeri
     const std::vector<double>& primaryValues = valuesOf(series, primary);
     const std::vector<int>* primaryKnown =
         paths ? (primary == kStatisticHeight ? &paths->height : &paths->speed) : nullptr;
-    cairo_set_source_rgb(cr, 0.12, 0.42, 0.68);
-    strokeSeries(cr, plot, primaryValues, pathOf(primaryValues, primaryKnown), scaleFor(series, primary), true);
-    if (mode == kStatisticHeightAndSpeed) {
+    if (present(series, primary)) {
+        cairo_set_source_rgb(cr, 0.12, 0.42, 0.68);
+        strokeSeries(cr, plot, primaryValues, pathOf(primaryValues, primaryKnown), scaleFor(series, primary), true);
+    }
+    if (mode == kStatisticHeightAndSpeed && series.hasSpeeds) {
         cairo_set_source_rgb(cr, 0.82, 0.30, 0.12);
         strokeSeries(cr, plot, series.speed, pathOf(series.speed, paths ? &paths->speed : nullptr),
                      scaleFor(series, kStatisticSpeed), false);
     }
+    drawMissing(cr, plot, series, mode, texts);
 }
 
 StatisticPaths statisticPaths(const StatisticSeries& series, int width)
@@ -258,20 +330,20 @@ StatisticPaths statisticPaths(const StatisticSeries& series, int width)
 }
 
 void drawStatisticLabels(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
-                         const std::string& maxPrefix)
+                         const StatisticTexts& texts)
 {
     if (!cr || series.size() == 0)
         return;
     const Plot plot{width, height, series.size()};
     const int primary = mode == kStatisticHeightAndSpeed ? kStatisticHeight : mode;
-    drawLabels(cr, plot, series, mode, primary, cursor, maxPrefix);
+    drawLabels(cr, plot, series, mode, primary, cursor, texts);
 }
 
 void drawStatisticGraph(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
-                        const std::string& maxPrefix)
+                        const StatisticTexts& texts)
 {
-    drawStatisticSeries(cr, width, height, series, mode);
-    drawStatisticLabels(cr, width, height, series, mode, cursor, maxPrefix);
+    drawStatisticSeries(cr, width, height, series, mode, texts);
+    drawStatisticLabels(cr, width, height, series, mode, cursor, texts);
 }
 
 StatisticGraphCache::~StatisticGraphCache()
@@ -290,7 +362,7 @@ void StatisticGraphCache::forget()
 }
 
 void StatisticGraphCache::draw(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
-                               const std::string& maxPrefix)
+                               const StatisticTexts& texts)
 {
     if (!cr || series.size() == 0)
         return;
@@ -303,7 +375,7 @@ void StatisticGraphCache::draw(cairo_t* cr, int width, int height, const Statist
             cairo_surface_destroy(mBase);
         mBase = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
         cairo_t* base = cairo_create(mBase);
-        drawStatisticSeries(base, width, height, series, mode, &mPaths);
+        drawStatisticSeries(base, width, height, series, mode, texts, &mPaths);
         cairo_destroy(base);
         mWidth = width;
         mHeight = height;
@@ -314,5 +386,5 @@ void StatisticGraphCache::draw(cairo_t* cr, int width, int height, const Statist
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_restore(cr);
-    drawStatisticLabels(cr, width, height, series, mode, cursor, maxPrefix);
+    drawStatisticLabels(cr, width, height, series, mode, cursor, texts);
 }

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,17 +19,31 @@ enum StatisticMode
 };
 
 // Height in metres (mode 0) or speed in km/h from the point before (any other
-// mode; 0 for the first point, time steps floored at one second).
-double statisticValueAt(const Track& track, int i, int mode);
+// mode; 0 for the first point), empty where the point has no elevation or the
+// step no speed (segmentKmh: both points timed, time advancing).
+std::optional<double> statisticValueAt(const Track& track, int i, int mode);
 // "523 m" for heights, "12.3 km/h" for speeds, with a full stop.
 std::string formatStatisticValue(double value, int mode);
 
+// The translated texts the graph shows: the maximum's prefix "Max: ", and
+// what stands in place of a series the file has no data for.
+struct StatisticTexts
+{
+    std::string maxPrefix = "Max: ";
+    std::string noHeights = "No heights";
+    std::string noTimes = "No times";
+};
+
 // Both series of one track with their extremes, computed once per track so a
 // frame only maps them to pixels.
+// A value the point lacks is NaN; the extremes are over the present values,
+// and a series without any (no elevation at all, no step with a speed) is
+// not drawn: its "No ..." text stands in its place.
 struct StatisticSeries
 {
     std::vector<double> height;
     std::vector<double> speed;
+    bool hasHeights = false, hasSpeeds = false;
     double heightMin = 0.0, heightMax = 0.0;
     double speedMin = 0.0, speedMax = 0.0;
     int size() const { return static_cast<int>(height.size()); }
@@ -36,10 +51,9 @@ struct StatisticSeries
 
 StatisticSeries buildStatisticSeries(const Track& track);
 
-// Draws the whole graph; nothing for an empty series. `maxPrefix` is the
-// translated "Max: ".
+// Draws the whole graph; nothing for an empty series.
 void drawStatisticGraph(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
-                        const std::string& maxPrefix);
+                        const StatisticTexts& texts);
 // The points the two series' paths visit at a width (statisticPathIndices);
 // they do not depend on the mode, so a change of mode reuses them.
 struct StatisticPaths
@@ -53,9 +67,9 @@ StatisticPaths statisticPaths(const StatisticSeries& series, int width);
 // cursor; `paths`, when given, must be statisticPaths at this width), then
 // the cursor line and the labels on top.
 void drawStatisticSeries(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode,
-                         const StatisticPaths* paths = nullptr);
+                         const StatisticTexts& texts, const StatisticPaths* paths = nullptr);
 void drawStatisticLabels(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
-                         const std::string& maxPrefix);
+                         const StatisticTexts& texts);
 
 // The series layer kept as a picture while the series, mode and size stay,
 // so a frame where only the cursor moved paints it and draws the labels.
@@ -69,7 +83,7 @@ public:
     // `series` must stay the same object while its values are the same;
     // forget() when they change.
     void draw(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
-              const std::string& maxPrefix);
+              const StatisticTexts& texts);
     void forget();
 
 private:
@@ -82,5 +96,6 @@ private:
 // The point indices a path through `values` must visit so that its drawing at
 // `columns` pixel columns looks the same as the path through every point: per
 // column the first, the lowest, the highest and the last point, in order.
-// All indices when there are no more points than about two per column.
+// All indices when there are no more points than about two per column. NaN
+// values are no points: the path goes from the point before to the one after.
 std::vector<int> statisticPathIndices(const std::vector<double>& values, double x0, double xSpan);

@@ -5,6 +5,8 @@
 //   cache       TrackCanvas: reuse of coordinates, projection and the base picture
 #include "TrackCanvas.h"
 
+#include "DotStamps.h"
+#include "TrackBackground.h"
 #include "Track.h"
 #include "WayPoint.h"
 
@@ -12,10 +14,11 @@
 #include <climits>
 #include <cmath>
 
-const DrawPrecision kExactDrawing{1e-4, false};
+const DrawPrecision kExactDrawing{1e-4, false, false};
 // Half a pixel: what is dropped moves the line by less than its antialiased
-// edge (bench_track_canvas measures the difference to the exact drawing).
-const DrawPrecision kFastDrawing{0.5, true};
+// edge, and a dot moved by a sixteenth of a pixel at most changes its edge
+// by a few levels (bench_track_canvas measures the difference to the exact drawing).
+const DrawPrecision kFastDrawing{0.5, true, true};
 
 namespace {
 
@@ -57,20 +60,10 @@ void readCoords(const Track& track, Coords& coords)
     }
 }
 
-double baseElevation(const Coords& coords)
-{
-    return coords.points[2];
-}
-
-// The elevation a point is drawn at: its own with heights shown, else the first point's.
-double drawnElevation(const Coords& coords, int i, bool showHeight)
-{
-    return showHeight ? coords.points[3 * i + 2] : baseElevation(coords);
-}
-
 void projectPoint(const Coords& coords, const ViewProjection& proj, int i, bool showHeight, double& x, double& y)
 {
-    proj.project(coords.points[3 * i], coords.points[3 * i + 1], drawnElevation(coords, i, showHeight), x, y, true);
+    proj.project(coords.points[3 * i], coords.points[3 * i + 1], proj.drawnElevation(coords.points[3 * i + 2], showHeight),
+                 x, y, true);
 }
 
 // Canvas rectangle grown by the cull margin; everything passes when not culling.
@@ -87,19 +80,18 @@ struct Viewport {
 
 Viewport viewportFor(const ViewState& view, const DrawPrecision& precision)
 {
-    return Viewport{-kCullMargin, -kCullMargin, view.width + kCullMargin, view.height + kCullMargin, precision.cull};
+    return Viewport{-kCullMargin, -kCullMargin, view.mWidth + kCullMargin, view.mHeight + kCullMargin, precision.cull};
 }
 
 // Whether anything of the block can land on the canvas: the projection is
 // affine, so the corners of its box bound where its points go.
-bool blockVisible(const Coords::Block& b, const ViewProjection& proj, bool showHeight, double base,
-                  const Viewport& port)
+bool blockVisible(const Coords::Block& b, const ViewProjection& proj, bool showHeight, const Viewport& port)
 {
     double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
     for (int corner = 0; corner < 8; ++corner) {
         const double lat = corner & 1 ? b.high[0] : b.low[0];
         const double lon = corner & 2 ? b.high[1] : b.low[1];
-        const double ele = showHeight ? (corner & 4 ? b.high[2] : b.low[2]) : base;
+        const double ele = proj.drawnElevation(corner & 4 ? b.high[2] : b.low[2], showHeight);
         double x, y;
         proj.project(lat, lon, ele, x, y, true);
         left = std::min(left, x);
@@ -118,7 +110,7 @@ void keep(Projected& out, const Coords& coords, const ViewProjection& proj, int 
     out.line.push_back(y);
     if (showHeight) {
         double gx, gy;
-        proj.project(coords.points[3 * i], coords.points[3 * i + 1], baseElevation(coords), gx, gy, true);
+        proj.projectGround(coords.points[3 * i], coords.points[3 * i + 1], gx, gy);
         out.ground.push_back(gx);
         out.ground.push_back(gy);
     }
@@ -152,7 +144,7 @@ void projectVisible(const Coords& coords, const ViewProjection& proj, bool showH
     int last = -1;
     for (size_t b = 0; b < coords.blocks.size(); ++b) {
         const Coords::Block& block = coords.blocks[b];
-        if (!blockVisible(block, proj, showHeight, baseElevation(coords), port)) {
+        if (!blockVisible(block, proj, showHeight, port)) {
             // The segment into this block was drawn with the block before it.
             if (joined && block.begin > last)
                 keep(out, coords, proj, block.begin, showHeight, true);
@@ -275,35 +267,32 @@ void drawHeightLines(cairo_t* cr, const Projected& pts, const Viewport& port, do
     cairo_stroke(cr);
 }
 
-struct Rgb {
-    double r, g, b;
-};
+const DotStyle kWaypointDot{3.5, {0.10, 0.32, 0.60}, {0.95, 0.98, 1.00}};
+const DotStyle kSectionDot{4.0, {0.82, 0.12, 0.10}, {1.00, 0.92, 0.90}};
 
-void setColor(cairo_t* cr, const Rgb& c)
-{
-    cairo_set_source_rgb(cr, c.r, c.g, c.b);
-}
+// Where the dots of a frame come from: stamps, or null for drawing each directly.
+struct DotSources {
+    DotStamps* waypoint;
+    DotStamps* section;
+};
 
 // One filled and outlined circle per kept point of [first, last), each
 // finished before the next; a dot on top of the last drawn one is dropped.
 void drawDots(cairo_t* cr, const Projected& pts, size_t first, size_t last, const Viewport& port, double minStep,
-              double radius, const Rgb& fill, const Rgb& outline)
+              const DotStyle& style, DotStamps* stamps)
 {
     const double minSquared = minStep * minStep;
     double lastX = NAN, lastY = NAN;
-    cairo_set_line_width(cr, 1.0);
     for (size_t k = first; k < last; ++k) {
         const double x = pts.line[2 * k], y = pts.line[2 * k + 1];
         if (port.outside(x, y) || squared(x - lastX, y - lastY) < minSquared)
             continue;
         lastX = x;
         lastY = y;
-        cairo_new_path(cr);
-        cairo_arc(cr, x, y, radius, 0, kTwoPi);
-        setColor(cr, fill);
-        cairo_fill_preserve(cr);
-        setColor(cr, outline);
-        cairo_stroke(cr);
+        if (stamps)
+            stamps->draw(cr, x, y);
+        else
+            drawDot(cr, style, x, y);
     }
 }
 
@@ -331,7 +320,7 @@ void drawCursor(cairo_t* cr, const TrackScene& scene, const ViewProjection& proj
     const int count = scene.track->getWayPointCount();
     double x, y;
     if (scene.freeCursorMode) {
-        proj.project(scene.freeCursorLatitude, scene.freeCursorLongitude, baseElevation(coords), x, y, true);
+        proj.projectGround(scene.freeCursorLatitude, scene.freeCursorLongitude, x, y);
         cairo_set_source_rgb(cr, 0.92, 0.32, 0.10);
         cairo_set_line_width(cr, 2.5);
         cairo_new_path(cr);
@@ -359,22 +348,22 @@ bool hasPoints(const TrackScene& scene)
     return scene.track && scene.track->getWayPointCount() > 0;
 }
 
-ViewProjection projectionFor(const TrackScene& scene, const Coords& coords)
+ViewProjection projectionFor(const TrackScene& scene)
 {
-    return ViewProjection(scene.view, scene.box, baseElevation(coords));
+    return ViewProjection(scene.view, scene.box, *scene.track);
 }
 
 // Steps up to the A-B section: everything the cursor is drawn over.
 void drawBaseLayer(cairo_t* cr, const TrackScene& scene, const Coords& coords, const Projected& pts,
-                   const DrawPrecision& precision)
+                   const DrawPrecision& precision, const DotSources& dots)
 {
     const ViewState& view = scene.view;
-    drawGrid(cr, view.width, view.height);
+    drawGrid(cr, view.mWidth, view.mHeight);
     if (!hasPoints(scene))
         return;
-    if (scene.drawMap)
-        scene.drawMap(cr);
-    const ViewProjection proj = projectionFor(scene, coords);
+    const ViewProjection proj = projectionFor(scene);
+    if (scene.background)
+        scene.background->draw(cr, view, proj);
     const Viewport port = viewportFor(view, precision);
     const int count = scene.track->getWayPointCount();
     if (scene.showHeight)
@@ -400,8 +389,7 @@ void drawBaseLayer(cairo_t* cr, const TrackScene& scene, const Coords& coords, c
     drawFlagAt(cr, scene.flagStart, coords, proj, 0, scene.showHeight);
     drawFlagAt(cr, scene.flagFinish, coords, proj, count - 1, scene.showHeight);
     if (scene.showWaypoints)
-        drawDots(cr, pts, 0, pts.index.size(), port, precision.minStep, 3.5, Rgb{0.10, 0.32, 0.60},
-                 Rgb{0.95, 0.98, 1.00});
+        drawDots(cr, pts, 0, pts.index.size(), port, precision.minStep, kWaypointDot, dots.waypoint);
     if (a >= 0 && b >= 0) {
         size_t first, last;
         keptRange(pts, std::min(a, b), std::max(a, b), first, last);
@@ -409,7 +397,7 @@ void drawBaseLayer(cairo_t* cr, const TrackScene& scene, const Coords& coords, c
         cairo_set_line_width(cr, 4.0);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         strokePolyline(cr, pts, first, last, port, precision.minStep, precision.cull ? kChunkSegments : INT_MAX);
-        drawDots(cr, pts, first, last, port, precision.minStep, 4.0, Rgb{0.82, 0.12, 0.10}, Rgb{1.00, 0.92, 0.90});
+        drawDots(cr, pts, first, last, port, precision.minStep, kSectionDot, dots.section);
     }
 }
 
@@ -418,7 +406,7 @@ void drawOverlay(cairo_t* cr, const TrackScene& scene, const Coords& coords)
 {
     if (!hasPoints(scene))
         return;
-    const ViewProjection proj = projectionFor(scene, coords);
+    const ViewProjection proj = projectionFor(scene);
     // The canvas context keeps the track line's joins between frames; the
     // cursor's arcs are drawn with them.
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -432,7 +420,7 @@ void drawOverlay(cairo_t* cr, const TrackScene& scene, const Coords& coords)
 
 void projectScene(const TrackScene& scene, const Coords& coords, const DrawPrecision& precision, Projected& out)
 {
-    const ViewProjection proj = projectionFor(scene, coords);
+    const ViewProjection proj = projectionFor(scene);
     if (precision.cull)
         projectVisible(coords, proj, scene.showHeight, precision.minStep, viewportFor(scene.view, precision), out);
     else
@@ -447,10 +435,10 @@ bool sameBox(const GeoBox& a, const GeoBox& b)
 // Whether two scenes give the same picture below the cursor.
 bool sameBase(const TrackScene& a, const TrackScene& b)
 {
-    return a.track == b.track && sameBox(a.box, b.box) && a.view == b.view && a.showHeight == b.showHeight &&
+    return a.key == b.key && hasPoints(a) == hasPoints(b) && sameBox(a.box, b.box) && a.view == b.view && a.showHeight == b.showHeight &&
            a.showDirect == b.showDirect && a.showWaypoints == b.showWaypoints && a.markA == b.markA &&
            a.markB == b.markB && a.flagStart == b.flagStart && a.flagFinish == b.flagFinish &&
-           static_cast<bool>(a.drawMap) == static_cast<bool>(b.drawMap) && a.mapRevision == b.mapRevision;
+           a.background == b.background && a.backgroundRevision == b.backgroundRevision;
 }
 
 bool sameOverlay(const TrackScene& a, const TrackScene& b)
@@ -470,11 +458,15 @@ void drawTrackScene(cairo_t* cr, const TrackScene& scene, const DrawPrecision& p
         readCoords(*scene.track, coords);
         projectScene(scene, coords, precision, pts);
     }
-    drawBaseLayer(cr, scene, coords, pts, precision);
+    DotStamps waypoint(kWaypointDot), section(kSectionDot);
+    const DotSources dots = precision.stampDots ? DotSources{&waypoint, &section} : DotSources{nullptr, nullptr};
+    drawBaseLayer(cr, scene, coords, pts, precision, dots);
     drawOverlay(cr, scene, coords);
 }
 
 // [SECTION] cache
+
+TrackCanvas::TrackCanvas() = default;
 
 TrackCanvas::~TrackCanvas()
 {
@@ -484,8 +476,7 @@ TrackCanvas::~TrackCanvas()
 
 void TrackCanvas::forget()
 {
-    mCoordsTrack = nullptr;
-    mCoordsCount = -1;
+    mCoordsValid = false;
     mCoords = Coords();
     mLastValid = false;
 }
@@ -495,12 +486,12 @@ bool TrackCanvas::draw(cairo_t* cr, const TrackScene& scene)
     const bool baseSame = mLastValid && sameBase(mLast, scene);
     if (baseSame && sameOverlay(mLast, scene))
         return false;
-    if (hasPoints(scene) && (mCoordsTrack != scene.track || mCoordsCount != scene.track->getWayPointCount())) {
+    if (hasPoints(scene) && (!mCoordsValid || mCoordsKey != scene.key)) {
         readCoords(*scene.track, mCoords);
-        mCoordsTrack = scene.track;
-        mCoordsCount = scene.track->getWayPointCount();
+        mCoordsValid = true;
+        mCoordsKey = scene.key;
     }
-    const int w = scene.view.width, h = scene.view.height;
+    const int w = scene.view.mWidth, h = scene.view.mHeight;
     if (!mBase || cairo_image_surface_get_width(mBase) != w || cairo_image_surface_get_height(mBase) != h) {
         if (mBase)
             cairo_surface_destroy(mBase);
@@ -510,8 +501,12 @@ bool TrackCanvas::draw(cairo_t* cr, const TrackScene& scene)
         Projected pts;
         if (hasPoints(scene))
             projectScene(scene, mCoords, kFastDrawing, pts);
+        if (!mWaypointStamps) {
+            mWaypointStamps = std::make_unique<DotStamps>(kWaypointDot);
+            mSectionStamps = std::make_unique<DotStamps>(kSectionDot);
+        }
         cairo_t* base = cairo_create(mBase);
-        drawBaseLayer(base, scene, mCoords, pts, kFastDrawing);
+        drawBaseLayer(base, scene, mCoords, pts, kFastDrawing, DotSources{mWaypointStamps.get(), mSectionStamps.get()});
         cairo_destroy(base);
     }
     cairo_save(cr);

@@ -7,19 +7,23 @@
 // cursor while nothing but the cursor changes.
 #pragma once
 
+#include "TrackKey.h"
 #include "ViewProjection.h"
 
 #include <cairo.h>
 
 #include <cstddef>
-#include <functional>
+#include <memory>
 #include <vector>
 
+class DotStamps;
+class TrackBackground;
 class Track;
 
 // Everything one frame of the canvas shows.
 struct TrackScene {
     const Track* track = nullptr;  // null or without points: only the grid
+    TrackKey key;                  // which track it is, for the caches
     GeoBox box;                    // the track's box (trackBox)
     ViewState view;
     bool showHeight = false;
@@ -37,18 +41,19 @@ struct TrackScene {
     cairo_surface_t* flagFinish = nullptr;
     cairo_surface_t* flagA = nullptr;
     cairo_surface_t* flagB = nullptr;
-    // The map background and its legend; empty while no map is shown.
-    std::function<void(cairo_t*)> drawMap;
-    std::size_t mapRevision = 0;  // changes whenever drawMap would draw something else
+    // The map and its legend; null while no map is shown.
+    TrackBackground* background = nullptr;
+    std::size_t backgroundRevision = 0;  // changes whenever the background would draw something else
 };
 
 // How closely the drawing follows the points. The exact drawing projects every
 // point and drops only those within 1e-4 pixels of the last drawn one; the
 // fast one drops points closer than half a pixel and what lies wholly outside
-// the canvas.
+// the canvas, and copies its dots from pictures made at eighth-pixel positions.
 struct DrawPrecision {
     double minStep;  // pixels
     bool cull;
+    bool stampDots;
 };
 extern const DrawPrecision kExactDrawing;
 extern const DrawPrecision kFastDrawing;
@@ -58,7 +63,7 @@ void drawTrackScene(cairo_t* cr, const TrackScene& scene, const DrawPrecision& p
 
 class TrackCanvas {
 public:
-    TrackCanvas() = default;
+    TrackCanvas();
     ~TrackCanvas();
     TrackCanvas(const TrackCanvas&) = delete;
     TrackCanvas& operator=(const TrackCanvas&) = delete;
@@ -66,7 +71,7 @@ public:
     // Draws the scene into cr; returns false when the picture would be the one
     // drawn last time, in which case nothing is drawn.
     bool draw(cairo_t* cr, const TrackScene& scene);
-    // Drops every cached state (a new document may reuse an old track's address).
+    // Drops every cached state (for a track changed under the same key).
     void forget();
 
     // The track's coordinates (latitude, longitude, elevation per point) and
@@ -94,9 +99,11 @@ public:
 
 private:
     Coords mCoords;
-    const Track* mCoordsTrack = nullptr;
-    int mCoordsCount = -1;
+    bool mCoordsValid = false;
+    TrackKey mCoordsKey;
     cairo_surface_t* mBase = nullptr;  // the picture below the cursor
+    std::unique_ptr<DotStamps> mWaypointStamps;
+    std::unique_ptr<DotStamps> mSectionStamps;
     bool mLastValid = false;
     TrackScene mLast;
 };

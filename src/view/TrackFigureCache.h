@@ -5,6 +5,7 @@
 #pragma once
 
 #include "TrackFigures.h"
+#include "TrackKey.h"
 
 #include <vector>
 
@@ -12,8 +13,9 @@ class Track;
 
 class TrackFigureCache {
 public:
-    // Recomputes when the track or its point count differs from the last one.
-    void use(const Track* track);
+    // The figures of `track`, known by `key`: recomputed when the key differs
+    // from the last one.
+    void use(const TrackKey& key, const Track* track);
     void forget();
 
     const Track* track() const { return mTrack; }
@@ -23,6 +25,8 @@ public:
     bool stretch(int markA, int markB, StretchFigures& out) const;
 
 private:
+    bool mKeyed = false;
+    TrackKey mKey;
     const Track* mTrack = nullptr;
     int mCount = -1;
     bool mHaveFigures = false;

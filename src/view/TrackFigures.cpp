@@ -25,7 +25,31 @@ std::string twoDigits(long value)
     return (value < 10 ? "0" : "") + std::to_string(value);
 }
 
+// The date of a GPX time text, the part before the 'T' whose clock time
+// formatClockTime shows; empty when it shows the whole text.
+std::string dateOf(const std::string& timestamp)
+{
+    const size_t t = timestamp.find('T');
+    if (t == std::string::npos || timestamp.size() - t - 1 < 8)
+        return std::string();
+    return timestamp.substr(0, t);
+}
+
 } // namespace
+
+const char* const kNoFigure = "–";
+
+bool hasTime(const WayPoint* point)
+{
+    return point->getSecond() > 0;
+}
+
+std::optional<double> segmentKmh(const WayPoint* a, const WayPoint* b)
+{
+    if (!hasTime(a) || !hasTime(b) || b->getSecond() <= a->getSecond())
+        return std::nullopt;
+    return pointDistance(a, b) * 3.6 / static_cast<double>(b->getSecond() - a->getSecond());
+}
 
 double pointDistance(const WayPoint* a, const WayPoint* b)
 {
@@ -70,20 +94,59 @@ std::string formatDecimal(double value, int precision, const char* unit)
     return out.str();
 }
 
-double averageKmh(double metres, int64_t seconds)
+std::string formatFigure(const std::optional<double>& value, int precision, const char* unit)
 {
-    return seconds > 0 ? metres * 3.6 / static_cast<double>(seconds) : 0.0;
+    return value ? formatDecimal(*value, precision, unit) : std::string(kNoFigure);
 }
 
-double TrackFigures::averageSpeed() const
+std::string formatDurationFigure(const std::optional<int64_t>& seconds)
 {
-    return averageKmh(distance, duration);
+    return seconds ? formatDuration(static_cast<long>(*seconds)) : std::string(kNoFigure);
 }
 
-double StretchFigures::averageSpeed() const
+StartStopText formatStartStop(const std::string& startStamp, const std::string& stopStamp)
 {
-    return averageKmh(distance, duration);
+    StartStopText text{formatClockTime(startStamp), formatClockTime(stopStamp)};
+    const std::string startDate = dateOf(startStamp);
+    const std::string stopDate = dateOf(stopStamp);
+    if (!startDate.empty() && !stopDate.empty() && startDate != stopDate) {
+        text.start = startDate + " " + text.start;
+        text.stop = stopDate + " " + text.stop;
+    }
+    return text;
 }
+
+std::optional<double> averageKmh(double metres, int64_t seconds)
+{
+    if (seconds <= 0)
+        return std::nullopt;
+    return metres * 3.6 / static_cast<double>(seconds);
+}
+
+std::optional<double> TrackFigures::averageSpeed() const
+{
+    return duration ? averageKmh(timedDistance, *duration) : std::nullopt;
+}
+
+std::optional<double> StretchFigures::averageSpeed() const
+{
+    return duration ? averageKmh(timedDistance, *duration) : std::nullopt;
+}
+
+namespace {
+
+void widen(std::optional<double>& lo, std::optional<double>& hi, double value)
+{
+    lo = lo ? std::min(*lo, value) : value;
+    hi = hi ? std::max(*hi, value) : value;
+}
+
+int64_t secondsBetween(const WayPoint* a, const WayPoint* b)
+{
+    return std::llabs(b->getSecond() - a->getSecond());
+}
+
+} // namespace
 
 bool computeTrackFigures(const Track* track, TrackFigures& figures, std::vector<double>* fromStart)
 {
@@ -93,32 +156,50 @@ bool computeTrackFigures(const Track* track, TrackFigures& figures, std::vector<
         fromStart->assign(n > 0 ? n : 0, 0.0);
     if (n <= 0)
         return false;
-    const WayPoint* first = track->getWayPoint(0);
-    figures.minElevation = figures.maxElevation = first->getElevation();
-    bool haveSpeed = false;
-    const WayPoint* previous = first;
-    for (int i = 1; i < n; ++i) {
+    const WayPoint* previous = nullptr;
+    double timedStart = 0.0;
+    for (int i = 0; i < n; ++i) {
         const WayPoint* p = track->getWayPoint(i);
-        figures.minElevation = std::min(figures.minElevation, p->getElevation());
-        figures.maxElevation = std::max(figures.maxElevation, p->getElevation());
-        const double step = pointDistance(previous, p);
-        figures.distance += step;
+        if (p->hasElevation())
+            widen(figures.minElevation, figures.maxElevation, p->getElevation());
+        if (previous) {
+            figures.distance += pointDistance(previous, p);
+            if (const std::optional<double> v = segmentKmh(previous, p))
+                widen(figures.minSpeed, figures.maxSpeed, *v);
+        }
         if (fromStart)
             (*fromStart)[i] = figures.distance;
-        const int64_t seconds = p->getSecond() - previous->getSecond();
-        if (seconds > 0) {
-            const double v = step * 3.6 / static_cast<double>(seconds);
-            figures.minSpeed = haveSpeed ? std::min(figures.minSpeed, v) : v;
-            figures.maxSpeed = haveSpeed ? std::max(figures.maxSpeed, v) : v;
-            haveSpeed = true;
+        if (hasTime(p)) {
+            if (figures.firstTimed < 0) {
+                figures.firstTimed = i;
+                timedStart = figures.distance;
+            }
+            figures.lastTimed = i;
+            figures.timedDistance = figures.distance - timedStart;
         }
         previous = p;
     }
-    figures.duration = std::llabs(track->getWayPoint(n - 1)->getSecond() - first->getSecond());
+    if (figures.firstTimed >= 0)
+        figures.duration =
+            secondsBetween(track->getWayPoint(figures.firstTimed), track->getWayPoint(figures.lastTimed));
     return true;
 }
 
-bool computeStretchFigures(const Track* track, int markA, int markB, StretchFigures& figures)
+bool timedPointsBetween(const Track& track, int begin, int end, int& first, int& last)
+{
+    first = begin;
+    while (first <= end && !hasTime(track.getWayPoint(first)))
+        ++first;
+    if (first > end)
+        return false;
+    last = end;
+    while (!hasTime(track.getWayPoint(last)))
+        --last;
+    return true;
+}
+
+bool computeStretchFigures(const Track* track, int markA, int markB, StretchFigures& figures,
+                           const TrackFigures* whole, const std::vector<double>* fromStart)
 {
     figures = StretchFigures{};
     const int n = track ? track->getWayPointCount() : 0;
@@ -126,10 +207,25 @@ bool computeStretchFigures(const Track* track, int markA, int markB, StretchFigu
         return false;
     figures.begin = std::min(markA, markB);
     figures.end = std::max(markA, markB);
+    const auto along = [&](int from, int to) {
+        return fromStart ? (*fromStart)[to] - (*fromStart)[from] : trackDistance(track, from, to);
+    };
     const WayPoint* b = track->getWayPoint(figures.begin);
     const WayPoint* e = track->getWayPoint(figures.end);
-    figures.distance = trackDistance(track, figures.begin, figures.end);
+    figures.distance = along(figures.begin, figures.end);
     figures.directDistance = pointDistance(b, e);
-    figures.duration = std::llabs(e->getSecond() - b->getSecond());
+    // Outside the track's first and last timed points no point has a time.
+    int begin = figures.begin, end = figures.end;
+    if (whole) {
+        if (whole->firstTimed < 0)
+            return true;
+        begin = std::max(begin, whole->firstTimed);
+        end = std::min(end, whole->lastTimed);
+    }
+    int first = 0, last = 0;
+    if (begin <= end && timedPointsBetween(*track, begin, end, first, last)) {
+        figures.duration = secondsBetween(track->getWayPoint(first), track->getWayPoint(last));
+        figures.timedDistance = along(first, last);
+    }
     return true;
 }

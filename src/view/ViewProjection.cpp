@@ -16,9 +16,9 @@ const double kMinSpan = 1e-12;
 
 bool operator==(const ViewState& a, const ViewState& b)
 {
-    return a.width == b.width && a.height == b.height && a.zoom == b.zoom && a.panX == b.panX &&
-           a.panY == b.panY && a.angleX == b.angleX && a.angleY == b.angleY && a.angleZ == b.angleZ &&
-           a.rotation == b.rotation;
+    return a.mWidth == b.mWidth && a.mHeight == b.mHeight && a.mZoom == b.mZoom && a.mPanX == b.mPanX &&
+           a.mPanY == b.mPanY && a.mAngleX == b.mAngleX && a.mAngleY == b.mAngleY && a.mAngleZ == b.mAngleZ &&
+           a.mRotation == b.mRotation;
 }
 
 bool operator!=(const ViewState& a, const ViewState& b)
@@ -41,21 +41,31 @@ GeoBox trackBox(const Track& track)
     return box;
 }
 
+double groundElevation(const Track& track)
+{
+    return track.getWayPoint(0)->getElevation();
+}
+
+ViewProjection::ViewProjection(const ViewState& view, const GeoBox& box, const Track& track)
+    : ViewProjection(view, box, groundElevation(track))
+{
+}
+
 ViewProjection::ViewProjection(const ViewState& view, const GeoBox& box, double baseElevation)
 {
-    const double scaleY = (view.height - 2 * kMargin) / std::max(kMinSpan, box.maxLat - box.minLat);
-    const double scaleX = (view.width - 2 * kMargin) / std::max(kMinSpan, box.maxLon - box.minLon);
-    mScale = std::min(scaleX, scaleY) * view.zoom;
+    const double scaleY = (view.mHeight - 2 * kMargin) / std::max(kMinSpan, box.maxLat - box.minLat);
+    const double scaleX = (view.mWidth - 2 * kMargin) / std::max(kMinSpan, box.maxLon - box.minLon);
+    mScale = std::min(scaleX, scaleY) * view.mZoom;
     mCenterLat = (box.minLat + box.maxLat) / 2;
     mCenterLon = (box.minLon + box.maxLon) / 2;
     mBaseElevation = baseElevation;
-    mHalfWidth = view.width / 2.0;
-    mHalfHeight = view.height / 2.0;
-    mPanX = view.panX;
-    mPanY = view.panY;
-    const double ax = view.angleX * kPi / 180;
-    const double ay = view.angleY * kPi / 180;
-    const double az = view.angleZ * kPi / 180 + view.rotation;
+    mHalfWidth = view.mWidth / 2.0;
+    mHalfHeight = view.mHeight / 2.0;
+    mPanX = view.mPanX;
+    mPanY = view.mPanY;
+    const double ax = view.mAngleX * kPi / 180;
+    const double ay = view.mAngleY * kPi / 180;
+    const double az = view.mAngleZ * kPi / 180 + view.mRotation;
     mCosX = std::cos(ax);
     mSinX = std::sin(ax);
     mCosY = std::cos(ay);
@@ -75,8 +85,8 @@ ViewState zoomedAbout(const ViewState& view, double factor, double x, double y)
     // A position is the canvas centre plus pan plus the scaled model offset,
     // so keeping (x, y) fixed scales its distance from centre plus pan.
     ViewState zoomed = view;
-    zoomed.zoom = view.zoom * factor;
-    zoomed.panX = x - view.width / 2.0 - (x - view.width / 2.0 - view.panX) * factor;
-    zoomed.panY = y - view.height / 2.0 - (y - view.height / 2.0 - view.panY) * factor;
+    zoomed.mZoom = view.mZoom * factor;
+    zoomed.mPanX = x - view.mWidth / 2.0 - (x - view.mWidth / 2.0 - view.mPanX) * factor;
+    zoomed.mPanY = y - view.mHeight / 2.0 - (y - view.mHeight / 2.0 - view.mPanY) * factor;
     return zoomed;
 }

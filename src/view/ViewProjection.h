@@ -14,17 +14,18 @@ struct GeoBox {
     double maxLon = 0.0;
 };
 
-// Everything of the view that decides where a point lands.
+// Everything of the view that decides where a point lands: the engine keeps
+// one and builds every projection and the map cache key from it.
 struct ViewState {
-    int width = 1;  // canvas size in pixels
-    int height = 1;
-    double zoom = 1.0;
-    double panX = 0.0;
-    double panY = 0.0;
-    int angleX = 0;  // whole degrees
-    int angleY = 0;
-    int angleZ = 0;
-    double rotation = 0.0;  // extra turn about the vertical axis, radians
+    int mWidth = 1;  // canvas size in pixels
+    int mHeight = 1;
+    double mZoom = 1.0;
+    double mPanX = 0.0;  // offset in canvas pixels
+    double mPanY = 0.0;
+    int mAngleX = 0;  // whole degrees, 0..359
+    int mAngleY = 0;
+    int mAngleZ = 0;
+    double mRotation = 0.0;  // extra turn about the vertical axis, radians
 };
 
 bool operator==(const ViewState& a, const ViewState& b);
@@ -33,12 +34,20 @@ bool operator!=(const ViewState& a, const ViewState& b);
 // The box of all points of a track with at least one point.
 GeoBox trackBox(const Track& track);
 
+// The ground plane of a track's view lies at the elevation of its first point
+// (the track needs one): the map and the free cursor are drawn there, and so
+// is every point while heights are hidden.
+double groundElevation(const Track& track);
+
 // The mapping for one view, box and base elevation (the first point's), with
 // its scale and trigonometry worked out once, so projecting many points costs
 // a few multiplications each.
 class ViewProjection {
 public:
     ViewProjection(const ViewState& view, const GeoBox& box, double baseElevation);
+    // The view of a track with at least one point, over `box` (its trackBox)
+    // with its ground elevation as the base.
+    ViewProjection(const ViewState& view, const GeoBox& box, const Track& track);
 
     // Canvas position without the pan; add panX()/panY() to draw.
     void projectUnpanned(double latitude, double longitude, double elevation, double& x, double& y) const
@@ -60,6 +69,16 @@ public:
             y += mPanY;
         }
     }
+
+    // A position on the ground plane, pan included.
+    void projectGround(double latitude, double longitude, double& x, double& y) const
+    {
+        project(latitude, longitude, mBaseElevation, x, y, true);
+    }
+
+    // The elevation a track point is drawn at: its own with heights shown,
+    // else the ground's.
+    double drawnElevation(double own, bool showHeight) const { return showHeight ? own : mBaseElevation; }
 
     // The inverse of the flat view (all angles and the rotation taken as zero):
     // where a canvas position lies on the ground plane.

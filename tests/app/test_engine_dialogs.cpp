@@ -79,7 +79,7 @@ TEST_F(EngineDialogs, TheMapChooserLoadsAMapAndStartsBesideTheTrack)
     EXPECT_EQ(chooser()->mCurrentDir.rfind(dir.path(), 0), 0u) << chooser()->mCurrentDir;
     finish(dir.path(), "town.osm", 1);
     EXPECT_FALSE(engine->mOpeningMap);
-    EXPECT_EQ(engine->mMapPath, dir.file("town.osm"));
+    EXPECT_EQ(engine->map().path(), dir.file("town.osm"));
     EXPECT_EQ(engine->mPath, dir.file("walk.gpx"));
     EXPECT_EQ(engine->statusText(), "town.osm  |  1 map ways loaded");
 }
@@ -94,7 +94,7 @@ TEST_F(EngineDialogs, CancellingLoadsNothingAndClearsTheMapFlag)
     finish(dir.path(), "town.osm", 0);
     EXPECT_EQ(engine->mModalWindow, nullptr);
     EXPECT_FALSE(engine->mOpeningMap);
-    EXPECT_TRUE(engine->mMapPath.empty());
+    EXPECT_TRUE(engine->map().path().empty());
     EXPECT_EQ(engine->statusText(), status);
 }
 

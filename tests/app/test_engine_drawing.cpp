@@ -108,7 +108,7 @@ TEST_F(EngineDrawing, ViewChangesRedrawAndNothingElseDoes)
     panel->mContentChanged = false;
     engine->drawTrack();
     EXPECT_FALSE(panel->mContentChanged);  // same picture: no new upload
-    engine->mAngleZ = 90;                  // the line now runs top to bottom
+    engine->mView.mAngleZ = 90;                  // the line now runs top to bottom
     drawAndShow();
     EXPECT_FALSE(near(screen.pixel(60, 105), kTrack));
     EXPECT_TRUE(near(screen.pixel(150, 60), kTrack) || near(screen.pixel(149, 60), kTrack));

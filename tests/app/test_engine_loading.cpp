@@ -4,9 +4,12 @@
 #include "RovantaEngine.h"
 
 #include "Track.h"
+#include "ViewProjection.h"
+#include "WayPoint.h"
 #include "res.h"
 
 #include "temp_dir.h"
+#include "track_builder.h"
 #include "viewer_engine.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +34,20 @@ protected:
     static void SetUpTestSuite() { viewertest::prepareHeadless(); }
     void SetUp() override { engine = std::make_unique<RovantaEngine>(); }
 
+    // Where the engine puts the point, against a projection made afresh from
+    // the track's own box.
+    void expectProjectedAsItsOwn(Track* track, int point)
+    {
+        WayPoint* p = track->getWayPoint(point);
+        double x, y, wantedX, wantedY;
+        engine->project(track, p, x, y, true);
+        const ViewProjection fresh(engine->mView, trackBox(*track), track->getWayPoint(0)->getElevation());
+        fresh.project(p->getLatitude(), p->getLongitude(), track->getWayPoint(0)->getElevation(), wantedX, wantedY,
+                      true);
+        EXPECT_DOUBLE_EQ(x, wantedX) << track->getTrackName() << " " << point;
+        EXPECT_DOUBLE_EQ(y, wantedY) << track->getTrackName() << " " << point;
+    }
+
     std::unique_ptr<RovantaEngine> engine;
 };
 
@@ -45,8 +62,10 @@ TEST_F(EngineLoading, EachFileLeavesTheDocumentAndStatusItShould)
         std::string status;
     };
     const Case cases[] = {
-        {fixture("gpx/mixed-document.gpx"), true, "mixed-document.gpx  |  First  |  1 points  |  map download off"},
-        {fixture("info/three-tracks.gpx"), true, "three-tracks.gpx  |  Morning loop  |  3 points  |  map download off"},
+        {fixture("gpx/mixed-document.gpx"), true,
+         "mixed-document.gpx  |  First  |  1 points  |  map download off"},
+        {fixture("info/three-tracks.gpx"), true,
+         "three-tracks.gpx  |  Morning loop  |  3 points  |  map download off"},
         {fixture("info/no-tracks.gpx"), false, "No tracks found in " + fixture("info/no-tracks.gpx")},
         {fixture("info/not-gpx.txt"), false, "No tracks found in " + fixture("info/not-gpx.txt")},
         {fixture("info"), false, "File not found: " + fixture("info")},
@@ -80,22 +99,22 @@ TEST_F(EngineLoading, SelectingEachTrackResetsTheViewAndNamesIt)
         "mixed-document.gpx  |  WP:  |  1 points",     "mixed-document.gpx  |  WP: Hut  |  1 points",
     };
     for (int i = 0; i < 6; ++i) {
-        engine->mZoom = 3.0;
-        engine->mPanX = engine->mPanY = 12.0;
+        engine->mView.mZoom = 3.0;
+        engine->mView.mPanX = engine->mView.mPanY = 12.0;
         engine->mMarkA = 0;
         engine->mMarkB = 0;
         engine->mCursor = -1;
-        engine->mAngleZ = 45;
+        engine->mView.mAngleZ = 45;
         engine->selectTrack(i);
         EXPECT_EQ(engine->mSelectedTrack, i);
         EXPECT_EQ(engine->statusText(), statuses[i]);
-        EXPECT_EQ(engine->mZoom, 1.0);
-        EXPECT_EQ(engine->mPanX, 0.0);
-        EXPECT_EQ(engine->mPanY, 0.0);
+        EXPECT_EQ(engine->mView.mZoom, 1.0);
+        EXPECT_EQ(engine->mView.mPanX, 0.0);
+        EXPECT_EQ(engine->mView.mPanY, 0.0);
         EXPECT_EQ(engine->mCursor, 0);
         EXPECT_EQ(engine->mMarkA, -1);
         EXPECT_EQ(engine->mMarkB, -1);
-        EXPECT_EQ(engine->mAngleZ, 45);  // angles stay
+        EXPECT_EQ(engine->mView.mAngleZ, 45);  // angles stay
         EXPECT_EQ(engine->currentTrack(), engine->mGpx->getTrack(i));
     }
 }
@@ -118,42 +137,37 @@ TEST_F(EngineLoading, OutOfRangeSelectionChangesNothing)
     EXPECT_EQ(engine->mSelectedTrack, -1);
     engine->loadFile(fixture("info/three-tracks.gpx"));
     engine->selectTrack(1);
-    engine->mZoom = 2.0;
+    engine->mView.mZoom = 2.0;
     engine->selectTrack(3);
     engine->selectTrack(-1);
     EXPECT_EQ(engine->mSelectedTrack, 1);
-    EXPECT_EQ(engine->mZoom, 2.0);
+    EXPECT_EQ(engine->mView.mZoom, 2.0);
 }
 
 TEST_F(EngineLoading, ReloadingTheSameFileOpensAFreshDocument)
 {
     engine->loadFile(fixture("info/three-tracks.gpx"));
     engine->selectTrack(1);
-    Track* first = engine->currentTrack();
-    double x0, y0;
-    engine->project(first, first->getWayPoint(0), x0, y0, true);
-    EXPECT_EQ(engine->mProjectionTrack, first);
+    expectProjectedAsItsOwn(engine->currentTrack(), 1);
 
+    // The second document's first track may stand where the first one's
+    // second stood; it is projected over its own box all the same.
     engine->loadFile(fixture("info/three-tracks.gpx"));
     EXPECT_EQ(engine->mSelectedTrack, 0);
-    EXPECT_EQ(engine->mProjectionTrack, nullptr);  // recomputed at the next drawing
-    EXPECT_EQ(engine->mProjectionPointCount, -1);
+    expectProjectedAsItsOwn(engine->currentTrack(), 1);
     EXPECT_EQ(engine->statusText(), "three-tracks.gpx  |  Morning loop  |  3 points  |  map download off");
 }
 
-TEST_F(EngineLoading, ProjectionBoxFollowsTrackAndPointCount)
+TEST_F(EngineLoading, ProjectionBoxFollowsTheTrack)
 {
     engine->loadFile(fixture("info/three-tracks.gpx"));
-    Track* track = engine->currentTrack();
-    double x, y;
-    engine->project(track, track->getWayPoint(1), x, y, true);
-    EXPECT_EQ(engine->mProjectionPointCount, 3);
-    EXPECT_DOUBLE_EQ(engine->mProjectionMinLat, 47.0);
-    EXPECT_DOUBLE_EQ(engine->mProjectionMaxLon, 11.002);
-    Track* other = engine->mGpx->getTrack(1);
-    engine->project(other, other->getWayPoint(0), x, y, true);
-    EXPECT_EQ(engine->mProjectionTrack, other);
-    EXPECT_DOUBLE_EQ(engine->mProjectionMaxLat, 47.3);
+    expectProjectedAsItsOwn(engine->currentTrack(), 1);
+    expectProjectedAsItsOwn(engine->mGpx->getTrack(1), 0);
+    expectProjectedAsItsOwn(engine->currentTrack(), 2);
+    // A track of no open document has a box of its own too.
+    auto stray = testsupport::makeTrack({{10.0, 20.0}, {10.5, 21.0}}, "Stray");
+    expectProjectedAsItsOwn(stray.get(), 1);
+    expectProjectedAsItsOwn(engine->currentTrack(), 0);
 }
 
 TEST_F(EngineLoading, BuiltInSampleIsTheOpenDocument)

@@ -1,5 +1,5 @@
-// Maps on the engine: what a load puts into mMapWays and the two texts, that a
-// failure keeps the map shown so far, the ".osm" twin of an opened track and
+// Maps on the engine: what a load puts into the map layer and the two texts,
+// that a failure keeps the map shown so far, the ".osm" twin of an opened track and
 // the default map list. On SDL's dummy video driver with the real main window.
 #include "engine_window_fixture.h"
 
@@ -42,21 +42,21 @@ TEST_F(EngineMap, LoadingReplacesTheMapAndCountsTheWays)
 {
     TempDir dir;
     dir.write("town.osm", kTwoWays);
-    const size_t revision = engine->mMapRevision;
+    const size_t revision = engine->map().revision();
     engine->loadMap(dir.file("town.osm"));
-    EXPECT_EQ(engine->mMapWays.size(), 2u);
-    EXPECT_EQ(engine->mMapPath, dir.file("town.osm"));
-    EXPECT_EQ(engine->mMapRevision, revision + 1);
+    EXPECT_EQ(engine->map().ways().size(), 2u);
+    EXPECT_EQ(engine->map().path(), dir.file("town.osm"));
+    EXPECT_EQ(engine->map().revision(), revision + 1);
     EXPECT_EQ(engine->statusText(), "town.osm  |  2 map ways loaded");
     EXPECT_EQ(mapInfo(*engine), "town.osm  |  2 map ways");
     engine->loadInitialMap(dir.file("town.osm"));
-    EXPECT_EQ(engine->mMapRevision, revision + 2);
+    EXPECT_EQ(engine->map().revision(), revision + 2);
 
     // A file without usable ways is a load too: the map becomes empty.
     dir.write("empty.osm", "<osm>\n</osm>\n");
     engine->loadMap(dir.file("empty.osm"));
-    EXPECT_TRUE(engine->mMapWays.empty());
-    EXPECT_EQ(engine->mMapRevision, revision + 3);
+    EXPECT_TRUE(engine->map().ways().empty());
+    EXPECT_EQ(engine->map().revision(), revision + 3);
     EXPECT_EQ(mapInfo(*engine), "empty.osm  |  0 map ways");
 }
 
@@ -66,7 +66,7 @@ TEST_F(EngineMap, AFailedLoadKeepsTheMapShownSoFar)
     dir.write("town.osm", kTwoWays);
     dir.write("broken.osm", "<osm>\n<node id=\"1\" lat=\"nan\" lon=\"11\"/>\n</osm>\n");
     engine->loadMap(dir.file("town.osm"));
-    const size_t revision = engine->mMapRevision;
+    const size_t revision = engine->map().revision();
     const struct {
         std::string path;
         std::string status;
@@ -78,9 +78,9 @@ TEST_F(EngineMap, AFailedLoadKeepsTheMapShownSoFar)
     for (const auto& c : cases) {
         engine->loadMap(c.path);
         EXPECT_EQ(engine->statusText(), c.status);
-        EXPECT_EQ(engine->mMapWays.size(), 2u) << c.path;
-        EXPECT_EQ(engine->mMapPath, dir.file("town.osm")) << c.path;
-        EXPECT_EQ(engine->mMapRevision, revision) << c.path;
+        EXPECT_EQ(engine->map().ways().size(), 2u) << c.path;
+        EXPECT_EQ(engine->map().path(), dir.file("town.osm")) << c.path;
+        EXPECT_EQ(engine->map().revision(), revision) << c.path;
         EXPECT_EQ(mapInfo(*engine), "town.osm  |  2 map ways") << c.path;
     }
 }
@@ -93,25 +93,42 @@ TEST_F(EngineMap, AnOpenedTrackBringsItsTwinOrNoMap)
     dir.write("lone.gpx", kTrack);
     engine->loadFile(dir.file("walk.gpx"));
     EXPECT_EQ(engine->mPath, dir.file("walk.gpx"));
-    EXPECT_EQ(engine->mMapPath, dir.file("walk.osm"));
-    EXPECT_EQ(engine->mMapWays.size(), 2u);
+    EXPECT_EQ(engine->map().path(), dir.file("walk.osm"));
+    EXPECT_EQ(engine->map().ways().size(), 2u);
     EXPECT_EQ(engine->statusText(), "walk.osm  |  2 map ways loaded");
 
-    const size_t revision = engine->mMapRevision;
+    const size_t revision = engine->map().revision();
     engine->loadFile(dir.file("lone.gpx"));
-    EXPECT_TRUE(engine->mMapWays.empty());
-    EXPECT_TRUE(engine->mMapPath.empty());
-    EXPECT_EQ(engine->mMapRevision, revision + 1);
+    EXPECT_TRUE(engine->map().ways().empty());
+    EXPECT_TRUE(engine->map().path().empty());
+    EXPECT_EQ(engine->map().revision(), revision + 1);
     EXPECT_EQ(mapInfo(*engine), "No OSM map loaded");
 
-    // A file that is no GPX keeps the document and its map: its twin is not
-    // loaded, nor a map fetched for it.
+}
+
+TEST_F(EngineMap, ARefusedDocumentLeavesTrackAndMapAsTheyWere)
+{
+    TempDir dir;
+    dir.write("walk.gpx", kTrack);
+    dir.write("walk.osm", kTwoWays);
+    // Neither is a document with tracks, and each has a twin that must not load.
     dir.write("notes.gpx", "just text\n");
     dir.write("notes.osm", kTwoWays);
-    engine->loadFile(dir.file("notes.gpx"));
-    EXPECT_EQ(engine->mPath, dir.file("lone.gpx"));
-    EXPECT_TRUE(engine->mMapPath.empty());
-    EXPECT_EQ(engine->mMapRevision, revision + 1);
+    dir.write("empty.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"tests\"></gpx>\n");
+    dir.write("empty.osm", "<osm>\n</osm>\n");
+    engine->loadFile(dir.file("walk.gpx"));
+    const Gpx* shown = engine->mGpx.get();
+    const size_t revision = engine->map().revision();
+    for (const char* refused : {"notes.gpx", "empty.gpx"}) {
+        engine->loadFile(dir.file(refused));
+        EXPECT_EQ(engine->statusText(), "No tracks found in " + dir.file(refused));
+        EXPECT_EQ(engine->mGpx.get(), shown) << refused;
+        EXPECT_EQ(engine->mPath, dir.file("walk.gpx")) << refused;
+        EXPECT_EQ(engine->map().path(), dir.file("walk.osm")) << refused;
+        EXPECT_EQ(engine->map().ways().size(), 2u) << refused;
+        EXPECT_EQ(engine->map().revision(), revision) << refused;
+        EXPECT_EQ(mapInfo(*engine), "walk.osm  |  2 map ways") << refused;
+    }
 }
 
 TEST_F(EngineMap, TheDefaultMapIsTheFirstCandidateThatExists)
@@ -120,19 +137,19 @@ TEST_F(EngineMap, TheDefaultMapIsTheFirstCandidateThatExists)
     const fs::path before = fs::current_path();
     fs::current_path(dir.path());
     engine->loadDefaultMap();
-    EXPECT_TRUE(engine->mMapPath.empty());
-    EXPECT_EQ(engine->mMapRevision, 0u);
+    EXPECT_TRUE(engine->map().path().empty());
+    EXPECT_EQ(engine->map().revision(), 0u);
 
     dir.write("map.osm", kTwoWays);
     engine->loadDefaultMap();
-    EXPECT_EQ(engine->mMapPath, "map.osm");
+    EXPECT_EQ(engine->map().path(), "map.osm");
     fs::create_directory(dir.file("data"));
     dir.write("data/data.osm", kTwoWays);
     engine->loadDefaultMap();
-    EXPECT_EQ(engine->mMapPath, "data/data.osm");
+    EXPECT_EQ(engine->map().path(), "data/data.osm");
     dir.write("data.osm", kTwoWays);
     engine->loadDefaultMap();
-    EXPECT_EQ(engine->mMapPath, "data.osm");
+    EXPECT_EQ(engine->map().path(), "data.osm");
     fs::current_path(before);
 }
 

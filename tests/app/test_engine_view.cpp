@@ -4,6 +4,7 @@
 #include "engine_window_fixture.h"
 
 #include "ControlId.h"
+#include "StartupSequence.h"
 #include "TrackFigures.h"
 
 #include "GuiCairoPanel.h"
@@ -85,6 +86,18 @@ TEST_F(EngineView, MarkersInEitherOrderGiveTheStretchFromTheLowerIndex)
     EXPECT_EQ(treeValue(engine->mInfoTree, 32), "0:01:10");
 }
 
+TEST_F(EngineView, TheWindowTitleNamesTheOpenFile)
+{
+    EXPECT_EQ(windowTitleFor(""), "Rovanta 0.0.0-2-g372c6b9 [DEBUG]");
+    open(northTrack(3));
+    EXPECT_STREQ(SDL_GetWindowTitle(window->window), "walk.gpx – Rovanta 0.0.0-2-g372c6b9 [DEBUG]");
+    engine->loadInitialSample();
+    EXPECT_STREQ(SDL_GetWindowTitle(window->window), "sample.gpx – Rovanta 0.0.0-2-g372c6b9 [DEBUG]");
+    // A refused document leaves the title with the one shown.
+    engine->adoptGpx(std::make_unique<Gpx>(), "/tmp/empty.gpx");
+    EXPECT_STREQ(SDL_GetWindowTitle(window->window), "sample.gpx – Rovanta 0.0.0-2-g372c6b9 [DEBUG]");
+}
+
 TEST_F(EngineView, ControlAOrAltBSetNoMarker)
 {
     open(northTrack(5));
@@ -97,11 +110,12 @@ TEST_F(EngineView, ControlAOrAltBSetNoMarker)
 
 TEST_F(EngineView, PointsWithoutTimeEndTheStatusAfterTheMetres)
 {
+    // A route: neither times nor heights, so neither seconds nor a height at the cursor.
     open(makeTrack({{47.0, 11.0}, {47.001, 11.0}, {47.002, 11.0}}));
     engine->setMark(true);
     engine->setCursor(2);
     engine->setMark(false);
-    EXPECT_EQ(engine->statusText(), "walk.gpx  |  point 3/3  |  0 m  |  A: 1  B: 3  |  A-B: 222 m");
+    EXPECT_EQ(engine->statusText(), "walk.gpx  |  point 3/3  |  A: 1  B: 3  |  A-B: 222 m");
 }
 
 TEST_F(EngineView, OnlyMarkerAShowsItsNumberAndADashInTheTree)
@@ -143,7 +157,7 @@ TEST_F(EngineView, TreeIsRebuiltByMarkersAndTracksButNotByTheCursor)
     EXPECT_EQ(engine->mSelectedTrack, 1);
     EXPECT_EQ(treeValue(tree, 10), "Unnamed");
     EXPECT_EQ(treeValue(tree, 27), "0.00 km");
-    EXPECT_EQ(treeValue(tree, 26), "0:00:00");
+    EXPECT_EQ(treeValue(tree, 26), "–") << "a point without time has no duration";
     EXPECT_EQ(treeValue(tree, 30), "-");
     command(button, ID_NEXT_TRACK);  // at the end: nothing
     EXPECT_EQ(engine->mSelectedTrack, 1);
@@ -167,13 +181,13 @@ TEST_F(EngineView, FreeCursorStartsOnTheCursorPointOnAnUnrotatedView)
 {
     open(northTrack(5));
     engine->setCursor(3);
-    engine->mAngleZ = 40;
+    engine->mView.mAngleZ = 40;
     engine->mFollowDirectionEnabled = true;
     engine->mFollowDirection->mPressed = true;
     engine->setFreeCursorMode(true);
     EXPECT_DOUBLE_EQ(engine->mFreeCursorLatitude, 47.0003);
     EXPECT_DOUBLE_EQ(engine->mFreeCursorLongitude, 11.0);
-    EXPECT_EQ(engine->mAngleZ, 0);
+    EXPECT_EQ(engine->mView.mAngleZ, 0);
     EXPECT_FALSE(engine->mFollowDirectionEnabled);
     EXPECT_FALSE(engine->mFollowDirection->mPressed);
     EXPECT_EQ(engine->statusText(), "walk.gpx  |  free cursor  |  47.000300, 11.000000");
@@ -193,19 +207,19 @@ TEST_F(EngineView, ZoomIsClampedAndReportedInPercent)
     EXPECT_EQ(engine->statusText(), "Zoom: 477%");
     for (int i = 0; i < 40; ++i)
         key(SDLK_KP_PLUS);
-    EXPECT_DOUBLE_EQ(engine->mZoom, 50.0);
+    EXPECT_DOUBLE_EQ(engine->mView.mZoom, 50.0);
     EXPECT_EQ(engine->statusText(), "Zoom: 5000%");
     for (int i = 0; i < 80; ++i)
         key(SDLK_MINUS);
-    EXPECT_DOUBLE_EQ(engine->mZoom, 0.05);
+    EXPECT_DOUBLE_EQ(engine->mView.mZoom, 0.05);
     EXPECT_EQ(engine->statusText(), "Zoom: 5%");
 }
 
 TEST_F(EngineView, ZoomAtKeepsThePointUnderThePointer)
 {
     open(northTrack(50));
-    engine->mAngleX = 30;
-    engine->mAngleZ = 75;
+    engine->mView.mAngleX = 30;
+    engine->mView.mAngleZ = 75;
     Track* track = engine->currentTrack();
     const struct {
         double factor, x, y;
@@ -215,28 +229,28 @@ TEST_F(EngineView, ZoomAtKeepsThePointUnderThePointer)
         double before[2], after[2];
         engine->project(track, track->getWayPoint(7), before[0], before[1], true);
         const double dx = before[0] - c.x, dy = before[1] - c.y;
-        const double zoom = engine->mZoom;
+        const double zoom = engine->mView.mZoom;
         engine->zoomAt(c.factor, c.x, c.y);
         engine->project(track, track->getWayPoint(7), after[0], after[1], true);
-        const double k = engine->mZoom / zoom;
+        const double k = engine->mView.mZoom / zoom;
         EXPECT_NEAR(after[0], c.x + dx * k, 1e-6);
         EXPECT_NEAR(after[1], c.y + dy * k, 1e-6);
     }
     engine->resetView();
     engine->zoomAt(1.5, engine->mCanvas->mW / 2.0, engine->mCanvas->mH / 2.0);
-    EXPECT_DOUBLE_EQ(engine->mPanX, 0.0);
-    EXPECT_DOUBLE_EQ(engine->mPanY, 0.0);
+    EXPECT_DOUBLE_EQ(engine->mView.mPanX, 0.0);
+    EXPECT_DOUBLE_EQ(engine->mView.mPanY, 0.0);
 }
 
 TEST_F(EngineView, AtTheZoomLimitTheWheelDoesNotMoveTheView)
 {
     open(northTrack(5));
-    engine->mZoom = 50.0;
-    engine->mPanX = 12;
+    engine->mView.mZoom = 50.0;
+    engine->mView.mPanX = 12;
     const GuiCairoPanel* view = engine->mCanvas;
     wheel(view->mX + 30, view->mY + 40, 0, 1);
-    EXPECT_DOUBLE_EQ(engine->mPanX, 12.0);
-    EXPECT_DOUBLE_EQ(engine->mPanY, 0.0);
+    EXPECT_DOUBLE_EQ(engine->mView.mPanX, 12.0);
+    EXPECT_DOUBLE_EQ(engine->mView.mPanY, 0.0);
 }
 
 TEST_F(EngineView, WheelZoomsAboutThePointerOrAroundTheCursorWhenCentring)
@@ -250,19 +264,19 @@ TEST_F(EngineView, WheelZoomsAboutThePointerOrAroundTheCursorWhenCentring)
     engine->project(track, track->getWayPoint(engine->mCursor), px, py, true);
     const double offX = px - 100, offY = py - 80;
     wheel(x, y, 0, 1);
-    EXPECT_DOUBLE_EQ(engine->mZoom, 1.5);
+    EXPECT_DOUBLE_EQ(engine->mView.mZoom, 1.5);
     double qx = 0, qy = 0;
     engine->project(track, track->getWayPoint(engine->mCursor), qx, qy, true);
     EXPECT_NEAR(qx, 100 + offX * 1.5, 1e-6);
     EXPECT_NEAR(qy, 80 + offY * 1.5, 1e-6);
     wheel(x, y, 0, -1);
-    EXPECT_NEAR(engine->mZoom, 1.0, 1e-12);
+    EXPECT_NEAR(engine->mView.mZoom, 1.0, 1e-12);
 
     // Sideways only (a touchpad): nothing.
-    const double panX = engine->mPanX;
+    const double panX = engine->mView.mPanX;
     wheel(x, y, 3, 0);
-    EXPECT_NEAR(engine->mZoom, 1.0, 1e-12);
-    EXPECT_DOUBLE_EQ(engine->mPanX, panX);
+    EXPECT_NEAR(engine->mView.mZoom, 1.0, 1e-12);
+    EXPECT_DOUBLE_EQ(engine->mView.mPanX, panX);
 
     engine->toggleOption(engine->mCenterCursor, engine->mCenterCursorEnabled);
     engine->setCursor(40);
@@ -280,12 +294,12 @@ TEST_F(EngineView, RightDragPansByTheMouseMovementUntilReleasedAnywhere)
     EXPECT_TRUE(engine->mDragging);
     motion(view->mX + 80, view->mY + 40);
     motion(view->mX + 95, view->mY + 43);
-    EXPECT_DOUBLE_EQ(engine->mPanX, 45.0);
-    EXPECT_DOUBLE_EQ(engine->mPanY, -7.0);
+    EXPECT_DOUBLE_EQ(engine->mView.mPanX, 45.0);
+    EXPECT_DOUBLE_EQ(engine->mView.mPanY, -7.0);
     press(5, 5, SDL_BUTTON_RIGHT, SDL_MOUSEBUTTONUP);  // outside the view
     EXPECT_FALSE(engine->mDragging);
     motion(view->mX + 200, view->mY + 200);
-    EXPECT_DOUBLE_EQ(engine->mPanX, 45.0);
+    EXPECT_DOUBLE_EQ(engine->mView.mPanX, 45.0);
 }
 
 TEST_F(EngineView, ClicksOnTheGraphPutTheCursorAlongTheTrack)
@@ -329,7 +343,7 @@ TEST_F(EngineView, AnOpenDropDownTakesClicksAndWheelOverTheView)
     ASSERT_TRUE(engine->overCanvas(x, y));
     ASSERT_TRUE(engine->mWindow->main_window->pointInAnyPopup(x, y));
     wheel(x, y, 0, 1);
-    EXPECT_DOUBLE_EQ(engine->mZoom, 1.0);
+    EXPECT_DOUBLE_EQ(engine->mView.mZoom, 1.0);
     // The click picks a row of the list (not the track point under it).
     press(x, y);
     press(x, y, SDL_BUTTON_LEFT, SDL_MOUSEBUTTONUP);
@@ -342,15 +356,15 @@ TEST_F(EngineView, RotationButtonsWrapAndShowCustom)
 {
     open(northTrack(5));
     command(button, ID_ROTATE_X_LEFT);
-    EXPECT_EQ(engine->mAngleX, 355);
+    EXPECT_EQ(engine->mView.mAngleX, 355);
     EXPECT_EQ(engine->mPerspective->getSelectedLabel(), "Custom");
     for (int i = 0; i < 2; ++i)
         command(button, ID_ROTATE_X_RIGHT);
-    EXPECT_EQ(engine->mAngleX, 5);
+    EXPECT_EQ(engine->mView.mAngleX, 5);
     command(button, ID_ROTATE_Z_RIGHT);
     command(button, ID_ROTATE_Y_LEFT);
-    EXPECT_EQ(engine->mAngleZ, 5);
-    EXPECT_EQ(engine->mAngleY, 355);
+    EXPECT_EQ(engine->mView.mAngleZ, 5);
+    EXPECT_EQ(engine->mView.mAngleY, 355);
 }
 
 TEST_F(EngineView, PerspectivesSetTheAnglesByTheTable)
@@ -362,22 +376,22 @@ TEST_F(EngineView, PerspectivesSetTheAnglesByTheTable)
         const char* label;
     } table[] = {{1, 180, "North-side"}, {2, 90, "East-side"}, {3, 0, "South-side"}, {4, 270, "West-side"}, {0, 0, "Reset"}};
     for (const auto& row : table) {
-        engine->mAngleX = 33;
-        engine->mAngleY = 44;
+        engine->mView.mAngleX = 33;
+        engine->mView.mAngleY = 44;
         engine->mPerspective->setSelectedIndex(row.index, false);
         command(combobox_changed, ID_PERSPECTIVE);
-        EXPECT_EQ(engine->mAngleX, 0) << row.label;
-        EXPECT_EQ(engine->mAngleY, 0) << row.label;
-        EXPECT_EQ(engine->mAngleZ, row.z) << row.label;
+        EXPECT_EQ(engine->mView.mAngleX, 0) << row.label;
+        EXPECT_EQ(engine->mView.mAngleY, 0) << row.label;
+        EXPECT_EQ(engine->mView.mAngleZ, row.z) << row.label;
         EXPECT_EQ(engine->statusText(), std::string("Perspective: ") + row.label);
     }
     // "Custom" keeps the angles in force.
-    engine->mAngleX = 10;
-    engine->mAngleZ = 20;
+    engine->mView.mAngleX = 10;
+    engine->mView.mAngleZ = 20;
     engine->mPerspective->setSelectedIndex(5, false);
     command(combobox_changed, ID_PERSPECTIVE);
-    EXPECT_EQ(engine->mAngleX, 10);
-    EXPECT_EQ(engine->mAngleZ, 20);
+    EXPECT_EQ(engine->mView.mAngleX, 10);
+    EXPECT_EQ(engine->mView.mAngleZ, 20);
     EXPECT_EQ(engine->statusText(), "Perspective: Custom");
 }
 
@@ -387,16 +401,16 @@ TEST_F(EngineView, FollowDirectionTurnsWithTravelAndKeepsTheTurnAtAStop)
     engine->toggleOption(engine->mFollowDirection, engine->mFollowDirectionEnabled);
     EXPECT_TRUE(engine->mFollowDirection->mPressed);
     engine->setCursor(0);  // north
-    EXPECT_NEAR(engine->mRotation, 0.0, 1e-12);
+    EXPECT_NEAR(engine->mView.mRotation, 0.0, 1e-12);
     engine->setCursor(1);  // east
-    EXPECT_NEAR(engine->mRotation, -M_PI / 2, 1e-12);
+    EXPECT_NEAR(engine->mView.mRotation, -M_PI / 2, 1e-12);
     engine->setCursor(2);  // a stop: two equal points
-    EXPECT_NEAR(engine->mRotation, -M_PI / 2, 1e-12);
+    EXPECT_NEAR(engine->mView.mRotation, -M_PI / 2, 1e-12);
     engine->setCursor(3);  // south
-    EXPECT_NEAR(std::remainder(engine->mRotation - M_PI, 2 * M_PI), 0.0, 1e-12);
+    EXPECT_NEAR(std::remainder(engine->mView.mRotation - M_PI, 2 * M_PI), 0.0, 1e-12);
     engine->toggleOption(engine->mFollowDirection, engine->mFollowDirectionEnabled);
     engine->setCursor(1);
-    EXPECT_EQ(engine->mRotation, 0.0);
+    EXPECT_EQ(engine->mView.mRotation, 0.0);
 }
 
 TEST_F(EngineView, TickingCentreOrFollowActsAtOnce)
@@ -411,23 +425,23 @@ TEST_F(EngineView, TickingCentreOrFollowActsAtOnce)
     EXPECT_NEAR(y, engine->mCanvas->mH / 2.0, 1e-6);
     key(SDLK_c);
     engine->setCursor(0);
-    engine->mPanX = engine->mPanY = 0;
+    engine->mView.mPanX = engine->mView.mPanY = 0;
     // "Follow direction" through the check box's own click: east at point 0.
     engine->mFollowDirection->mPressed = true;
     for (const auto& callback : engine->mFollowDirection->mCallbacks)
         callback(engine->mFollowDirection, true);
     EXPECT_TRUE(engine->mFollowDirectionEnabled);
-    EXPECT_NEAR(engine->mRotation, -M_PI / 2, 1e-12);
+    EXPECT_NEAR(engine->mView.mRotation, -M_PI / 2, 1e-12);
     engine->project(track, track->getWayPoint(0), x, y, true);
     EXPECT_NEAR(x, engine->mCanvas->mW / 2.0, 1e-6);
     key(SDLK_f);  // off again: east-up is gone
-    EXPECT_EQ(engine->mRotation, 0.0);
+    EXPECT_EQ(engine->mView.mRotation, 0.0);
 }
 
 TEST_F(EngineView, CentringPutsTheCursorInTheMiddle)
 {
     open(northTrack(20));
-    engine->mAngleX = 20;
+    engine->mView.mAngleX = 20;
     engine->zoomBy(3.0);
     engine->setCursor(17);
     command(button, ID_CENTER_VIEW);
@@ -448,14 +462,14 @@ TEST_F(EngineView, EscapeResetsTheWholeView)
     open(northTrack(20));
     engine->setCursor(9);
     engine->zoomBy(2.0);
-    engine->mPanX = 30;
-    engine->mAngleY = 15;
-    engine->mRotation = 1.0;
+    engine->mView.mPanX = 30;
+    engine->mView.mAngleY = 15;
+    engine->mView.mRotation = 1.0;
     key(SDLK_ESCAPE);
-    EXPECT_EQ(engine->mZoom, 1.0);
-    EXPECT_EQ(engine->mPanX, 0.0);
-    EXPECT_EQ(engine->mAngleY, 0);
-    EXPECT_EQ(engine->mRotation, 0.0);
+    EXPECT_EQ(engine->mView.mZoom, 1.0);
+    EXPECT_EQ(engine->mView.mPanX, 0.0);
+    EXPECT_EQ(engine->mView.mAngleY, 0);
+    EXPECT_EQ(engine->mView.mRotation, 0.0);
     EXPECT_EQ(engine->mCursor, 0);
     EXPECT_EQ(engine->mPerspective->getSelectedLabel(), "Reset");
 }
@@ -566,9 +580,9 @@ TEST_F(AngleFields, EnterAppliesAllThreeFieldsNormalised)
     type(engine->mAngleYInput, "-10");
     type(engine->mAngleZInput, "365");
     enterIn(engine->mAngleYInput);
-    EXPECT_EQ(engine->mAngleX, 45);
-    EXPECT_EQ(engine->mAngleY, 350);
-    EXPECT_EQ(engine->mAngleZ, 5);
+    EXPECT_EQ(engine->mView.mAngleX, 45);
+    EXPECT_EQ(engine->mView.mAngleY, 350);
+    EXPECT_EQ(engine->mView.mAngleZ, 5);
     EXPECT_EQ(text(engine->mAngleXInput), "45");
     EXPECT_EQ(text(engine->mAngleYInput), "350");
     EXPECT_EQ(engine->statusText(), "Angles applied: X 45\xc2\xb0, Y 350\xc2\xb0, Z 5\xc2\xb0");
@@ -578,18 +592,18 @@ TEST_F(AngleFields, EnterAppliesAllThreeFieldsNormalised)
 TEST_F(AngleFields, AFieldThatDoesNotParseStopsTheRestAndIsRefreshed)
 {
     open(northTrack(5));
-    engine->mAngleY = 15;
-    engine->mAngleZ = 25;
+    engine->mView.mAngleY = 15;
+    engine->mView.mAngleZ = 25;
     const char* const bad[] = {"x", "45\xc2\xb0", "4 5", "", "99999999999"};
     for (const char* y : bad) {
-        engine->mAngleX = 0;
+        engine->mView.mAngleX = 0;
         type(engine->mAngleXInput, "30");
         type(engine->mAngleYInput, y);
         type(engine->mAngleZInput, "20");
         enterIn(engine->mAngleZInput);
-        EXPECT_EQ(engine->mAngleX, 30) << y;
-        EXPECT_EQ(engine->mAngleY, 15) << y;
-        EXPECT_EQ(engine->mAngleZ, 25) << y;
+        EXPECT_EQ(engine->mView.mAngleX, 30) << y;
+        EXPECT_EQ(engine->mView.mAngleY, 15) << y;
+        EXPECT_EQ(engine->mView.mAngleZ, 25) << y;
         EXPECT_EQ(text(engine->mAngleYInput), "15") << y;
         EXPECT_EQ(text(engine->mAngleZInput), "25") << y;
         EXPECT_EQ(engine->statusText(), "Invalid angle; enter a whole number and press Enter") << y;

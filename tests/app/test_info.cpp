@@ -44,12 +44,36 @@ TEST(RovantaInfo, OneLinePerTrackAfterTheHeader)
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> expected{
         kHeader,
-        // Figures worked out by hand with the haversine formula; the unreadable
-        // time (-1) takes part in the time steps as it is.
+        // Figures worked out by hand with the haversine formula. The unreadable
+        // time (-1) is no time: no step touching it has a speed, and the
+        // duration and average span the two timed points.
         file + "\t0\tMorning loop\t3\t3\t2009-03-06T16:26:23Z\t2009-03-06T16:27:00Z\t1"
-               "\t600\t602\t3.91901e-07\t3.91901e-07\t37\t269.184\t26.1909",
-        file + "\t1\tEvening walk\t0\t3\tnever\tnot a time\t2\t0\t0\t48410.2\t48410.2\t0\t26886.555\t0",
+               "\t600\t602\t\t\t37\t269.184\t26.1909",
+        // No heights and no times: only the length.
+        file + "\t1\tEvening walk\t0\t3\t\t\t2\t\t\t\t\t\t26886.555\t",
         file + "\t2\tNo points\t0\t0\t\t\t0\t\t\t\t\t\t\t",
+    };
+    EXPECT_EQ(lines(run.out), expected);
+}
+
+// Columns for data the file does not have stay empty; speeds and durations
+// come from timed points only, so a file cut off in its last point keeps the
+// duration of its timed points instead of decades.
+TEST(RovantaInfo, EmptyColumnsForMissingData)
+{
+    const std::string gaps = fixture("missing-data.gpx");
+    const std::string cut = fixture("cut-off-mid-point.gpx");
+    const ProgramRun run = info({gaps, cut});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> expected{
+        kHeader,
+        gaps + "\t0\tNo heights\t0\t3\t2026-02-18T18:04:30Z\t2026-02-18T18:04:50Z\t0"
+               "\t\t\t40.0302\t40.0302\t20\t222.390\t40.0302",
+        gaps + "\t1\tGap in the middle\t0\t4\t2026-02-18T18:04:30Z\t2026-02-18T18:05:00Z\t0"
+               "\t500\t520\t40.0302\t40.0302\t30\t333.585\t40.0302",
+        gaps + "\t2\tPlanned\t0\t2\t\t\t0\t\t\t\t\t\t111.195\t",
+        cut + "\t0\tCut off\t0\t3\t2026-02-18T18:04:30Z\t2026-02-18T18:04:40Z\t0"
+              "\t500\t530\t40.0302\t40.0302\t10\t222.390\t40.0302",
     };
     EXPECT_EQ(lines(run.out), expected);
 }

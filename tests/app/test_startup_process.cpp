@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -61,48 +62,84 @@ INSTANTIATE_TEST_SUITE_P(Table, ViewerUsage,
                                            UsageCase{"bad size before a good log",
                                                      {"--window-size", "900X700", "--log", "x.log"}}));
 
-// A log naming a file of the command line would empty it before it is read.
+// A log naming a file the viewer reads at start would empty it before it is
+// read (and a map read after the log opened would be the log itself).
 struct LogCollisionCase {
     const char* why;
-    std::vector<std::string> args;  // run in a directory holding walk.gpx, town.osm, link.gpx, hard.gpx
-    const char* lands;              // the file a log opened anyway would write into
+    // Run in a directory holding walk.gpx, town.osm, trip.gpx with its twin
+    // trip.osm, link.gpx and hard.gpx; "@build/" stands for the build tree,
+    // the viewer's data root.
+    std::vector<std::string> args;
+    const char* lands;  // the file a log opened anyway would write into
 };
 
 void PrintTo(const LogCollisionCase& c, std::ostream* os) { *os << c.why; }
 
 class ViewerLogCollision : public ::testing::TestWithParam<LogCollisionCase> {};
 
-TEST_P(ViewerLogCollision, RefusesWithUsageAndLeavesTheFileAlone)
+std::string inBuild(const std::string& arg)
 {
+    const std::string mark = "@build/";
+    return arg.rfind(mark, 0) == 0 ? buildPath(arg.substr(mark.size())) : arg;
+}
+
+TEST_P(ViewerLogCollision, RefusesWithAMessageAndLeavesTheFileAlone)
+{
+    const LogCollisionCase& c = GetParam();
     TempDir dir;
     const std::string track = readWholeFile(std::string(ROVANTA_TEST_DATA) + "/info/three-tracks.gpx");
     dir.write("walk.gpx", track);
+    dir.write("trip.gpx", track);
     dir.write("town.osm", "<osm/>\n");
+    dir.write("trip.osm", "<osm/>\n");
     fs::create_directory(dir.file("sub"));
     fs::create_symlink(dir.file("walk.gpx"), dir.file("link.gpx"));
     fs::create_hard_link(dir.file("walk.gpx"), dir.file("hard.gpx"));
-    ProgramLaunch launch = viewer(GetParam().args);
+    std::vector<std::string> args;
+    for (const std::string& arg : c.args)
+        args.push_back(inBuild(arg));
+    const std::string lands = inBuild(c.lands);
+    const std::string landsPath = fs::path(lands).is_absolute() ? lands : dir.file(lands);
+    const bool existed = fs::exists(landsPath);
+    const std::string before = existed ? readWholeFile(landsPath) : std::string();
+    ProgramLaunch launch = viewer(args);
     launch.workDir = dir.path();
     // Should the viewer start after all, end it once its log reached the file.
     launch.stopWhen = "] Rovanta Rovanta";
-    launch.stopFile = dir.file(GetParam().lands);
+    launch.stopFile = landsPath;
     const ProgramRun run = runProgram(launch);
-    EXPECT_EQ(run.status, 2) << GetParam().why;
-    EXPECT_EQ(run.err, kUsageLine) << GetParam().why;
-    EXPECT_EQ(readWholeFile(dir.file("walk.gpx")), track) << GetParam().why;
-    EXPECT_EQ(readWholeFile(dir.file("town.osm")), "<osm/>\n") << GetParam().why;
-    EXPECT_FALSE(fs::exists(dir.file("new.gpx"))) << GetParam().why;
+    EXPECT_EQ(run.status, 2) << c.why;
+    const std::string log = args[std::find(args.begin(), args.end(), "--log") - args.begin() + 1];
+    EXPECT_EQ(run.err.rfind("Refusing --log " + log + ": the viewer reads ", 0), 0u) << c.why << "\n" << run.err;
+    EXPECT_NE(run.err.find(" at start\n"), std::string::npos) << c.why << "\n" << run.err;
+    EXPECT_EQ(fs::exists(landsPath), existed) << c.why;
+    if (existed) {
+        EXPECT_EQ(readWholeFile(landsPath), before) << c.why;
+    }
+    EXPECT_EQ(readWholeFile(dir.file("walk.gpx")), track) << c.why;
+    EXPECT_EQ(readWholeFile(dir.file("town.osm")), "<osm/>\n") << c.why;
+    EXPECT_FALSE(fs::exists(dir.file("new.gpx"))) << c.why;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ViewerLogCollision,
-    ::testing::Values(LogCollisionCase{"same name", {"--log", "walk.gpx", "walk.gpx"}, "walk.gpx"},
-                      LogCollisionCase{"log after the file", {"walk.gpx", "--log", "walk.gpx"}, "walk.gpx"},
-                      LogCollisionCase{"the map", {"--log", "town.osm", "walk.gpx", "town.osm"}, "town.osm"},
-                      LogCollisionCase{"another spelling", {"--log", "./sub/../walk.gpx", "walk.gpx"}, "walk.gpx"},
-                      LogCollisionCase{"symbolic link", {"--log", "link.gpx", "walk.gpx"}, "walk.gpx"},
-                      LogCollisionCase{"hard link", {"--log", "hard.gpx", "walk.gpx"}, "walk.gpx"},
-                      LogCollisionCase{"missing file, same path", {"--log", "sub/../new.gpx", "new.gpx"}, "new.gpx"}));
+    ::testing::Values(
+        LogCollisionCase{"same name", {"--log", "walk.gpx", "walk.gpx"}, "walk.gpx"},
+        LogCollisionCase{"log after the file", {"walk.gpx", "--log", "walk.gpx"}, "walk.gpx"},
+        LogCollisionCase{"the map", {"--log", "town.osm", "walk.gpx", "town.osm"}, "town.osm"},
+        LogCollisionCase{"another spelling", {"--log", "./sub/../walk.gpx", "walk.gpx"}, "walk.gpx"},
+        LogCollisionCase{"symbolic link", {"--log", "link.gpx", "walk.gpx"}, "walk.gpx"},
+        LogCollisionCase{"hard link", {"--log", "hard.gpx", "walk.gpx"}, "walk.gpx"},
+        LogCollisionCase{"missing file, same path", {"--log", "sub/../new.gpx", "new.gpx"}, "new.gpx"},
+        LogCollisionCase{"the map that comes with the track", {"--log", "trip.osm", "trip.gpx"}, "trip.osm"},
+        LogCollisionCase{"the twin not there yet", {"--log", "walk.osm", "walk.gpx"}, "walk.osm"},
+        LogCollisionCase{"a default map not there yet", {"--log", "@build/data/data.osm"}, "@build/data/data.osm"},
+        LogCollisionCase{"a default map beside the data", {"--log", "@build/map.osm"}, "@build/map.osm"},
+        LogCollisionCase{"a data file", {"--log", "@build/data/images/logo.png"}, "@build/data/images/logo.png"},
+        LogCollisionCase{"the test track", {"--testmode", "--log", "@build/data/test-track.gpx"},
+                         "@build/data/test-track.gpx"},
+        LogCollisionCase{"the test track's twin", {"--testmode", "--log", "@build/data/test-track.osm"},
+                         "@build/data/test-track.osm"}));
 
 TEST(ViewerProcess, NewLogFileIsReadableByItsOwnerOnly)
 {

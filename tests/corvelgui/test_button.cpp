@@ -156,20 +156,50 @@ TEST_F(ButtonTest, HeldAutoRepeatButtonRepeatsAfterTheDelayAndNotOnRelease)
     EXPECT_EQ(buttonCommands(), 11) << "released buttons do not repeat";
 }
 
-TEST_F(ButtonTest, AutoRepeatAtFrameTicksFiresAtMostOncePerFrame)
+// Repeats keep to the clock whatever the frame rate: at 50 frames a second
+// and at 5 (a heavy drawing) a second of holding sends the same commands.
+TEST_F(ButtonTest, AutoRepeatFollowsTimeNotFrames)
+{
+    struct Case
+    {
+        Uint32 frameMs;
+        int commandsInASecond;
+    };
+    for (const Case c : {Case{20, 11}, Case{200, 11}, Case{1000, 11}}) {
+        GuiButton* b = addButton(3, GUI_BUTTON_AUTOREPEAT);
+        const int before = buttonCommands();
+        send(*window, mouseDown(aw->id, 60, 40));
+        for (Uint32 t = 0; t <= 1000; t += c.frameMs)
+            window->update(b->mPressTime + t);
+        EXPECT_EQ(buttonCommands() - before, c.commandsInASecond) << "a frame every " << c.frameMs << " ms";
+        send(*window, mouseUp(aw->id, 60, 40));
+        window->setFocus(nullptr);
+        b->requestDestroy();
+        window->processDestroyQueue();
+    }
+}
+
+TEST_F(ButtonTest, AutoRepeatAfterAStallCatchesUpOnlyToABound)
 {
     GuiButton* b = addButton(3, GUI_BUTTON_AUTOREPEAT);
     send(*window, mouseDown(aw->id, 60, 40));
-    std::vector<Uint32> ticks;
-    for (Uint32 t = 0; t <= 1000; t += 16) {
-        const int before = buttonCommands();
-        window->update(b->mPressTime + t);
-        ASSERT_LE(buttonCommands() - before, 1);
-        if (buttonCommands() != before)
-            ticks.push_back(t);
-    }
-    const std::vector<Uint32> expected{400, 464, 528, 592, 656, 720, 784, 848, 912, 976};
-    EXPECT_EQ(ticks, expected);
+    window->update(b->mPressTime + 60000);
+    EXPECT_EQ(buttonCommands(), GuiButton::kMaxRepeatsPerUpdate);
+    window->update(b->mPressTime + 60000 + GuiButton::kDefaultRepeatInterval);
+    EXPECT_EQ(buttonCommands(), GuiButton::kMaxRepeatsPerUpdate + 1) << "then the steady rate again";
+}
+
+TEST_F(ButtonTest, HeldAutoRepeatButtonWakesTheLoopForItsNextRepeat)
+{
+    GuiButton* b = addButton(3, GUI_BUTTON_AUTOREPEAT);
+    send(*window, mouseDown(aw->id, 60, 40));
+    GuiEngine::sWakePending = false;
+    window->update(b->mPressTime + 10);
+    ASSERT_TRUE(GuiEngine::sWakePending);
+    EXPECT_EQ(GuiEngine::sWakeAt, b->mPressTime + GuiButton::kDefaultRepeatDelay);
+    GuiEngine::sWakePending = false;
+    window->update(b->mPressTime + 400);
+    EXPECT_EQ(GuiEngine::sWakeAt, b->mPressTime + 460);
 }
 
 TEST_F(ButtonTest, OwnerSetsRepeatDelayAndInterval)

@@ -291,7 +291,7 @@ TEST_F(ComboTest, OutsideClickOnAnotherControlDeletesTheDropDownAndTheBoxLetsGo)
     EXPECT_NE(box->getDropDown(), nullptr);
 }
 
-TEST_F(ComboTest, OutsideClickOnNoControlLeavesTheBoxMarkedOpenWithoutAPointer)
+TEST_F(ComboTest, OneClickOpensTheBoxAgainAfterAnOutsideClickClosedIt)
 {
     addChoices(3);
     clickBox();
@@ -300,13 +300,7 @@ TEST_F(ComboTest, OutsideClickOnNoControlLeavesTheBoxMarkedOpenWithoutAPointer)
     click(200, 280); // empty window area
     EXPECT_FALSE(isChild(d));
     EXPECT_EQ(box->getDropDown(), nullptr);
-    EXPECT_TRUE(box->mOpen);
-    // The next click on the box only clears the open state ...
-    clickBox();
-    EXPECT_FALSE(box->mOpen);
-    EXPECT_EQ(box->getDropDown(), nullptr);
-    EXPECT_TRUE(window->mPopups.empty());
-    // ... and the one after opens it again.
+    EXPECT_FALSE(box->mOpen) << "the box knows its list is gone";
     clickBox();
     EXPECT_TRUE(box->mOpen);
     EXPECT_NE(box->getDropDown(), nullptr);
@@ -354,7 +348,6 @@ TEST_F(ComboTest, DropDownDeletedByRequestWhileOpenIsLetGoOf)
     EXPECT_FALSE(isChild(d));
     EXPECT_TRUE(window->mPopups.empty());
     EXPECT_EQ(box->getDropDown(), nullptr);
-    clickBox(); // only clears the open state
     EXPECT_FALSE(box->mOpen);
     clickBox();
     EXPECT_NE(box->getDropDown(), nullptr);

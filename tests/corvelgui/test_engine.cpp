@@ -239,12 +239,21 @@ TEST_F(EngineTest, DestroyingAWindowClearsTextFocusThatLivesInIt)
     EXPECT_EQ(engine->mSavedTextFocus, nullptr);
 }
 
+// A request while events are handled asks for this pass's frame only; one
+// made while the frames are drawn asks for one more pass.
 TEST_F(EngineTest, FrameFlagsMoveAtEveryPassEnd)
 {
+    GuiEngine::finishFrame();
+    GuiEngine::finishFrame();
     GuiEngine::requestFrame();
     EXPECT_TRUE(GuiEngine::sFrameRequested);
+    EXPECT_FALSE(GuiEngine::sFrameRequestedNext) << "an event's change needs one frame, not two";
+    EXPECT_FALSE(GuiEngine::finishFrame());
+    GuiEngine::sDrawing = true;
+    GuiEngine::requestFrame();
+    GuiEngine::sDrawing = false;
     EXPECT_TRUE(GuiEngine::sFrameRequestedNext);
-    EXPECT_TRUE(GuiEngine::finishFrame());
+    EXPECT_TRUE(GuiEngine::finishFrame()) << "a change made while drawing shows in the next pass";
     EXPECT_FALSE(GuiEngine::sFrameRequestedNext);
     EXPECT_FALSE(GuiEngine::finishFrame());
     EXPECT_TRUE(engine->frameNeeded()) << "on demand rendering is off by default";

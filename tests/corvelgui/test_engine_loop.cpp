@@ -1,6 +1,8 @@
 // The main loop under SDL's dummy driver, driven deterministically: events are
 // pushed before run(), the recording engine counts passes and shuts down.
+#include "GuiDialog.h"
 #include "GuiEngine.h"
+#include "GuiEventMerge.h"
 #include "GuiWindow.h"
 #include "gui_test_support.h"
 #include "GuiGlobals.h"
@@ -8,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <thread>
 
 using namespace guitest;
 
@@ -63,7 +68,7 @@ protected:
 };
 } // namespace
 
-TEST_F(LoopTest, OneEventPerPass)
+TEST_F(LoopTest, EveryPendingEventIsTakenBeforeTheFrame)
 {
     makeWindow();
     std::map<int, int> seenAtFrame;
@@ -72,12 +77,113 @@ TEST_F(LoopTest, OneEventPerPass)
             seenAtFrame[ev.raw->user.code] = engine->frames;
     };
     engine->stopAfterFrames = 4;
-    push({userEvent(1), userEvent(2), userEvent(3)});
+    drainSdlEvents();
+    SDL_Event marker = userEvent(-1);
+    SDL_PushEvent(&marker);
+    for (int code = 1; code <= 200; ++code) {
+        SDL_Event e = userEvent(code);
+        SDL_PushEvent(&e);
+    }
     engine->run();
     EXPECT_EQ(seenAtFrame.count(-1), 0u) << "the first polled event is discarded";
-    EXPECT_EQ(seenAtFrame[1], 0);
-    EXPECT_EQ(seenAtFrame[2], 1);
-    EXPECT_EQ(seenAtFrame[3], 2);
+    ASSERT_EQ(seenAtFrame.size(), 200u);
+    for (const auto& seen : seenAtFrame)
+        EXPECT_EQ(seen.second, 0) << "event " << seen.first << " waited for a frame";
+}
+
+TEST_F(LoopTest, AFloodOfWheelEventsArrivesAsOneSummedEvent)
+{
+    AppWindow* aw = makeWindow();
+    engine->stopAfterFrames = 3;
+    int wheelAtFrame = -1;
+    engine->eventHook = [&](AppWindow*, GuiEvent& ev) {
+        if (ev.raw && ev.raw->type == SDL_MOUSEWHEEL)
+            wheelAtFrame = engine->frames;
+    };
+    drainSdlEvents();
+    SDL_Event marker = userEvent(-1);
+    SDL_PushEvent(&marker);
+    for (int i = 0; i < 10000; ++i) {
+        SDL_Event w = mouseWheel(aw->id, 10 + i % 7, 20, i % 3 == 0 ? -1 : 1);
+        SDL_PushEvent(&w);
+    }
+    engine->run();
+    ASSERT_EQ(engine->countRaw(SDL_MOUSEWHEEL), 1);
+    const SDL_MouseWheelEvent& merged = engine->events[0].raw.wheel;
+    EXPECT_EQ(merged.y, 10000 - 2 * 3334);
+    EXPECT_FLOAT_EQ(merged.preciseY, 10000.0f - 2 * 3334);
+    EXPECT_EQ(merged.mouseX, 10 + 9999 % 7) << "where the pointer was at the end";
+    EXPECT_EQ(wheelAtFrame, 0) << "answered before the first frame";
+}
+
+// A table of neighbours: which follow-up continues a run and what the merged event is.
+TEST(EventMerge, RunsOfWheelAndResizeEventsOfOneWindow)
+{
+    const SDL_Event wheelUp = mouseWheel(1, 5, 6, 2);
+    SDL_Event wheelOther = mouseWheel(2, 5, 6, 1);
+    SDL_Event wheelFlipped = mouseWheel(1, 5, 6, 1);
+    wheelFlipped.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    const SDL_Event resizedSmall = windowEvent(1, SDL_WINDOWEVENT_RESIZED, 300, 200);
+    const SDL_Event sizeBig = windowEvent(1, SDL_WINDOWEVENT_SIZE_CHANGED, 900, 700);
+    const SDL_Event sizeOther = windowEvent(2, SDL_WINDOWEVENT_SIZE_CHANGED, 900, 700);
+    const SDL_Event exposed = windowEvent(1, SDL_WINDOWEVENT_EXPOSED);
+    const SDL_Event key = keyDown(1, SDLK_a);
+    struct Case
+    {
+        const char* what;
+        SDL_Event first;
+        SDL_Event next;
+        bool merges;
+    };
+    const Case cases[] = {
+        {"wheel after wheel", wheelUp, mouseWheel(1, 8, 9, 3), true},
+        {"wheel of another window", wheelUp, wheelOther, false},
+        {"wheel of the other direction flag", wheelUp, wheelFlipped, false},
+        {"key after wheel", wheelUp, key, false},
+        {"size after resize", resizedSmall, sizeBig, true},
+        {"size of another window", sizeBig, sizeOther, false},
+        {"expose after size", sizeBig, exposed, false},
+        {"key after key", key, key, false},
+    };
+    for (const Case& c : cases) {
+        SDL_Event into = c.first;
+        EXPECT_EQ(GuiMergeEvent(into, c.next), c.merges) << c.what;
+        if (!c.merges) {
+            EXPECT_EQ(std::memcmp(&into, &c.first, sizeof into), 0) << c.what << ": left unchanged";
+        }
+    }
+    SDL_Event wheel = wheelUp;
+    ASSERT_TRUE(GuiMergeEvent(wheel, mouseWheel(1, 8, 9, 3)));
+    EXPECT_EQ(wheel.wheel.y, 5);
+    EXPECT_EQ(wheel.wheel.mouseX, 8);
+    SDL_Event size = resizedSmall;
+    ASSERT_TRUE(GuiMergeEvent(size, sizeBig));
+    EXPECT_EQ(size.window.event, SDL_WINDOWEVENT_SIZE_CHANGED);
+    EXPECT_EQ(size.window.data1, 900) << "the last size wins";
+}
+
+TEST_F(LoopTest, ConsecutiveResizesOfAWindowLeaveTheLastOne)
+{
+    AppWindow* aw = makeWindow();
+    engine->stopAfterFrames = 2;
+    drainSdlEvents();
+    SDL_Event marker = userEvent(-1);
+    SDL_PushEvent(&marker);
+    for (int i = 0; i < 200; ++i) {
+        SDL_Event r = windowEvent(aw->id, SDL_WINDOWEVENT_RESIZED, 300 + i, 200 + i);
+        SDL_Event c = windowEvent(aw->id, SDL_WINDOWEVENT_SIZE_CHANGED, 300 + i, 200 + i);
+        SDL_PushEvent(&r);
+        SDL_PushEvent(&c);
+    }
+    engine->run();
+    std::vector<SDL_WindowEvent> sizes;
+    for (const SeenEvent& seen : engine->events)
+        if (seen.hasRaw && seen.raw.type == SDL_WINDOWEVENT && seen.raw.window.event != SDL_WINDOWEVENT_CLOSE)
+            sizes.push_back(seen.raw.window);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(sizes[0].event, SDL_WINDOWEVENT_SIZE_CHANGED);
+    EXPECT_EQ(sizes[0].data1, 499);
+    EXPECT_EQ(sizes[0].data2, 399);
 }
 
 TEST_F(LoopTest, FiftyPendingMotionsArriveAsOneWithTheLastPosition)
@@ -167,6 +273,85 @@ TEST_F(LoopTest, ClosingAnyWindowEndsTheProgramAfterThePass)
     EXPECT_EQ(engine->countRaw(SDL_USEREVENT), 0);
     EXPECT_EQ(limit.overlays, 2) << "each window drew once with the hook's overlay";
     engine->setInputHook(nullptr);
+}
+
+TEST_F(LoopTest, ClosingAModalDialogCancelsItAndTheProgramGoesOn)
+{
+    AppWindow* main = makeWindow("main");
+    MainAppWindow = main;
+    AppWindow* dialog = engine->createAppDialog(engine.get(), "dialog", 0, 0, 200, 100, SDL_WINDOW_HIDDEN,
+                                                SDL_Color{200, 200, 200, 255});
+    ASSERT_NE(dialog, nullptr);
+    engine->openModal(dialog->main_window);
+    engine->stopAfterFrames = 8;
+    bool closeSeen = false;
+    bool quitOnTheClose = true;
+    engine->eventHook = [&](AppWindow* w, GuiEvent& ev) {
+        if (w == dialog && ev.raw && ev.raw->type == SDL_WINDOWEVENT && !closeSeen) {
+            closeSeen = true;
+            quitOnTheClose = engine->mQuitRequested;
+        }
+    };
+    push({windowEvent(dialog->id, SDL_WINDOWEVENT_CLOSE)});
+    engine->run();
+    MainAppWindow = nullptr;
+    ASSERT_TRUE(closeSeen);
+    EXPECT_FALSE(quitOnTheClose) << "only the main window's close ends the program";
+    EXPECT_EQ(engine->mModalWindow, nullptr);
+    const std::vector<GuiCommandPayload> closed = engine->commandsOf(modal_closed);
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0].source_id, static_cast<int>(ModalResult::Cancel));
+}
+
+// When nothing asks for a frame and no timer is due, the loop sleeps until
+// the next event instead of making a pass every frame time.
+TEST_F(LoopTest, AnIdleOnDemandLoopWaitsForTheNextEvent)
+{
+    makeWindow();
+    engine->mRenderOnDemand = true;
+    engine->drawWindows = false;
+    int userEvents = 0;
+    engine->eventHook = [&](AppWindow*, GuiEvent& ev) {
+        if (ev.raw && ev.raw->type == SDL_USEREVENT && ++userEvents == 2)
+            engine->shutdown();
+    };
+    push({});
+    std::thread sender([] {
+        for (int code = 1; code <= 2; ++code) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            SDL_Event e = userEvent(code);
+            SDL_PushEvent(&e);
+        }
+    });
+    engine->run();
+    sender.join();
+    EXPECT_EQ(userEvents, 2);
+    // At 60 passes a second the 0.8 s would have taken about 48.
+    EXPECT_LE(engine->frames, 8) << "passes while idle";
+}
+
+TEST_F(LoopTest, AnIdleLoopWakesForTheTimerThatIsDue)
+{
+    makeWindow();
+    engine->mRenderOnDemand = true;
+    engine->drawWindows = false;
+    Uint32 due = 0;
+    Uint32 wokeAt = 0;
+    engine->frameHook = [&](AppWindow*) {
+        const Uint32 now = SDL_GetTicks();
+        if (due == 0)
+            due = now + 300;
+        if (static_cast<Sint32>(now - due) >= 0) {
+            wokeAt = now;
+            engine->shutdown();
+            return;
+        }
+        GuiEngine::wakeAt(due);
+    };
+    push({});
+    engine->run();
+    EXPECT_NE(wokeAt, 0u) << "the loop came back for its timer";
+    EXPECT_LE(engine->frames, 8) << "and slept in between";
 }
 
 TEST_F(LoopTest, QuitWithoutAnyWindowEndsTheLoop)

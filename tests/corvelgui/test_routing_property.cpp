@@ -1,6 +1,7 @@
 // Property: whatever mix of input, popups and self-deleting handlers a window
 // sees, every object it still points to is one of its live children (the
-// sanitizer build turns any stale pointer into a failure).
+// sanitizer build turns any stale pointer into a failure), text input is on
+// exactly while no popup is open, and a release leaves nothing captured.
 #include "GuiWindow.h"
 #include "gui_test_support.h"
 
@@ -26,6 +27,7 @@ void expectConsistent(const GuiWindow& w, int step)
     for (const GuiObject* p : w.mPopups)
         ASSERT_TRUE(isChild(w, p)) << "popup, step " << step;
     ASSERT_TRUE(w.mDestroyQueue.empty()) << "step " << step;
+    ASSERT_EQ(SDL_IsTextInputActive() == SDL_TRUE, w.mPopups.empty()) << "text input, step " << step;
 }
 } // namespace
 
@@ -91,6 +93,9 @@ TEST(RoutingProperty, RandomInputNeverLeavesStalePointers)
                 break;
             }
             send(window, e);
+            if (e.type == SDL_MOUSEBUTTONUP) {
+                ASSERT_EQ(window.mCapture, nullptr) << "a release ends the capture, step " << step;
+            }
             now += static_cast<Uint32>(pick(400));
             window.update(now);
             expectConsistent(window, step);

@@ -177,3 +177,64 @@ TEST_F(PopupTest, TooltipWaitsWhilePopupsAreOpen)
     window.update(5000);
     EXPECT_FALSE(window.mTooltipShown);
 }
+
+// Typed text must reach a text field again however the last popup went away.
+TEST_F(PopupTest, TextInputIsOnAgainWhicheverWayTheLastPopupClosed)
+{
+    struct Case
+    {
+        const char* how;
+        std::function<void(GuiWindow&, RecordingObject*)> close;
+    };
+    const Case cases[] = {
+        {"closeTopPopup", [](GuiWindow& w, RecordingObject*) { w.closeTopPopup(true); }},
+        {"closePopupsAfter(null)", [](GuiWindow& w, RecordingObject*) { w.closePopupsAfter(nullptr); }},
+        {"closePopup", [](GuiWindow& w, RecordingObject*) { w.closePopup(true); }},
+        {"closeAllPopups without reset", [](GuiWindow& w, RecordingObject*) { w.closeAllPopups(false); }},
+        {"deleted by request", [](GuiWindow& w, RecordingObject* p) {
+             p->requestDestroy();
+             w.processDestroyQueue();
+         }},
+        {"a press outside", [](GuiWindow& w, RecordingObject*) { send(w, mouseDown(0, 390, 290)); }},
+    };
+    for (const Case& c : cases) {
+        RecordingObject* p = openDropDown();
+        EXPECT_FALSE(SDL_IsTextInputActive()) << c.how << ": no typing into a popup";
+        c.close(window, p);
+        window.processDestroyQueue();
+        EXPECT_TRUE(window.mPopups.empty()) << c.how;
+        EXPECT_TRUE(SDL_IsTextInputActive()) << c.how;
+    }
+}
+
+TEST_F(PopupTest, TextInputStaysOffWhileAPopupIsLeftOnTheStack)
+{
+    openDropDown();
+    openDropDown(10, 120);
+    window.closeTopPopup(true);
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    window.closeTopPopup(true);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+}
+
+// The press that opens a popup is captured by its opener, but the popup takes
+// the release: that release still ends the capture, so hover and tooltips live on.
+TEST_F(PopupTest, ReleaseInsideThePopupEndsTheCaptureOfItsOpener)
+{
+    box->onEvent = [this](GuiEvent& ev) {
+        if (ev.raw->type == SDL_MOUSEBUTTONDOWN)
+            openDropDown();
+    };
+    list->setTooltip("a list");
+    send(window, mouseDown(0, 20, 15));
+    ASSERT_EQ(window.mCapture, box);
+    ASSERT_EQ(window.mPopups.size(), 1u);
+    send(window, mouseUp(0, 20, 15));
+    EXPECT_EQ(window.mCapture, nullptr);
+    window.closeAllPopups(true);
+    window.processDestroyQueue();
+    send(window, mouseMotion(0, 250, 100));
+    window.update(5000);
+    window.update(5600);
+    EXPECT_TRUE(window.mTooltipShown) << "the tooltip is not held back by a stale capture";
+}

@@ -170,6 +170,7 @@ TEST(TrackModel, InitialValuesAndSetters)
     EXPECT_EQ(point.getLatitude(), 0.0);
     EXPECT_EQ(point.getLongitude(), 0.0);
     EXPECT_EQ(point.getElevation(), 0.0);
+    EXPECT_FALSE(point.hasElevation());
     EXPECT_EQ(point.getSecond(), 0);
     EXPECT_TRUE(point.getTime().empty());
     EXPECT_TRUE(point.getName().empty());

@@ -117,6 +117,7 @@ TEST(GpxReader, TracksThenRoutesThenWayPoints)
     ASSERT_EQ(route->getWayPointCount(), 2);
     // Route points carry no time, even when the file gives one.
     EXPECT_DOUBLE_EQ(route->getWayPoint(0)->getElevation(), 1200);
+    EXPECT_TRUE(route->getWayPoint(0)->hasElevation());
     EXPECT_EQ(route->getWayPoint(0)->getTime(), "");
     EXPECT_EQ(route->getWayPoint(0)->getSecond(), 0);
     EXPECT_TRUE(logHas(r, "info: Found route: \"Planned\" (7)\n"));
@@ -136,6 +137,7 @@ TEST(GpxReader, TracksThenRoutesThenWayPoints)
     // Way points keep neither elevation nor time.
     const WayPoint* unnamed = r.gpx->getTrack(4)->getWayPoint(0);
     EXPECT_EQ(unnamed->getElevation(), 0.0);
+    EXPECT_FALSE(unnamed->hasElevation());
     EXPECT_EQ(unnamed->getTime(), "");
     EXPECT_EQ(unnamed->getSecond(), 0);
 }
@@ -384,4 +386,60 @@ TEST(GpxReader, MiniXmlComplaintsGoToTheLogEscaped)
     EXPECT_TRUE(r.gpx);
     EXPECT_EQ(errors.find("mxml:"), std::string::npos) << errors;
     EXPECT_TRUE(logHas(r, "warn: Mismatched close tag </a\\x7f>")) << r.log;
+}
+
+TEST(GpxReader, PointFieldsAreTheirOwnNotThoseOfNestedPoints)
+{
+    const Reading r = readFile("nested-point-fields.gpx");
+    ASSERT_TRUE(r.gpx);
+    ASSERT_EQ(r.gpx->getTrackCount(), 3);
+    // The track takes the first name below it, the inner point's.
+    EXPECT_EQ(r.gpx->getTrack(0)->getTrackName(), "inner");
+    ASSERT_EQ(r.gpx->getTrack(0)->getWayPointCount(), 2);
+    const WayPoint* outer = r.gpx->getTrack(0)->getWayPoint(0);
+    const WayPoint* inner = r.gpx->getTrack(0)->getWayPoint(1);
+    // The outer point has no elevation of its own; its time follows the
+    // nested point and is still its own.
+    EXPECT_EQ(outer->getElevation(), 0.0);
+    EXPECT_EQ(outer->getTime(), "2021-06-01T10:00:01Z");
+    EXPECT_EQ(inner->getElevation(), 20.0);
+    EXPECT_EQ(inner->getTime(), "2021-06-01T10:00:02Z");
+
+    const WayPoint* outerWay = r.gpx->getTrack(1)->getWayPoint(0);
+    EXPECT_EQ(r.gpx->getTrack(1)->getTrackName(), "WP:");
+    EXPECT_EQ(outerWay->getName(), "");
+    EXPECT_EQ(outerWay->getComment(), "");
+    EXPECT_EQ(outerWay->getDescription(), "outer description");
+    EXPECT_EQ(r.gpx->getTrack(2)->getTrackName(), "WP: Inner");
+    EXPECT_EQ(r.gpx->getTrack(2)->getWayPoint(0)->getComment(), "inner comment");
+}
+
+TEST(GpxReader, PointsWithoutEndTagsKeepTheirOwnFields)
+{
+    const Reading r = readFile("unclosed-trkpt-no-time.gpx");
+    ASSERT_TRUE(r.gpx);
+    ASSERT_EQ(r.gpx->getTrackCount(), 1);
+    const Track* track = r.gpx->getTrack(0);
+    ASSERT_EQ(track->getWayPointCount(), 3);
+    const double elevations[] = {1, 0, 3};
+    const int64_t seconds[] = {0, 0, 1622541600};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(track->getWayPoint(i)->getElevation(), elevations[i]) << i;
+        EXPECT_EQ(track->getWayPoint(i)->getSecond(), seconds[i]) << i;
+    }
+}
+
+TEST(GpxReader, EmptyCommentsInABrokenFileCostNothing)
+{
+    // The missing </trkpt> sends the file through libtidy.
+    const Reading r = readFile("empty-comment.gpx");
+    ASSERT_TRUE(r.gpx) << r.log;
+    ASSERT_EQ(r.gpx->getTrackCount(), 2);
+    // A comment ends a field's text as any comment does.
+    EXPECT_EQ(r.gpx->getTrack(0)->getTrackName(), "after");
+    EXPECT_EQ(r.gpx->getTrack(0)->getWayPointCount(), 2);
+    const WayPoint* way = r.gpx->getTrack(1)->getWayPoint(0);
+    EXPECT_EQ(way->getName(), "<!---->");
+    EXPECT_EQ(way->getDescription(), "kept");
 }

@@ -235,6 +235,13 @@ private:
                 *text += "<?pi some data?>" + blanks();
                 continue;
             }
+            if (chance(12))
+            {
+                // The smallest forms of each construct.
+                static const char* const kMinimal[] = {"<!---->", "<?x?>", "<x/>", "<![CDATA[]]>", "<!-- -->"};
+                *text += kMinimal[pick(5)] + blanks();
+                continue;
+            }
             const char* name = kContainers[pick(depth < 6 ? 10 : 6)];
             std::string attributes;
             if (std::string(name) == "trkpt" || std::string(name) == "rtept" || std::string(name) == "wpt")

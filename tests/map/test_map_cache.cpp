@@ -21,9 +21,9 @@ class MapCacheTest : public ::testing::Test
 protected:
     MapCacheTest()
     {
-        mKey.track = &mTrackIdentity;
-        mKey.width = kW;
-        mKey.height = kH;
+        mKey.track = TrackKey{1, 0};
+        mKey.view.mWidth = kW;
+        mKey.view.mHeight = kH;
         mKey.revision = 0;
     }
 
@@ -34,8 +34,8 @@ protected:
         return mCache.draw(mCanvas.cr(), key, [&](cairo_t* cr) {
             ++mRenders;
             // A vertical motorway at canvas x = 50.5 at the pan of rendering.
-            MapView view = identityView(key.width, key.height, key.zoom);
-            const double panX = key.panX;
+            MapView view = identityView(key.view.mWidth, key.view.mHeight, key.view.mZoom);
+            const double panX = key.view.mPanX;
             view.project = [panX](double latitude, double longitude, double& x, double& y) {
                 x = longitude + panX;
                 y = latitude;
@@ -46,7 +46,6 @@ protected:
 
     bool roadAt(int x) const { return !near(mCanvas.at(x, 40), kBackground); }
 
-    int mTrackIdentity = 0;
     MapCacheKey mKey;
     MapCache mCache;
     TestCanvas mCanvas{kW, kH};
@@ -61,15 +60,15 @@ TEST_F(MapCacheTest, PanWithinFourFifthsReusesOnePixelMoreRebuilds)
     EXPECT_FALSE(drawWith(mKey));
 
     MapCacheKey key = mKey;
-    key.panX = 0.8 * kW;
-    key.panY = -0.8 * kH;
+    key.view.mPanX = 0.8 * kW;
+    key.view.mPanY = -0.8 * kH;
     EXPECT_FALSE(drawWith(key));
-    key.panX = 0.8 * kW + 1;
+    key.view.mPanX = 0.8 * kW + 1;
     EXPECT_TRUE(drawWith(key));
 
     key = mKey;
     drawWith(key);
-    key.panY = 0.8 * kH + 1;
+    key.view.mPanY = 0.8 * kH + 1;
     EXPECT_TRUE(drawWith(key));
     EXPECT_EQ(mRenders, 4);
 }
@@ -79,11 +78,11 @@ TEST_F(MapCacheTest, PaintsAtTheOffsetOfThePanSinceRendering)
     drawWith(mKey);
     EXPECT_TRUE(roadAt(50));
     MapCacheKey key = mKey;
-    key.panX = 30;
+    key.view.mPanX = 30;
     EXPECT_FALSE(drawWith(key));
     EXPECT_FALSE(roadAt(50));
     EXPECT_TRUE(roadAt(80));
-    key.panX = -45;
+    key.view.mPanX = -45;
     EXPECT_FALSE(drawWith(key));
     EXPECT_TRUE(roadAt(5));
     EXPECT_FALSE(roadAt(50));
@@ -93,15 +92,16 @@ TEST_F(MapCacheTest, EveryOtherKeyChangeRebuilds)
 {
     const std::function<void(MapCacheKey&)> changes[] = {
         [](MapCacheKey& k) { k.revision += 1; },
-        [](MapCacheKey& k) { k.zoom = 1.0000001; },
-        [](MapCacheKey& k) { k.zoom = std::numeric_limits<double>::quiet_NaN(); },
-        [](MapCacheKey& k) { k.angleX = 1; },
-        [](MapCacheKey& k) { k.angleY = 359; },
-        [](MapCacheKey& k) { k.angleZ = 90; },
-        [](MapCacheKey& k) { k.rotation = 0.01; },
-        [](MapCacheKey& k) { k.width = kW + 1; },
-        [](MapCacheKey& k) { k.height = kH - 1; },
-        [](MapCacheKey& k) { k.track = nullptr; },
+        [](MapCacheKey& k) { k.view.mZoom = 1.0000001; },
+        [](MapCacheKey& k) { k.view.mZoom = std::numeric_limits<double>::quiet_NaN(); },
+        [](MapCacheKey& k) { k.view.mAngleX = 1; },
+        [](MapCacheKey& k) { k.view.mAngleY = 359; },
+        [](MapCacheKey& k) { k.view.mAngleZ = 90; },
+        [](MapCacheKey& k) { k.view.mRotation = 0.01; },
+        [](MapCacheKey& k) { k.view.mWidth = kW + 1; },
+        [](MapCacheKey& k) { k.view.mHeight = kH - 1; },
+        [](MapCacheKey& k) { k.track.index = 1; },
+        [](MapCacheKey& k) { k.track.generation = 2; },
     };
     for (size_t i = 0; i < std::size(changes); ++i) {
         drawWith(mKey);
@@ -116,7 +116,7 @@ TEST_F(MapCacheTest, EveryOtherKeyChangeRebuilds)
 TEST_F(MapCacheTest, NaNZoomNeverMatchesItself)
 {
     MapCacheKey key = mKey;
-    key.zoom = std::numeric_limits<double>::quiet_NaN();
+    key.view.mZoom = std::numeric_limits<double>::quiet_NaN();
     EXPECT_TRUE(drawWith(key));
     EXPECT_TRUE(drawWith(key));
 }
@@ -162,8 +162,8 @@ TEST_F(MapCacheTest, ImageStartsTransparentAndCoversThreeCanvasSizes)
 TEST_F(MapCacheTest, AnImageCairoCannotMakeShowsNoMapAndKeepsTheCanvasUsable)
 {
     MapCacheKey key = mKey;
-    key.width = 1 << 20;
-    key.height = 1 << 20;
+    key.view.mWidth = 1 << 20;
+    key.view.mHeight = 1 << 20;
     TestCanvas canvas(10, 10);
     canvas.fill(kBackground);
     int renders = 0;

@@ -24,9 +24,9 @@ void renderThroughCache(TestCanvas& canvas, const std::vector<OsmWay>& ways, con
     canvas.fill(kBackground);
     MapCache cache;
     MapCacheKey key;
-    key.width = view.width;
-    key.height = view.height;
-    key.zoom = view.zoom;
+    key.view.mWidth = view.width;
+    key.view.mHeight = view.height;
+    key.view.mZoom = view.zoom;
     key.revision = 0;
     cache.draw(canvas.cr(), key, [&](cairo_t* cr) { drawMapGeometry(cr, ways, view); });
 }
@@ -177,8 +177,8 @@ TEST(MapGeometry, WaysFarOutsideTheImageAreLeftOut)
 
     MapCache cache;
     MapCacheKey key;
-    key.width = view.width;
-    key.height = view.height;
+    key.view.mWidth = view.width;
+    key.view.mHeight = view.height;
     key.revision = 0;
     TestCanvas canvas(200, 150);
     canvas.fill(kBackground);

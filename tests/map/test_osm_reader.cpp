@@ -230,15 +230,54 @@ TEST(OsmReader, FailuresNameTheCause)
     EXPECT_EQ(untouched.nodeCount, 42u) << "a failed load leaves the target alone";
 }
 
+TEST(OsmReader, AFileWithoutAnOsmElementIsRefused)
+{
+    const std::string body = nodes() + way({1, 2}, tag("highway", "path"));
+    struct Case
+    {
+        const char* what;
+        std::string content;
+    } refused[] = {
+        {"empty file", ""},
+        {"elements without the document element", body},
+        {"binary junk", std::string("\x7f" "ELF\x02\x01\x01\0\0\0<node \xff\xfe", 17) + "\n<way \n"},
+        {"another document", "<?xml version='1.0'?>\n<osmChange version=\"0.6\">\n" + body + "</osmChange>\n"},
+        {"the name in a comment only", "<!-- osm -->\n<gpx>\n" + body + "</gpx>\n"},
+    };
+    for (const Case& c : refused) {
+        const Loaded r = load(c.content, false);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_EQ(r.error, "Invalid OSM map: no <osm> element") << c.what;
+    }
+    const char* const accepted[] = {"<osm>\n", "<osm/>\n", "<osm\n version=\"0.6\">\n", "<osm\tversion='0.6'>\r\n",
+                                    "<?xml version='1.0'?><osm version=\"0.6\">\n"};
+    for (const char* start : accepted) {
+        const Loaded r = load(start + body + "</osm>\n", false);
+        EXPECT_TRUE(r.ok) << start << r.error;
+        EXPECT_EQ(r.map.ways.size(), 1u) << start;
+    }
+}
+
+TEST(OsmReader, LinesLongerThanOneReadAndSplitAcrossReads)
+{
+    // Each read takes 1 MiB: a line of several MiB, and lines cut by the read
+    // boundaries, still reach the scanner whole.
+    std::string text = kHead + std::string(3 << 20, ' ') + "<node id=\"1\" lat=\"47.0\" lon=\"9.0\"/>\n";
+    text += std::string((1 << 20) - text.size() % (1 << 20) - 10, ' ') + "<node id=\"2\" lat=\"47.1\" lon=\"9.1\"/>\n";
+    text += way({1, 2}, tag("highway", "path")) + "</osm>";
+    const Loaded r = load(text, false);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.map.nodeCount, 2u);
+    ASSERT_EQ(r.map.ways.size(), 1u);
+    EXPECT_EQ(r.map.ways[0].points[1].longitude, 9.1);
+}
+
 TEST(OsmReader, TruncatedFileAndAFifo)
 {
     // A file cut in the middle of a way still loads what came before.
     const Loaded cut = load(kHead + nodes() + way({1, 2}, tag("highway", "path")) + "<way id=\"7\">\n<nd re", false);
     ASSERT_TRUE(cut.ok) << cut.error;
     EXPECT_EQ(cut.map.ways.size(), 1u);
-    const Loaded empty = load("", false);
-    EXPECT_TRUE(empty.ok);
-    EXPECT_TRUE(empty.map.ways.empty());
 
     TempDir dir;
     ASSERT_EQ(mkfifo(dir.file("pipe.osm").c_str(), 0600), 0);

@@ -43,8 +43,9 @@ inline std::string GpxModelText(const Gpx* gpx)
         for (int p = 0; p < track->getWayPointCount(); ++p)
         {
             const WayPoint* point = track->getWayPoint(p);
-            std::snprintf(line, sizeof line, "  point %d %a %a %a %lld ", p, point->getLatitude(),
-                          point->getLongitude(), point->getElevation(), static_cast<long long>(point->getSecond()));
+            std::snprintf(line, sizeof line, "  point %d %a %a %a%s %lld ", p, point->getLatitude(),
+                          point->getLongitude(), point->getElevation(), point->hasElevation() ? "" : " (no ele)",
+                          static_cast<long long>(point->getSecond()));
             text += line + quoted(point->getTime()) + " " + quoted(point->getName()) + " " +
                     quoted(point->getComment()) + " " + quoted(point->getDescription()) + "\n";
         }

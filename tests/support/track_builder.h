@@ -1,5 +1,6 @@
 // Builds small tracks for tests: each point as latitude, longitude, elevation,
-// seconds and (optionally) the time text.
+// seconds and (optionally) the time text. A point given without an elevation
+// has none (as a GPX point without "ele"); seconds 0 mean no time.
 #pragma once
 
 #include "Track.h"
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,14 +17,14 @@ namespace testsupport {
 
 struct PointSpec
 {
-    PointSpec(double latitude, double longitude, double elevation = 0.0, int64_t seconds = 0,
+    PointSpec(double latitude, double longitude, std::optional<double> elevation = std::nullopt, int64_t seconds = 0,
               std::string timeText = std::string())
         : lat(latitude), lon(longitude), ele(elevation), second(seconds), time(std::move(timeText))
     {
     }
     double lat;
     double lon;
-    double ele;
+    std::optional<double> ele;
     int64_t second;
     std::string time;
 };
@@ -35,7 +37,8 @@ inline std::unique_ptr<Track> makeTrack(std::initializer_list<PointSpec> points,
         auto* p = new WayPoint();
         p->setLatitude(wanted.lat);
         p->setLongitude(wanted.lon);
-        p->setElevation(wanted.ele);
+        if (wanted.ele)
+            p->setElevation(*wanted.ele);
         p->setSecond(wanted.second);
         p->setTime(wanted.time);
         track->addWayPoint(p);

@@ -79,9 +79,11 @@ TEST(InfoRows, GroupsPresentByTrackAndMarkers)
     EXPECT_EQ(rows[0].parameter, "[Track info]");
     EXPECT_EQ(v[12], "tester");
     EXPECT_EQ(v[27], "0.00 km");
-    EXPECT_EQ(v[24], "0.0 km/h");
-    EXPECT_EQ(v[28], "0.0 km/h");
-    EXPECT_EQ(v[26], "0:00:00");
+    EXPECT_EQ(v[22], "300 m");
+    EXPECT_EQ(v[24], "–") << "one point makes no pair";
+    EXPECT_EQ(v[28], "–");
+    EXPECT_EQ(v[20], "–") << "no time";
+    EXPECT_EQ(v[26], "–");
     EXPECT_EQ(v[30], "-");
     EXPECT_EQ(v[31], "-");
 
@@ -91,12 +93,50 @@ TEST(InfoRows, GroupsPresentByTrackAndMarkers)
 
     const auto route = makeTrack({{47.0, 8.0}, {48.0, 8.0}});
     v = valuesById(buildInfoRows(gpx, *route, 1, -1, same));
-    EXPECT_EQ(v[20], "");
-    EXPECT_EQ(v[26], "0:00:00");
     EXPECT_EQ(v[27], "111.19 km");
     EXPECT_EQ(v[30], "2");
     EXPECT_EQ(v[31], "-");
     EXPECT_EQ(v.count(32), 0u) << "only marker A: no A-B figures";
+}
+
+// Rows for data the file does not have read "–"; the rest keep their figures.
+TEST(InfoRows, MissingDataReadsAsADash)
+{
+    Gpx gpx;
+    const int64_t t0 = 1771437870;  // 2026-02-18T18:04:30
+    struct Case
+    {
+        const char* what;
+        std::unique_ptr<Track> track;
+        std::map<int, std::string> expected;
+    } cases[] = {
+        {"a route without times or heights",
+         makeTrack({{47.0, 8.0}, {47.001, 8.0}, {47.002, 8.0}}),
+         {{20, "–"}, {21, "–"}, {22, "–"}, {23, "–"}, {24, "–"}, {25, "–"}, {26, "–"}, {27, "0.22 km"}, {28, "–"},
+          {29, "3"}, {32, "–"}, {33, "0.22 km"}, {34, "–"}}},
+        {"a track without elevations",
+         makeTrack({{47.0, 8.0, {}, t0, "2026-02-18T18:04:30Z"}, {47.001, 8.0, {}, t0 + 10, "2026-02-18T18:04:40Z"},
+                    {47.002, 8.0, {}, t0 + 20, "2026-02-18T18:04:50Z"}}),
+         {{20, "18:04:30"}, {21, "18:04:50"}, {22, "–"}, {23, "–"}, {24, "40.0 km/h"}, {25, "40.0 km/h"},
+          {26, "0:00:20"}, {28, "40.0 km/h"}, {32, "0:00:20"}, {34, "40.0 km/h"}}},
+        {"the last point cut off before its time",
+         makeTrack({{47.0, 8.0, 500, t0, "2026-02-18T18:04:30Z"}, {47.001, 8.0, 510, t0 + 10, "2026-02-18T18:04:40Z"},
+                    {47.002, 8.0, 505}}),
+         {{20, "18:04:30"}, {21, "18:04:40"}, {22, "500 m"}, {23, "510 m"}, {26, "0:00:10"}, {28, "40.0 km/h"},
+          {32, "0:00:10"}}},
+        {"a track over several days",
+         makeTrack({{47.0, 8.0, 500, t0, "2026-02-18T18:04:30Z"},
+                    {47.001, 8.0, 510, t0 + 6384592, "2026-05-03T15:34:22Z"}}),
+         {{20, "2026-02-18 18:04:30"}, {21, "2026-05-03 15:34:22"}, {26, "1773:29:52"}}},
+    };
+    for (const Case& c : cases) {
+        const int last = c.track->getWayPointCount() - 1;
+        const auto v = valuesById(buildInfoRows(gpx, *c.track, 0, last, same));
+        for (const auto& [id, value] : c.expected) {
+            ASSERT_EQ(v.count(id), 1u) << c.what << " row " << id;
+            EXPECT_EQ(v.at(id), value) << c.what << " row " << id;
+        }
+    }
 }
 
 TEST(InfoRows, CursorStatusLine)
@@ -122,4 +162,24 @@ TEST(InfoRows, CursorStatusLine)
     EXPECT_EQ(cursorStatusText(s, bracket), "walk.gpx  |  [free cursor]  |  47.500000, -8.250000");
     s.cursor = -1;
     EXPECT_EQ(cursorStatusText(s, same), "");
+}
+
+TEST(InfoRows, CursorStatusLeavesOutMissingData)
+{
+    const auto route = makeTrack({{47.000, 8.0}, {47.001, 8.0}, {47.002, 8.0, 700}});
+    CursorStatus s;
+    s.fileName = "plan.gpx";
+    s.track = route.get();
+    s.cursor = 1;
+    s.markA = 0;
+    s.markB = 2;
+    EXPECT_EQ(cursorStatusText(s, same), "plan.gpx  |  point 2/3  |  A: 1  B: 3  |  A-B: 222 m")
+        << "no height at the point, no time on the stretch";
+    s.cursor = 2;
+    EXPECT_EQ(cursorStatusText(s, same), "plan.gpx  |  point 3/3  |  700 m  |  A: 1  B: 3  |  A-B: 222 m");
+
+    // A stretch whose end lacks its time counts the seconds between its timed points.
+    const auto cut = makeTrack({{47.000, 8.0, 1, 1000}, {47.001, 8.0, 1, 1030}, {47.002, 8.0, 1, 0}});
+    s.track = cut.get();
+    EXPECT_EQ(cursorStatusText(s, same), "plan.gpx  |  point 3/3  |  1 m  |  A: 1  B: 3  |  A-B: 222 m, 30 s");
 }

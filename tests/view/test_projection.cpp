@@ -22,15 +22,15 @@ std::vector<ViewState> views()
     for (const auto& a : angles)
         for (double zoom : zooms) {
             ViewState v;
-            v.width = 520;
-            v.height = 522;
-            v.zoom = zoom;
-            v.panX = 13.5;
-            v.panY = -40.0;
-            v.angleX = a[0];
-            v.angleY = a[1];
-            v.angleZ = a[2];
-            v.rotation = 0.3;
+            v.mWidth = 520;
+            v.mHeight = 522;
+            v.mZoom = zoom;
+            v.mPanX = 13.5;
+            v.mPanY = -40.0;
+            v.mAngleX = a[0];
+            v.mAngleY = a[1];
+            v.mAngleZ = a[2];
+            v.mRotation = 0.3;
             out.push_back(v);
         }
     return out;
@@ -42,11 +42,11 @@ TEST(Projection, BoxCentreAtBaseElevationLandsOnCanvasCentrePlusPan)
         const ViewProjection proj(v, kBox, kBaseElevation);
         double x, y;
         proj.project(47.1, 8.25, kBaseElevation, x, y, true);
-        EXPECT_NEAR(x, v.width / 2.0 + v.panX, 1e-6);
-        EXPECT_NEAR(y, v.height / 2.0 + v.panY, 1e-6);
+        EXPECT_NEAR(x, v.mWidth / 2.0 + v.mPanX, 1e-6);
+        EXPECT_NEAR(y, v.mHeight / 2.0 + v.mPanY, 1e-6);
         proj.project(47.1, 8.25, kBaseElevation, x, y, false);
-        EXPECT_NEAR(x, v.width / 2.0, 1e-6);
-        EXPECT_NEAR(y, v.height / 2.0, 1e-6);
+        EXPECT_NEAR(x, v.mWidth / 2.0, 1e-6);
+        EXPECT_NEAR(y, v.mHeight / 2.0, 1e-6);
     }
 }
 
@@ -56,7 +56,7 @@ TEST(Projection, FullTurnOfAnyAngleIsTheIdentity)
     for (const ViewState& v : views())
         for (int axis = 0; axis < 3; ++axis) {
             ViewState turned = v;
-            (axis == 0 ? turned.angleX : axis == 1 ? turned.angleY : turned.angleZ) += 360;
+            (axis == 0 ? turned.mAngleX : axis == 1 ? turned.mAngleY : turned.mAngleZ) += 360;
             const ViewProjection a(v, kBox, kBaseElevation), b(turned, kBox, kBaseElevation);
             for (const LatLonEle& p : points) {
                 double xa, ya, xb, yb;
@@ -77,7 +77,7 @@ TEST(Projection, ZoomAboutAPointKeepsThatPointInPlace)
                 double fx, fy, x, y;
                 ViewProjection(v, kBox, kBaseElevation).project(p.lat, p.lon, p.ele, fx, fy, true);
                 const ViewState zoomed = zoomedAbout(v, factor, fx, fy);
-                EXPECT_DOUBLE_EQ(zoomed.zoom, v.zoom * factor);
+                EXPECT_DOUBLE_EQ(zoomed.mZoom, v.mZoom * factor);
                 ViewProjection(zoomed, kBox, kBaseElevation).project(p.lat, p.lon, p.ele, x, y, true);
                 EXPECT_NEAR(x, fx, 1e-6 * std::max(1.0, std::fabs(fx)));
                 EXPECT_NEAR(y, fy, 1e-6 * std::max(1.0, std::fabs(fy)));
@@ -87,8 +87,8 @@ TEST(Projection, ZoomAboutAPointKeepsThatPointInPlace)
 TEST(Projection, FlatViewFillsTheCanvasLessTheMarginInTheLimitingDirection)
 {
     ViewState v;
-    v.width = 1000;
-    v.height = 300;
+    v.mWidth = 1000;
+    v.mHeight = 300;
     const ViewProjection proj(v, kBox, kBaseElevation);
     double x, y;
     // 0.2 degrees of latitude across 300 - 56 pixels limit the scale.
@@ -104,11 +104,11 @@ TEST(Projection, FlatViewFillsTheCanvasLessTheMarginInTheLimitingDirection)
 TEST(Projection, FlatInverseUndoesTheFlatProjection)
 {
     ViewState v;
-    v.width = 520;
-    v.height = 522;
-    v.zoom = 3.0;
-    v.panX = -80;
-    v.panY = 21;
+    v.mWidth = 520;
+    v.mHeight = 522;
+    v.mZoom = 3.0;
+    v.mPanX = -80;
+    v.mPanY = 21;
     const ViewProjection proj(v, kBox, kBaseElevation);
     for (double px : {0.0, 100.5, 519.0})
         for (double py : {0.0, 333.25, 521.0}) {
@@ -123,9 +123,9 @@ TEST(Projection, FlatInverseUndoesTheFlatProjection)
 TEST(Projection, TiltedNinetyDegreesDrawsHigherPointsAbove)
 {
     ViewState v;
-    v.width = 500;
-    v.height = 500;
-    v.angleX = 90;
+    v.mWidth = 500;
+    v.mHeight = 500;
+    v.mAngleX = 90;
     const ViewProjection proj(v, kBox, kBaseElevation);
     double xLow, yLow, xHigh, yHigh;
     proj.project(47.1, 8.25, kBaseElevation, xLow, yLow, true);
@@ -162,10 +162,10 @@ TEST(Projection, DegenerateTracksStayFinite)
     // With one point all of it sits on the canvas centre plus pan.
     const GeoBox box = trackBox(*cases[0].track);
     ViewState v;
-    v.width = 400;
-    v.height = 300;
-    v.panX = 5;
-    v.panY = 7;
+    v.mWidth = 400;
+    v.mHeight = 300;
+    v.mPanX = 5;
+    v.mPanY = 7;
     double x, y;
     ViewProjection(v, box, 500).project(47.1, 8.2, 500, x, y, true);
     EXPECT_DOUBLE_EQ(x, 205.0);

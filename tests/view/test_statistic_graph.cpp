@@ -1,7 +1,10 @@
 // The statistics graph drawn into a cairo image surface and checked by pixels:
 // background and grid, the height series of a known ramp, the maximum plate,
 // the cursor line; plus the values, their texts and the column reduction.
+#include "Gpx.h"
+#include "GpxAnalyzer.h"
 #include "StatisticsGraph.h"
+#include "TrackFigures.h"
 #include "track_builder.h"
 
 #include <gtest/gtest.h>
@@ -88,15 +91,57 @@ std::unique_ptr<Track> ramp(int n)
 
 TEST(StatisticGraph, ValuesAndTheirTexts)
 {
-    const auto track = makeTrack({{47.0, 8.0, 523.4, 100}, {47.001, 8.0, 530, 100}, {47.002, 8.0, 540, 136}});
+    const auto track = makeTrack({{47.0, 8.0, 523.4, 100}, {47.001, 8.0, 530, 100}, {47.002, 8.0, {}, 136}});
     EXPECT_EQ(statisticValueAt(*track, 0, kStatisticHeight), 523.4);
-    EXPECT_EQ(statisticValueAt(*track, 0, kStatisticSpeed), 0.0) << "the first point has no speed";
-    // Equal stamps divide by one second: 0.11132 km in 1 s.
-    EXPECT_NEAR(statisticValueAt(*track, 1, kStatisticSpeed), 0.11132 * 3600, 1e-6);
-    EXPECT_NEAR(statisticValueAt(*track, 2, kStatisticSpeed), 0.11132 * 100, 1e-6);
+    EXPECT_EQ(statisticValueAt(*track, 2, kStatisticHeight), std::nullopt) << "no elevation";
+    EXPECT_EQ(statisticValueAt(*track, 0, kStatisticSpeed), 0.0) << "the first point starts at rest";
+    EXPECT_EQ(statisticValueAt(*track, 1, kStatisticSpeed), std::nullopt) << "equal stamps give no speed";
+    // The tree's great-circle speed: 111.195 m in 36 s.
+    EXPECT_NEAR(statisticValueAt(*track, 2, kStatisticSpeed).value(), 0.111195 * 100, 1e-4);
+    EXPECT_EQ(statisticValueAt(*track, 2, kStatisticSpeed),
+              segmentKmh(track->getWayPoint(1), track->getWayPoint(2)));
     EXPECT_EQ(formatStatisticValue(523.4, kStatisticHeight), "523 m");
     EXPECT_EQ(formatStatisticValue(12.34, kStatisticSpeed), "12.3 km/h");
     EXPECT_EQ(formatStatisticValue(12.34, kStatisticHeightAndSpeed), "12.3 km/h");
+}
+
+// The graph's maximum speed is the tree's: one formula for both, so a file
+// gives one figure wherever it shows.
+TEST(StatisticGraph, MaximumSpeedIsTheTreesMaximum)
+{
+    const std::unique_ptr<Gpx> gpx(AnalyzeXmlFile(ROVANTA_BUILD_DIR "/data/test-track.gpx"));
+    ASSERT_TRUE(gpx);
+    const Track& walk = *gpx->getTrack(0);
+    const auto gappy = makeTrack({{47.0, 8.0, 1, 1000}, {47.001, 8.0, 2, 1000}, {47.003, 8.0, 3, 0},
+                                  {47.004, 8.001, 4, 1100}, {47.006, 8.0, 5, 1110}});
+    for (const Track* track : {&walk, static_cast<const Track*>(gappy.get())}) {
+        const StatisticSeries series = buildStatisticSeries(*track);
+        TrackFigures figures;
+        ASSERT_TRUE(computeTrackFigures(track, figures));
+        ASSERT_TRUE(series.hasSpeeds);
+        EXPECT_EQ(series.speedMax, figures.maxSpeed.value());
+        EXPECT_EQ(series.heightMax, figures.maxElevation.value());
+        EXPECT_EQ(series.heightMin, figures.minElevation.value());
+    }
+}
+
+TEST(StatisticGraph, SeriesWithoutDataAreMarkedAbsent)
+{
+    const auto route = makeTrack({{47.0, 8.0}, {47.001, 8.0}, {47.002, 8.0}});
+    StatisticSeries series = buildStatisticSeries(*route);
+    EXPECT_FALSE(series.hasHeights);
+    EXPECT_FALSE(series.hasSpeeds) << "the first point's 0 is no data";
+    ASSERT_EQ(series.size(), 3);
+    EXPECT_TRUE(std::isnan(series.height[1]));
+    EXPECT_TRUE(std::isnan(series.speed[2]));
+
+    const auto partly = makeTrack({{47.0, 8.0, {}, 1000}, {47.001, 8.0, 640, 1010}, {47.002, 8.0, 610, 0}});
+    series = buildStatisticSeries(*partly);
+    EXPECT_TRUE(series.hasHeights);
+    EXPECT_EQ(series.heightMin, 610);
+    EXPECT_EQ(series.heightMax, 640);
+    EXPECT_TRUE(series.hasSpeeds);
+    EXPECT_TRUE(std::isnan(series.speed[2]));
 }
 
 TEST(StatisticGraph, GridAndHeightRampByPixels)
@@ -105,7 +150,7 @@ TEST(StatisticGraph, GridAndHeightRampByPixels)
     const auto track = ramp(101);
     const StatisticSeries series = buildStatisticSeries(*track);
     Canvas canvas(W, H);
-    drawStatisticGraph(canvas.cr(), W, H, series, kStatisticHeight, -1, "Max: ");
+    drawStatisticGraph(canvas.cr(), W, H, series, kStatisticHeight, -1, StatisticTexts{});
 
     for (int y : {20, 45, 70, 95, 120})
         EXPECT_TRUE(near(canvas.at(300, y), kGrid, 8)) << "grid at y=" << y;
@@ -126,7 +171,7 @@ TEST(StatisticGraph, CursorLineAndFlatProfile)
     const auto track = ramp(11);
     const StatisticSeries series = buildStatisticSeries(*track);
     Canvas canvas(W, H);
-    drawStatisticGraph(canvas.cr(), W, H, series, kStatisticHeight, 5, "Max: ");
+    drawStatisticGraph(canvas.cr(), W, H, series, kStatisticHeight, 5, StatisticTexts{});
     // x(5) = 12 + 276 * 5 / 10 = 150.
     EXPECT_TRUE(near(canvas.at(150, 110), kCursor));
     EXPECT_TRUE(near(canvas.at(150, 2), kCursor));
@@ -134,9 +179,63 @@ TEST(StatisticGraph, CursorLineAndFlatProfile)
     const auto flat = makeTrack({{47.0, 8.0, 300, 0}});
     const StatisticSeries one = buildStatisticSeries(*flat);
     Canvas single(W, H);
-    drawStatisticGraph(single.cr(), W, H, one, kStatisticHeight, -1, "Max: ");
+    drawStatisticGraph(single.cr(), W, H, one, kStatisticHeight, -1, StatisticTexts{});
     EXPECT_TRUE(near(single.at(100, 60), kBackground, 4));
     EXPECT_FALSE(near(single.at(150, 60), kCursor)) << "no cursor line for -1";
+}
+
+namespace {
+
+int pixelsOf(const Canvas& canvas, int w, int h, Rgb colour, int tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            count += near(canvas.at(x, y), colour, tolerance);
+    return count;
+}
+
+int differingPixels(const Canvas& a, const Canvas& b, int w, int h)
+{
+    int count = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            count += !near(a.at(x, y), b.at(x, y), 0);
+    return count;
+}
+
+} // namespace
+
+// A series the file has no data for is not drawn at all (no flat line at 0,
+// no speeds from a floored time step): its text stands in its place and the
+// maximum leaves it out.
+TEST(StatisticGraph, NoHeightsAndNoTimesInPlaceOfTheSeries)
+{
+    const int W = 300, H = 130;
+    const auto route = makeTrack({{47.0, 8.0}, {47.01, 8.0}, {47.02, 8.0}, {47.03, 8.01}});
+    const auto untimed = makeTrack({{47.0, 8.0, 500}, {47.01, 8.0, 520}, {47.02, 8.0, 510}});
+    const StatisticTexts silent{"Max: ", "", ""};
+    const struct {
+        const char* what;
+        const Track* track;
+        int mode;
+        bool heightDrawn;
+    } cases[] = {{"no heights", route.get(), kStatisticHeight, false},
+                 {"no times", route.get(), kStatisticSpeed, false},
+                 {"neither", route.get(), kStatisticHeightAndSpeed, false},
+                 {"heights but no times", untimed.get(), kStatisticHeightAndSpeed, true},
+                 {"no times, speed alone", untimed.get(), kStatisticSpeed, false}};
+    for (const auto& c : cases) {
+        const StatisticSeries series = buildStatisticSeries(*c.track);
+        Canvas shown(W, H), without(W, H);
+        drawStatisticGraph(shown.cr(), W, H, series, c.mode, -1, StatisticTexts{});
+        drawStatisticGraph(without.cr(), W, H, series, c.mode, -1, silent);
+        EXPECT_EQ(pixelsOf(shown, W, H, kHeight, 30) > 20, c.heightDrawn) << c.what;
+        EXPECT_EQ(pixelsOf(shown, W, H, Rgb{209, 77, 31}, 30), 0) << c.what << ": no speed series";
+        EXPECT_GT(differingPixels(shown, without, W, H), 30) << c.what << ": the text stands in the plot";
+        // The maximum plate exists only for a series that is drawn.
+        EXPECT_EQ(near(shown.at(5, 16), Rgb{255, 255, 255}, 2), c.heightDrawn) << c.what;
+    }
 }
 
 TEST(StatisticGraph, EmptySeriesLeavesTheCanvasUntouched)
@@ -144,7 +243,7 @@ TEST(StatisticGraph, EmptySeriesLeavesTheCanvasUntouched)
     Canvas canvas(50, 50);
     cairo_set_source_rgb(canvas.cr(), 1, 0, 0);
     cairo_paint(canvas.cr());
-    drawStatisticGraph(canvas.cr(), 50, 50, StatisticSeries{}, kStatisticHeight, 0, "Max: ");
+    drawStatisticGraph(canvas.cr(), 50, 50, StatisticSeries{}, kStatisticHeight, 0, StatisticTexts{});
     EXPECT_TRUE(near(canvas.at(25, 25), Rgb{255, 0, 0}, 0));
 }
 
@@ -182,12 +281,12 @@ TEST(StatisticGraph, ReducedDrawingMatchesTheExactOne)
     }
     const StatisticSeries series = buildStatisticSeries(*track);
     Canvas reduced(W, H);
-    drawStatisticGraph(reduced.cr(), W, H, series, kStatisticHeight, -1, "");
+    drawStatisticGraph(reduced.cr(), W, H, series, kStatisticHeight, -1, StatisticTexts{""});
 
     // The exact drawing: every point on the path.
     Canvas exact(W, H);
     cairo_t* cr = exact.cr();
-    drawStatisticGraph(cr, W, H, series, kStatisticHeight, -1, "");
+    drawStatisticGraph(cr, W, H, series, kStatisticHeight, -1, StatisticTexts{""});
     cairo_set_source_rgb(cr, 0.98, 0.98, 0.98);
     cairo_rectangle(cr, 0, 0, W, H);
     cairo_fill(cr);
@@ -240,8 +339,21 @@ std::vector<int> pathIndicesPointByPoint(const std::vector<double>& values, doub
     const int n = static_cast<int>(values.size());
     std::vector<int> out;
     const double step = xSpan / std::max(1, n - 1);
-    int first = 0, lo = 0, hi = 0;
-    long column = static_cast<long>(std::floor(x0));
+    if (n <= 2 * std::max(1.0, xSpan) + 2) {
+        for (int i = 0; i < n; ++i)
+            if (!std::isnan(values[i]))
+                out.push_back(i);
+        return out;
+    }
+    // Missing values are no points at all.
+    std::vector<int> present;
+    for (int i = 0; i < n; ++i)
+        if (!std::isnan(values[i]))
+            present.push_back(i);
+    if (present.empty())
+        return out;
+    int first = present[0], lo = first, hi = first;
+    long column = static_cast<long>(std::floor(x0 + step * first));
     const auto flush = [&](int last) {
         out.push_back(first);
         const int a = std::min(lo, hi), b = std::max(lo, hi);
@@ -252,10 +364,13 @@ std::vector<int> pathIndicesPointByPoint(const std::vector<double>& values, doub
         if (last != out.back())
             out.push_back(last);
     };
-    for (int i = 1; i < n; ++i) {
+    int previous = first;
+    for (size_t k = 1; k < present.size(); ++k) {
+        const int i = present[k];
         const long c = static_cast<long>(std::floor(x0 + step * i));
         if (c != column) {
-            flush(i - 1);
+            flush(previous);
+            previous = i;
             first = lo = hi = i;
             column = c;
             continue;
@@ -264,8 +379,9 @@ std::vector<int> pathIndicesPointByPoint(const std::vector<double>& values, doub
             lo = i;
         if (values[i] > values[hi])
             hi = i;
+        previous = i;
     }
-    flush(n - 1);
+    flush(previous);
     return out;
 }
 
@@ -277,12 +393,22 @@ TEST(StatisticGraph, ReducedPathKeepsEveryColumnsFirstLowestHighestAndLast)
         int n;
         double x0, span;
         bool flatRuns;  // many equal values, so ties decide
-    } cases[] = {{1000, 12, 376, false},  {1001, 12, 496, true},   {100000, 12, 496, false}, {7919, 12.5, 333.3, true},
-                 {1000000, 12, 496, false}, {2000, 0, 1, false},   {5000, 12, 2000, true}};
+        int gapEvery;   // every so many values missing (NaN), 0 for none
+    } cases[] = {{1000, 12, 376, false, 0},   {1001, 12, 496, true, 0},  {100000, 12, 496, false, 0},
+                 {7919, 12.5, 333.3, true, 0}, {1000000, 12, 496, false, 0}, {2000, 0, 1, false, 0},
+                 {5000, 12, 2000, true, 0},   {100000, 12, 496, false, 3}, {7919, 12.5, 333.3, true, 2},
+                 {500, 12, 100, false, 4},    {300, 12, 400, false, 2}};
     for (const auto& c : cases) {
         std::vector<double> values(c.n);
         for (double& v : values)
             v = c.flatRuns ? std::floor(value(random) / 20.0) : value(random);
+        if (c.gapEvery > 0) {
+            for (int i = 0; i < c.n; i += c.gapEvery)
+                values[i] = std::nan("");
+            // A stretch of columns without any value at all.
+            for (int i = c.n / 3; i < c.n / 2; ++i)
+                values[i] = std::nan("");
+        }
         EXPECT_EQ(statisticPathIndices(values, c.x0, c.span), pathIndicesPointByPoint(values, c.x0, c.span))
             << c.n << " points over " << c.span << " pixels";
     }

@@ -4,6 +4,8 @@
 // exact one.
 #include "TrackCanvas.h"
 
+#include "TrackBackground.h"
+
 #include "track_fixture.h"
 
 #include <gtest/gtest.h>
@@ -79,14 +81,21 @@ cairo_surface_t* makeFlag()
     return flag;
 }
 
+// A background that only counts its drawings.
+struct CountedBackground : TrackBackground {
+    void draw(cairo_t*, const ViewState&, const ViewProjection&) override { ++draws; }
+    int draws = 0;
+};
+
 TrackScene sceneFor(const Track* track, int w, int h)
 {
     TrackScene scene;
     scene.track = track;
+    scene.key = TrackKey{1, 0};
     if (track && track->getWayPointCount() > 0)
         scene.box = trackBox(*track);
-    scene.view.width = w;
-    scene.view.height = h;
+    scene.view.mWidth = w;
+    scene.view.mHeight = h;
     return scene;
 }
 
@@ -139,11 +148,11 @@ TEST(TrackCanvasDrawing, WithoutATrackOnlyTheGrid)
         scene.cursor = 0;
         cairo_surface_t* flag = makeFlag();
         scene.flagStart = scene.flagFinish = scene.flagA = scene.flagB = flag;
-        bool mapDrawn = false;
-        scene.drawMap = [&mapDrawn](cairo_t*) { mapDrawn = true; };
+        CountedBackground background;
+        scene.background = &background;
         drawTrackScene(c.cr(), scene, kExactDrawing);
         expectOnlyGrid(c);
-        EXPECT_FALSE(mapDrawn);
+        EXPECT_EQ(background.draws, 0);
         cairo_surface_destroy(flag);
     }
 }
@@ -293,11 +302,11 @@ TEST(TrackCanvasDrawing, FastDrawingStaysCloseToTheExactOne)
         // Looking at the middle point of the track, turned and tilted.
         const WayPoint* middle = track->getWayPoint(10000);
         double x, y;
-        scene.view.zoom = zoom;
+        scene.view.mZoom = zoom;
         ViewProjection(scene.view, scene.box, 0).project(middle->getLatitude(), middle->getLongitude(), 0, x, y, false);
-        scene.view.panX = 200 - x;
-        scene.view.panY = 150 - y;
-        scene.view.angleZ = 30;
+        scene.view.mPanX = 200 - x;
+        scene.view.mPanY = 150 - y;
+        scene.view.mAngleZ = 30;
         drawTrackScene(exact.cr(), scene, kExactDrawing);
         drawTrackScene(fast.cr(), scene, kFastDrawing);
         EXPECT_EQ(uncoveredNeighbours(exact, fast), 0) << "zoom " << zoom;
@@ -330,10 +339,10 @@ TEST(TrackCanvasCache, DrawsWhatThePlainFastDrawingDraws)
     scene.cursor = 2000;
     EXPECT_TRUE(canvas.draw(cached.cr(), scene));
     check("cursor moved");
-    scene.view.panX = 40;
+    scene.view.mPanX = 40;
     EXPECT_TRUE(canvas.draw(cached.cr(), scene));
     check("panned");
-    scene.view.angleZ = 45;
+    scene.view.mAngleZ = 45;
     scene.showHeight = true;
     EXPECT_TRUE(canvas.draw(cached.cr(), scene));
     check("turned, heights on");
@@ -345,18 +354,61 @@ TEST(TrackCanvasCache, DrawsWhatThePlainFastDrawingDraws)
     cairo_surface_destroy(flag);
 }
 
-TEST(TrackCanvasCache, ForgetRereadsATrackAtTheSameAddress)
+TEST(TrackCanvasCache, ForgetRereadsATrackChangedUnderTheSameKey)
 {
     TrackCanvas canvas;
     Canvas before(300, 200), after(300, 200);
     auto track = straightTrack();
     TrackScene scene = sceneFor(track.get(), 300, 200);
     canvas.draw(before.cr(), scene);
-    // Same object, same count, other points: the cache cannot see it, forget() tells it.
+    // Same key, other points: the cache cannot see it, forget() tells it.
     for (int i = 0; i < track->getWayPointCount(); ++i)
         track->getWayPoint(i)->setLongitude(20.0 + 0.1 * i * i);
     EXPECT_FALSE(canvas.draw(after.cr(), scene));
     canvas.forget();
+    EXPECT_TRUE(canvas.draw(after.cr(), scene));
+    Canvas expected(300, 200);
+    drawTrackScene(expected.cr(), scene, kFastDrawing);
+    EXPECT_EQ(compare(expected, after).maxChannel, 0);
+    EXPECT_GT(compare(before, after).share, 0.0);
+}
+
+TEST(TrackCanvasCache, TheBackgroundIsDrawnWithTheBaseOnly)
+{
+    TrackCanvas canvas;
+    Canvas c(300, 200);
+    auto track = straightTrack();
+    TrackScene scene = sceneFor(track.get(), 300, 200);
+    CountedBackground background;
+    scene.background = &background;
+    scene.cursor = 0;
+    canvas.draw(c.cr(), scene);
+    EXPECT_EQ(background.draws, 1);
+    scene.cursor = 2;
+    EXPECT_TRUE(canvas.draw(c.cr(), scene));
+    EXPECT_EQ(background.draws, 1);  // the cursor lies over the kept base
+    scene.backgroundRevision += 1;
+    canvas.draw(c.cr(), scene);
+    EXPECT_EQ(background.draws, 2);
+    scene.view.mPanX = 10;
+    canvas.draw(c.cr(), scene);
+    EXPECT_EQ(background.draws, 3);
+    scene.background = nullptr;
+    canvas.draw(c.cr(), scene);
+    EXPECT_EQ(background.draws, 3);
+}
+
+TEST(TrackCanvasCache, ANewKeyRereadsTheTrack)
+{
+    TrackCanvas canvas;
+    Canvas before(300, 200), after(300, 200);
+    auto track = straightTrack();
+    TrackScene scene = sceneFor(track.get(), 300, 200);
+    canvas.draw(before.cr(), scene);
+    // A new document's track may stand where the old one stood, with other points.
+    for (int i = 0; i < track->getWayPointCount(); ++i)
+        track->getWayPoint(i)->setLongitude(20.0 + 0.1 * i * i);
+    scene.key.generation += 1;
     EXPECT_TRUE(canvas.draw(after.cr(), scene));
     Canvas expected(300, 200);
     drawTrackScene(expected.cr(), scene, kFastDrawing);

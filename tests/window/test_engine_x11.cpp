@@ -65,7 +65,7 @@ TEST_F(X11EngineTest, WindowsGetTheAcceleratedRenderer)
     EXPECT_STRNE(info.name, "software");
 }
 
-TEST_F(X11EngineTest, LoopHandlesOneEventPerPassAndMergesMotion)
+TEST_F(X11EngineTest, LoopHandlesAllPendingEventsInOnePassAndMergesMotion)
 {
     AppWindow* aw = makeWindow("loop");
     std::map<int, int> userAtFrame;
@@ -92,7 +92,7 @@ TEST_F(X11EngineTest, LoopHandlesOneEventPerPassAndMergesMotion)
     engine->run();
     ASSERT_EQ(userAtFrame.count(1), 1u);
     ASSERT_EQ(userAtFrame.count(2), 1u);
-    EXPECT_GT(userAtFrame[2], userAtFrame[1]) << "consecutive passes";
+    EXPECT_EQ(userAtFrame[2], userAtFrame[1]) << "one pass takes what is pending";
     ASSERT_EQ(motionX.size(), 1u) << "fifty motions arrive as one";
     EXPECT_EQ(motionX[0], 149);
 }

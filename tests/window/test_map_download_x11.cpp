@@ -217,7 +217,7 @@ bool clickMessageBox(const std::string& title, std::string& seenTitle)
 TEST_F(MapDownloadEngineOnX11, AFailingServerShowsTheErrorBoxAndClearsTheMap)
 {
     engine->loadMap(testsupport::kOverpassAnswer);
-    ASSERT_FALSE(engine->mMapWays.empty());
+    ASSERT_FALSE(engine->map().ways().empty());
     ScopedEndpoint endpoint(server.url("500"));
     std::string title;
     bool clicked = false;
@@ -227,8 +227,8 @@ TEST_F(MapDownloadEngineOnX11, AFailingServerShowsTheErrorBoxAndClearsTheMap)
     EXPECT_EQ(title, "OSM map unavailable");
     EXPECT_TRUE(clicked) << "no button to click in the box";
     EXPECT_EQ(engine->statusText(), "Could not create the OSM map.\n\nDownload failed: HTTP 500");
-    EXPECT_TRUE(engine->mMapWays.empty());
-    EXPECT_TRUE(engine->mMapPath.empty());
+    EXPECT_TRUE(engine->map().ways().empty());
+    EXPECT_TRUE(engine->map().path().empty());
     EXPECT_EQ(mapInfo(), "No OSM map loaded");
     EXPECT_FALSE(exists(twin));
     EXPECT_FALSE(exists(twin + ".part"));
@@ -256,7 +256,7 @@ TEST_F(MapDownloadEngineOnX11, EscapeCancelsAndOtherInputMeanwhileIsDropped)
     EXPECT_TRUE(answered) << "the window did not answer during the transfer";
     EXPECT_EQ(engine->statusText(), "Map download cancelled");
     EXPECT_TRUE(engine->mShowMapEnabled) << "a key pressed during the transfer was acted on";
-    EXPECT_TRUE(engine->mMapWays.empty());
+    EXPECT_TRUE(engine->map().ways().empty());
     EXPECT_EQ(mapInfo(), "No OSM map loaded");
     EXPECT_FALSE(exists(twin));
     EXPECT_FALSE(exists(twin + ".part"));

@@ -94,14 +94,14 @@ Gpx* ViewerFramesOnX11::sTrack = nullptr;
 
 TEST_F(ViewerFramesOnX11, RotatingFramesStayFarFromTheDrawingOfEveryPoint)
 {
-    engine->mAngleX = 30;
-    EXPECT_LT(slowestFrame(20, [this](int i) { engine->mAngleZ = (i * 7) % 360; }), kFarOverBudgetMs);
+    engine->mView.mAngleX = 30;
+    EXPECT_LT(slowestFrame(20, [this](int i) { engine->mView.mAngleZ = (i * 7) % 360; }), kFarOverBudgetMs);
 }
 
 TEST_F(ViewerFramesOnX11, ZoomedFramesStayFarFromTheDrawingOfEveryPoint)
 {
     for (double zoom : {10.0, 1000.0})
-        EXPECT_LT(slowestFrame(10, [this, zoom](int i) { engine->mZoom = zoom * (1 + 0.001 * (i % 2)); }),
+        EXPECT_LT(slowestFrame(10, [this, zoom](int i) { engine->mView.mZoom = zoom * (1 + 0.001 * (i % 2)); }),
                   kFarOverBudgetMs)
             << "zoom " << zoom;
 }
@@ -121,7 +121,7 @@ TEST_F(ViewerFramesOnX11, APassWithoutARequestDrawsNothing)
     GuiEngine::finishFrame();
     ASSERT_FALSE(engine->frameNeeded());
     const std::vector<unsigned char> before = canvasPixels();
-    engine->mAngleZ = 90;  // changed, but nobody asked for a frame
+    engine->mView.mAngleZ = 90;  // changed, but nobody asked for a frame
     engine->onFrame(window);
     EXPECT_EQ(canvasPixels(), before);
     GuiEngine::requestFrame();

@@ -29,6 +29,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <cstdio>
 #include <exception>
@@ -91,6 +92,9 @@ public:
     void build(AppWindow* aw)
     {
         mApp = aw;
+        // A window shown by the program has the focus until the system says
+        // otherwise (a server without window manager never says so).
+        mWindowFocused = true;
         GuiWindow* w = aw->main_window;
         TTF_Font* font = GuiDefaultFont;
         buildMenuBar(w, font);
@@ -163,6 +167,9 @@ public:
                 onCommand(ev.cmd);
             return;
         }
+        // Text fields show their caret only while one of our windows has the focus.
+        if (ev.raw)
+            noteWindowFocus(*ev.raw);
         // With a window open the engine hands SDL_QUIT (Ctrl+C, SIGTERM) on to us.
         if (ev.raw && ev.raw->type == SDL_QUIT) {
             shutdown();
@@ -401,6 +408,8 @@ private:
 
 int main(int, char**)
 {
+    // The user's locale for the C library, as the viewer adopts it.
+    std::setlocale(LC_ALL, "");
     try {
         GuiSetDefaultFontMemory(CorvelguiDemoFont, CorvelguiDemoFont_size);
         DemoEngine engine;

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,28 +52,43 @@ bool readable(const std::string& path)
     return in.good();
 }
 
+// A figure's column: empty when the file has no data for it.
+std::string column(const std::optional<double>& value, const char* format)
+{
+    if (!value)
+        return std::string();
+    char text[64];
+    std::snprintf(text, sizeof text, format, *value);
+    return text;
+}
+
 void printTrack(const std::string& file, int index, const Track& track)
 {
     const int count = track.getWayPointCount();
-    std::string start;
-    std::string stop;
     int badTimes = 0;
     for (int i = 0; i < count; ++i) {
         if (track.getWayPoint(i)->getSecond() == -1)
             ++badTimes;
     }
-    if (count > 0) {
-        start = track.getWayPoint(0)->getTime();
-        stop = track.getWayPoint(count - 1)->getTime();
+    TrackFigures f;
+    const bool figures = computeTrackFigures(&track, f);
+    std::string start;
+    std::string stop;
+    if (f.firstTimed >= 0) {
+        start = track.getWayPoint(f.firstTimed)->getTime();
+        stop = track.getWayPoint(f.lastTimed)->getTime();
     }
     std::printf("%s\t%d\t%s\t%ld\t%d\t%s\t%s\t%d", flat(file).c_str(), index, flat(track.getTrackName()).c_str(),
                 track.getTrackNumber(), count, flat(start).c_str(), flat(stop).c_str(), badTimes);
-    TrackFigures f;
-    if (computeTrackFigures(&track, f))
-        std::printf("\t%.6g\t%.6g\t%.6g\t%.6g\t%lld\t%.3f\t%.6g\n", f.minElevation, f.maxElevation, f.minSpeed,
-                    f.maxSpeed, static_cast<long long>(f.duration), f.distance, f.averageSpeed());
-    else
+    if (!figures) {
         std::printf("\t\t\t\t\t\t\t\n");
+        return;
+    }
+    const std::string duration = f.duration ? std::to_string(*f.duration) : std::string();
+    std::printf("\t%s\t%s\t%s\t%s\t%s\t%.3f\t%s\n", column(f.minElevation, "%.6g").c_str(),
+                column(f.maxElevation, "%.6g").c_str(), column(f.minSpeed, "%.6g").c_str(),
+                column(f.maxSpeed, "%.6g").c_str(), duration.c_str(), f.distance,
+                column(f.averageSpeed(), "%.6g").c_str());
 }
 
 // Prints the file's tracks; false (with a message) when it yields none.
@@ -131,14 +147,16 @@ int main(int argc, char** argv)
             std::printf("%s\n"
                         "Prints one tab-separated line per track of each GPX file:\n"
                         "%s\n"
-                        "  start, stop  the first and last point's time text as stored\n"
+                        "  start, stop  the time text of the first and last point with a time\n"
                         "  bad_times    points whose time did not convert\n"
-                        "  min/max_ele_m, min/max_speed_kmh  lowest and highest height and\n"
-                        "               segment speed (over steps with a positive time step)\n"
-                        "  duration_s   seconds between the first and last point's time\n"
+                        "  min/max_ele_m, min/max_speed_kmh  lowest and highest height (over\n"
+                        "               points with one) and segment speed (over steps between\n"
+                        "               two timed points with a positive time step)\n"
+                        "  duration_s   seconds between the first and last point with a time\n"
                         "  distance_m   great-circle length along the track, metres\n"
-                        "  average_kmh  distance over duration (0 without a duration)\n"
-                        "  The figures are empty for a track without points.\n"
+                        "  average_kmh  length between those two points over the duration\n"
+                        "  A figure is empty when the file has no data for it (no heights,\n"
+                        "  no times), all of them for a track without points.\n"
                         "  --verbose  also show the reader's info lines on standard error\n"
                         "With --map, one line per OSM file:\n"
                         "%s\n"
