@@ -2,8 +2,9 @@
 #   make        build into build/
 #   make run    install what is missing, build, start the viewer with the sample track
 #   make check  install what is missing, build, run every test (also under ASan/UBSan)
-#   make soak   random X input into the sanitizer builds of the demo and the
-#               viewer, SOAK_EVENTS (default 1500) each, seed SOAK_SEED
+#   make soak   random X input into the demo and the viewer, SOAK_EVENTS
+#               (default 1500) each, seed SOAK_SEED, on the sanitizer build and
+#               on the optimised build (faults there hide under the sanitizers)
 #   make bench  build and run the benchmarks, then the end-to-end gesture harness
 #   make fuzz   run every fuzzer for FUZZ_SECONDS (default 20) each
 
@@ -47,10 +48,12 @@ test-asan: asan-build
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp \
 	  ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS) -L unit
 
-soak: asan-build
-	for p in corvelgui-demo rovanta.bin; do \
-	  sh tools/with-xvfb.sh python3 tools/soak/monkey.py --events $(SOAK_EVENTS) --seed $(SOAK_SEED) \
-	    $(BUILD_ASAN)/$$p || exit 1; \
+soak: asan-build build
+	for b in $(BUILD_ASAN) $(BUILD); do \
+	  for p in corvelgui-demo rovanta.bin; do \
+	    sh tools/with-xvfb.sh python3 tools/soak/monkey.py --events $(SOAK_EVENTS) --seed $(SOAK_SEED) \
+	      $$b/$$p || exit 1; \
+	  done; \
 	done
 
 fuzz:

@@ -2,6 +2,7 @@
 // the end of a timeout. On X11 the loop waits on the server connection itself:
 // SDL's own wait wakes itself with a message to a window of the program, which
 // fails and ends the process once that window was destroyed from outside.
+// Events other threads push (SDL_PushEvent) end the wait as well.
 #pragma once
 
 #include <SDL.h>

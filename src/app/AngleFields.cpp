@@ -6,6 +6,7 @@
 
 #include "GuiComboBox.h"
 #include "GuiTextCtrl.h"
+#include "GuiWindow.h"
 
 #include <stdexcept>
 #include <string>
@@ -59,6 +60,14 @@ void RovantaEngine::applyAngleInputs()
         centerOnCursor();
     setStatus(_("Angles applied: X ") + std::to_string(mView.mAngleX) + _("°, Y ") + std::to_string(mView.mAngleY) + _("°, Z ") +
               std::to_string(mView.mAngleZ) + _("°"));
+    requestFrame();
+}
+
+void RovantaEngine::leaveAngleInputs()
+{
+    updateAngleInputs();
+    if (mWindow && mWindow->main_window)
+        mWindow->main_window->setFocus(nullptr);
     requestFrame();
 }
 

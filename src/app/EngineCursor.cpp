@@ -110,7 +110,7 @@ void RovantaEngine::setFreeCursorPosition(int windowX, int windowY)
     ViewState flat = mView;
     flat.mAngleX = flat.mAngleY = flat.mAngleZ = 0;
     flat.mRotation = 0.0;
-    const ViewProjection projection(flat, projectionBox(track), track->getWayPoint(0)->getElevation());
+    const ViewProjection projection(flat, projectionBox(track), *track);
     projection.unprojectFlat(windowX - mCanvas->mX, windowY - mCanvas->mY, mFreeCursorLatitude, mFreeCursorLongitude);
     if (mCenterCursorEnabled)
         centerOnCursor();
@@ -125,16 +125,15 @@ void RovantaEngine::selectNearestWaypoint(int windowX, int windowY)
         return;
     const double x = windowX - mCanvas->mX;
     const double y = windowY - mCanvas->mY;
-    const ViewProjection projection(mView, projectionBox(track), track->getWayPoint(0)->getElevation());
-    const bool ownElevation = mShowHeightEnabled;
-    const double base = track->getWayPoint(0)->getElevation();
+    const ViewProjection projection = trackProjection(track);
     double best = 1e100;
     int bestIndex = 0;
     const int n = track->getWayPointCount();
     for (int i = 0; i < n; ++i) {
         const WayPoint* p = track->getWayPoint(i);
         double px = 0.0, py = 0.0;
-        projection.project(p->getLatitude(), p->getLongitude(), ownElevation ? p->getElevation() : base, px, py, true);
+        projection.project(p->getLatitude(), p->getLongitude(),
+                           projection.drawnElevation(p->getElevation(), mShowHeightEnabled), px, py, true);
         const double d = (px - x) * (px - x) + (py - y) * (py - y);
         if (d < best) {
             best = d;
@@ -229,7 +228,7 @@ void RovantaEngine::centerOnCursor()
         return;
     double px = 0.0, py = 0.0;
     if (mFreeCursorMode)
-        project(track, mFreeCursorLatitude, mFreeCursorLongitude, track->getWayPoint(0)->getElevation(), px, py, false);
+        project(track, mFreeCursorLatitude, mFreeCursorLongitude, groundElevation(*track), px, py, false);
     else
         project(track, track->getWayPoint(mCursor), px, py, false);
     mView.mPanX = mView.mWidth / 2.0 - px;

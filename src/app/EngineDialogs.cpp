@@ -5,6 +5,7 @@
 #include "GuiFileDialog.h"
 #include "GuiWindow.h"
 
+#include <filesystem>
 #include <string>
 
 bool RovantaEngine::routeDialogCommand(AppWindow* aw, GuiEvent& ev)
@@ -22,6 +23,7 @@ void RovantaEngine::closeDialog(const GuiEvent& ev)
     requestDestroy(ev.window_id);
     if (path.empty())
         return;
+    mLastChosenFolder = std::filesystem::u8path(path).parent_path().u8string();
     if (map)
         loadMap(path);
     else

@@ -86,13 +86,8 @@ void RovantaEngine::onEvent(AppWindow* aw, GuiEvent& ev)
         if (mModalWindow && isKey(*raw))
             return;
         if (!mModalWindow) {
-            if (raw->type == SDL_KEYDOWN && !angleInputFocused() && handleKey(raw->key))
+            if (raw->type == SDL_KEYDOWN && (angleInputFocused() ? handleAngleKey(raw->key) : handleKey(raw->key)))
                 return;
-            if (raw->type == SDL_KEYDOWN && angleInputFocused() &&
-                (raw->key.keysym.sym == SDLK_RETURN || raw->key.keysym.sym == SDLK_KP_ENTER)) {
-                applyAngleInputs();
-                return;
-            }
             if (handleMouse(aw, *raw))
                 return;
         }
@@ -164,6 +159,18 @@ bool RovantaEngine::handleButton(const GuiEvent& ev)
 
 // [SECTION] keys
 
+bool RovantaEngine::handleAngleKey(const SDL_KeyboardEvent& key)
+{
+    const SDL_Keycode sym = key.keysym.sym;
+    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)
+        applyAngleInputs();
+    else if (sym == SDLK_ESCAPE)
+        leaveAngleInputs();
+    else
+        return false;
+    return true;
+}
+
 bool RovantaEngine::handleKey(const SDL_KeyboardEvent& key)
 {
     const SDL_Keycode sym = key.keysym.sym;
@@ -173,7 +180,9 @@ bool RovantaEngine::handleKey(const SDL_KeyboardEvent& key)
     const int step = ctrl ? 10 : 1;
     if (sym == SDLK_o && ctrl)
         openFileDialog();
-    else if (sym == SDLK_PLUS || sym == SDLK_KP_PLUS)
+    // "+" however it is typed: its own key, the keypad, or the "=" key it
+    // shares with Shift on a US keyboard (which arrives as "="); "-" likewise.
+    else if (sym == SDLK_PLUS || sym == SDLK_KP_PLUS || sym == SDLK_EQUALS)
         zoomBy(1.25);
     else if (sym == SDLK_MINUS || sym == SDLK_KP_MINUS)
         zoomBy(0.8);
@@ -205,6 +214,8 @@ bool RovantaEngine::handleKey(const SDL_KeyboardEvent& key)
         toggleOption(mCenterCursor, mCenterCursorEnabled);
     else if (sym == SDLK_f && plain)
         toggleOption(mFollowDirection, mFollowDirectionEnabled);
+    else if (sym == SDLK_l && plain)
+        toggleLegend();
     else if (sym == SDLK_LEFT)
         mView.mPanX -= 50;
     else if (sym == SDLK_RIGHT)
@@ -247,6 +258,9 @@ bool RovantaEngine::handleMouse(AppWindow* aw, const SDL_Event& raw)
         const int x = raw.button.x, y = raw.button.y;
         if (inPopup(x, y))
             return false;
+        // The view and the graph take the keys: a text field keeps none of them.
+        if ((overCanvas(x, y) || overStatistics(x, y)) && aw->main_window)
+            aw->main_window->setFocus(nullptr);
         if (overCanvas(x, y)) {
             if (raw.button.button == SDL_BUTTON_LEFT) {
                 if (mFreeCursorMode)

@@ -2,6 +2,7 @@
 //   load      loadMap, loadInitialMap: a file into the map layer, texts of the map label and status
 //   beside    the ".osm" twin of an opened track, else its download
 //   default   loadDefaultMap: the first map of the fixed candidate list
+//   legend    toggleLegend
 #include "RovantaEngine.h"
 
 #include "DeploymentRuntime.h"
@@ -97,4 +98,13 @@ void RovantaEngine::loadDefaultMap()
             loadMap(candidate);
             return;
         }
+}
+
+// [SECTION] legend
+
+void RovantaEngine::toggleLegend()
+{
+    mMap.showLegend(!mMap.legendShown());
+    setStatus(mMap.legendShown() ? _("Map legend shown") : _("Map legend hidden"));
+    requestFrame();
 }

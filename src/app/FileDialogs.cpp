@@ -1,5 +1,7 @@
 // The file chooser for a GPX or a map file, opened modally over the main
-// window; its end arrives as a `modal_closed` command.
+// window; its end arrives as a `modal_closed` command. Both open where the
+// user was last: the folder chosen last this run, else the open document's,
+// else the one the viewer was started in.
 #include "RovantaEngine.h"
 
 #include "Locale.h"
@@ -22,11 +24,21 @@ std::string currentFolder()
 
 } // namespace
 
-void RovantaEngine::openChooser(const std::string& title, const std::string& folder,
-                                const std::vector<std::string>& filters)
+std::string RovantaEngine::chooserFolder() const
+{
+    if (!mLastChosenFolder.empty())
+        return mLastChosenFolder;
+    // The folder of the open document; the built-in sample has none.
+    const std::string documentFolder = mGpx ? fs::u8path(mPath).parent_path().u8string() : std::string();
+    if (!documentFolder.empty())
+        return documentFolder;
+    return mStartFolder.empty() ? currentFolder() : mStartFolder;
+}
+
+void RovantaEngine::openChooser(const std::string& title, const std::vector<std::string>& filters)
 {
     AppWindow* dialog = createAppDialogAs<GuiOpenFileDialog>(this, title, SDL_WINDOWPOS_CENTERED,
-                                                             SDL_WINDOWPOS_CENTERED, 560, 460, folder, filters);
+                                                             SDL_WINDOWPOS_CENTERED, 560, 460, chooserFolder(), filters);
     if (dialog)
         openModal(dialog->main_window);
 }
@@ -34,13 +46,11 @@ void RovantaEngine::openChooser(const std::string& title, const std::string& fol
 void RovantaEngine::openFileDialog()
 {
     mOpeningMap = false;
-    openChooser(_("Open GPX"), currentFolder(), {".gpx"});
+    openChooser(_("Open GPX"), {".gpx"});
 }
 
 void RovantaEngine::openMapDialog()
 {
     mOpeningMap = true;
-    // The folder of the open document; the built-in sample has none.
-    const std::string documentFolder = mGpx ? fs::u8path(mPath).parent_path().u8string() : std::string();
-    openChooser(_("Open OSM map"), documentFolder.empty() ? currentFolder() : documentFolder, {".osm", ".xml"});
+    openChooser(_("Open OSM map"), {".osm", ".xml"});
 }

@@ -8,11 +8,10 @@
 //   title       updateWindowTitle
 #include "RovantaEngine.h"
 
-#include "StartupSequence.h"
-
 #include "ControlId.h"
 #include "Locale.h"
 #include "NavigationLogic.h"
+#include "StartupSequence.h"
 
 #include "GuiButton.h"
 #include "GuiCairoPanel.h"

@@ -4,6 +4,7 @@
 //   projection  the cached box and project
 #include "RovantaEngine.h"
 
+#include "Gpx.h"
 #include "GpxAnalyzer.h"
 #include "Locale.h"
 #include "Track.h"
@@ -174,15 +175,20 @@ GeoBox RovantaEngine::projectionBox(Track* track) const
     return mProjectionBox;
 }
 
+ViewProjection RovantaEngine::trackProjection(Track* track) const
+{
+    return ViewProjection(mView, projectionBox(track), *track);
+}
+
 void RovantaEngine::project(Track* track, double latitude, double longitude, double elevation, double& x, double& y,
                             bool includePan) const
 {
-    const ViewProjection projection(mView, projectionBox(track), track->getWayPoint(0)->getElevation());
-    projection.project(latitude, longitude, elevation, x, y, includePan);
+    trackProjection(track).project(latitude, longitude, elevation, x, y, includePan);
 }
 
 void RovantaEngine::project(Track* track, WayPoint* point, double& x, double& y, bool includePan) const
 {
-    const double elevation = mShowHeightEnabled ? point->getElevation() : track->getWayPoint(0)->getElevation();
-    project(track, point->getLatitude(), point->getLongitude(), elevation, x, y, includePan);
+    const ViewProjection projection = trackProjection(track);
+    projection.project(point->getLatitude(), point->getLongitude(),
+                       projection.drawnElevation(point->getElevation(), mShowHeightEnabled), x, y, includePan);
 }

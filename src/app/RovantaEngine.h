@@ -18,12 +18,13 @@
 //   TestTour.cpp        the timed tour of --testmode
 #pragma once
 
-#include "Gpx.h"
+#include "GraphView.h"
 #include "MapLayer.h"
 #include "OsmMapReader.h"
-#include "StatisticsGraph.h"
-#include "TrackFigureCache.h"
 #include "TrackCanvas.h"
+#include "TrackFigureCache.h"
+#include "TrackKey.h"
+#include "ViewProjection.h"
 
 #include "GuiEngine.h"
 
@@ -35,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+class Gpx;
 class GuiButton;
 class GuiCairoPanel;
 class GuiCheckBox;
@@ -78,13 +80,16 @@ public:
     // False, with the status saying so, when the document has no tracks.
     bool adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& path);
     void selectTrack(int index);
-    // The file chooser, modal: for a GPX file from the working directory, or
-    // for a map file from the open document's folder.
+    // The file chooser, modal, for a GPX or a map file; both start in
+    // chooserFolder().
     void openFileDialog();
     void openMapDialog();
+    // The folder chosen last this run, else the open document's, else
+    // mStartFolder (the working directory when that is empty).
+    std::string chooserFolder() const;
 
     // [projection] Canvas position of a geographic position, or of a point
-    // (at its own elevation with heights shown, else at the first point's).
+    // (at its own elevation with heights shown, else on the ground).
     // The track needs at least one point.
     void project(Track* track, double latitude, double longitude, double elevation, double& x, double& y,
                  bool includePan) const;
@@ -104,6 +109,9 @@ public:
     void applyPerspective(int perspective);
     bool angleInputFocused() const;
     void applyAngleInputs();
+    // Escape in an angle field: the fields show the angles in force again and
+    // the keyboard goes back to the view.
+    void leaveAngleInputs();
     void resetView();
     void zoomBy(double factor);
     void zoomAt(double factor, double canvasX, double canvasY);
@@ -148,6 +156,8 @@ public:
     void drawStatistics();
 
     const MapLayer& map() const { return mMap; }
+    // The legend key: shows or hides the map's legend and says so.
+    void toggleLegend();
     // Draws and shows one frame of the main window now, outside the loop's pace.
     void presentMainWindow();
 
@@ -179,6 +189,10 @@ public:
     GuiCheckBox* mShowMap = nullptr;
     std::unique_ptr<Gpx> mGpx;
     std::string mPath;
+    // The folder the viewer was started in (before it moved to its data root).
+    std::string mStartFolder;
+    // Where the user last chose a file this run; empty before.
+    std::string mLastChosenFolder;
     std::vector<std::pair<GuiObject*, int>> mRightControls;
     Uint32 mTestChecked;
     unsigned mTestStep = 0;
@@ -227,13 +241,15 @@ private:
 
     // The view takes the track canvas's size, at least one pixel each way.
     void adoptCanvasSize();
-    void openChooser(const std::string& title, const std::string& folder, const std::vector<std::string>& filters);
+    void openChooser(const std::string& title, const std::vector<std::string>& filters);
     // The key of a track of the open document (index -1 for any other track),
     // and of the selected one.
     TrackKey trackKey(const Track* track) const;
     TrackKey currentKey() const;
     // The box of the track, cached by its key.
     GeoBox projectionBox(Track* track) const;
+    // The view of the track (with at least one point) over its box and ground.
+    ViewProjection trackProjection(Track* track) const;
     // Not const: drawing the scene brings the map cache up to date.
     TrackScene trackScene();
 
@@ -241,6 +257,8 @@ private:
     bool handleSelection(const GuiEvent& ev);
     bool handleButton(const GuiEvent& ev);
     bool handleKey(const SDL_KeyboardEvent& key);
+    // Keys an angle field with the focus leaves to the engine: Enter, Escape.
+    bool handleAngleKey(const SDL_KeyboardEvent& key);
     bool handleMouse(AppWindow* aw, const SDL_Event& raw);
     // The dialog's commands go to it; true when the command was the modal window's.
     bool routeDialogCommand(AppWindow* aw, GuiEvent& ev);
@@ -263,18 +281,5 @@ private:
     MapLayer mMap;
     TrackCanvas mTrackCanvas;
     mutable TrackFigureCache mFigures;
-    StatisticSeries mStatSeries;
-    StatisticGraphCache mGraphCache;
-    TrackKey mStatSeriesKey;
-    // What the graph showed last, so an unchanged graph is not drawn again.
-    struct GraphShown {
-        TrackKey track;
-        int mode = -1, cursor = -2, width = 0, height = 0;
-        bool operator==(const GraphShown& o) const
-        {
-            return track == o.track && mode == o.mode && cursor == o.cursor && width == o.width &&
-                   height == o.height;
-        }
-    };
-    GraphShown mGraphShown;
+    GraphView mGraph;
 };

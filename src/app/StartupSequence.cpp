@@ -73,6 +73,7 @@ int startViewer(int argc, char** argv, StartupOptions& options)
     // Before the working directory moves to the data root.
     for (std::string& file : options.files)
         file = absoluteUtf8Path(file);
+    const std::string startFolder = std::filesystem::current_path().u8string();
     std::filesystem::current_path(std::filesystem::u8path(dataRootFor(executableDirectory())));
     initializeLocale(argc > 0 ? argv[0] : nullptr);
     CurlGlobal curl;
@@ -81,6 +82,7 @@ int startViewer(int argc, char** argv, StartupOptions& options)
     RovantaEngine engine;
     engine.mTestmode = options.testmode;
     engine.mTestSpeed = options.speed;
+    engine.mStartFolder = startFolder;
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
     if (options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

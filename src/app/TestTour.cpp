@@ -3,6 +3,7 @@
 // and reset the view. A failed check throws to the entry point (status 1).
 #include "RovantaEngine.h"
 
+#include "Gpx.h"
 #include "Track.h"
 
 #include <SDL.h>

@@ -48,7 +48,7 @@ std::size_t MapLayer::beginFrame(const TrackKey& track, const ViewState& view)
     const MapCacheKey key{track, view, mMapRevision};
     mMoving = !mMapCache.isReusableFor(key) && key != mLastMapKey;
     mLastMapKey = key;
-    return mMapRevision * 2 + (mMoving ? 0 : 1);
+    return (mMapRevision * 2 + (mMoving ? 0 : 1)) * 2 + (mLegendShown ? 1 : 0);
 }
 
 void MapLayer::draw(cairo_t* cr, const ViewState& view, const ViewProjection& projection)
@@ -65,5 +65,6 @@ void MapLayer::draw(cairo_t* cr, const ViewState& view, const ViewProjection& pr
             drawMapLabels(c, mMapWays, map);
         });
     }
-    drawMapLegend(cr, view.mWidth, view.mHeight, mTranslate);
+    if (mLegendShown)
+        drawMapLegend(cr, view.mWidth, view.mHeight, mTranslate);
 }

@@ -33,11 +33,14 @@ public:
     const std::vector<OsmWay>& ways() const { return mMapWays; }
     const std::string& path() const { return mMapPath; }
     std::size_t revision() const { return mMapRevision; }
+    // The legend over the map; hidden where it would cover the track.
+    void showLegend(bool shown) { mLegendShown = shown; }
+    bool legendShown() const { return mLegendShown; }
 
     // [frames] Decides how the coming frame draws the map for the track and
     // the view: moving (the view differs from the last frame's and the cached
     // image does not fit it) or at rest. Returns a number that changes whenever
-    // that picture does.
+    // that picture does (the legend shown or not included).
     std::size_t beginFrame(const TrackKey& track, const ViewState& view);
     // Whether the frame begun last shows a moving view: the frame after it,
     // at rest, renders the cached image with the names.
@@ -53,4 +56,5 @@ private:
     MapCache mMapCache;
     MapCacheKey mLastMapKey;  // of the frame begun last
     bool mMoving = false;
+    bool mLegendShown = true;
 };

@@ -33,7 +33,65 @@ using Projected = TrackCanvas::Projected;
 
 // [SECTION] points
 
-void readCoords(const Track& track, Coords& coords)
+// Squared distance between two points given by their latitude, longitude and elevation.
+double modelDistanceSquared(const double* a, const double* b, double heightScale)
+{
+    const double dLat = a[0] - b[0], dLon = a[1] - b[1];
+    const double dEle = (a[2] - b[2]) * heightScale;
+    return dLat * dLat + dLon * dLon + dEle * dEle;
+}
+
+// Levels from a millionth of the track's extent up, four times coarser each;
+// a level that keeps more than half the points is left out (the frame then
+// looks at every point, which costs little more).
+void buildLevels(Coords& coords)
+{
+    coords.levels.clear();
+    const int count = static_cast<int>(coords.points.size() / 3);
+    if (coords.blocks.empty())
+        return;
+    double low[3], high[3];
+    for (int k = 0; k < 3; ++k) {
+        low[k] = coords.blocks[0].low[k];
+        high[k] = coords.blocks[0].high[k];
+        for (const Coords::Block& b : coords.blocks) {
+            low[k] = std::min(low[k], b.low[k]);
+            high[k] = std::max(high[k], b.high[k]);
+        }
+    }
+    const double heightScale = 1.0 / ViewProjection::kMetresPerDegree;
+    const double extent = std::hypot(high[0] - low[0], high[1] - low[1], (high[2] - low[2]) * heightScale);
+    if (!(extent > 0) || !std::isfinite(extent))
+        return;
+    const double* p = coords.points.data();
+    for (double tolerance = extent * 1e-6; tolerance < extent; tolerance *= 4) {
+        Coords::Level level{tolerance, {}, {}, {}};
+        const double limitSquared = tolerance * tolerance;
+        for (const Coords::Block& b : coords.blocks) {
+            level.blockStart.push_back(static_cast<int>(level.index.size()));
+            int last = b.begin;
+            level.index.push_back(last);
+            for (int i = b.begin + 1; i < b.end; ++i)
+                if (modelDistanceSquared(p + 3 * i, p + 3 * last, heightScale) >= limitSquared || i == count - 1) {
+                    level.index.push_back(i);
+                    last = i;
+                }
+        }
+        level.blockStart.push_back(static_cast<int>(level.index.size()));
+        if (level.index.size() <= static_cast<size_t>(count) / 2)
+            for (int i : level.index)
+                level.points.insert(level.points.end(), p + 3 * i, p + 3 * i + 3);
+        const size_t kept = level.index.size();
+        if (kept <= static_cast<size_t>(count) / 2)
+            coords.levels.push_back(std::move(level));
+        if (kept <= 2 * coords.blocks.size())
+            break;
+    }
+}
+
+} // namespace
+
+void readTrackCoords(const Track& track, TrackCanvas::Coords& coords)
 {
     const int count = track.getWayPointCount();
     coords.points.resize(static_cast<size_t>(count) * 3);
@@ -58,7 +116,10 @@ void readCoords(const Track& track, Coords& coords)
             }
         coords.blocks.push_back(b);
     }
+    buildLevels(coords);
 }
+
+namespace {
 
 void projectPoint(const Coords& coords, const ViewProjection& proj, int i, bool showHeight, double& x, double& y)
 {
@@ -102,15 +163,16 @@ bool blockVisible(const Coords::Block& b, const ViewProjection& proj, bool showH
     return !port.outside(left, top, right, bottom) || !std::isfinite(left + right + top + bottom);
 }
 
-void keep(Projected& out, const Coords& coords, const ViewProjection& proj, int i, bool showHeight, bool joined)
+// Keeps point i, whose latitude, longitude and elevation are at c.
+void keep(Projected& out, const ViewProjection& proj, int i, const double* c, bool showHeight, bool joined)
 {
     double x, y;
-    projectPoint(coords, proj, i, showHeight, x, y);
+    proj.project(c[0], c[1], proj.drawnElevation(c[2], showHeight), x, y, true);
     out.line.push_back(x);
     out.line.push_back(y);
     if (showHeight) {
         double gx, gy;
-        proj.projectGround(coords.points[3 * i], coords.points[3 * i + 1], gx, gy);
+        proj.projectGround(c[0], c[1], gx, gy);
         out.ground.push_back(gx);
         out.ground.push_back(gy);
     }
@@ -124,13 +186,17 @@ void projectEvery(const Coords& coords, const ViewProjection& proj, bool showHei
     out = Projected();
     const int count = static_cast<int>(coords.points.size() / 3);
     for (int i = 0; i < count; ++i)
-        keep(out, coords, proj, i, showHeight, i > 0);
+        keep(out, proj, i, &coords.points[3 * i], showHeight, i > 0);
 }
 
 // The points worth drawing: blocks that cannot reach the canvas are left out,
 // and so is every point closer than `step` pixels to the last kept one in the
 // model before rotation. Rotating and dropping the depth never lengthens a
 // distance, so a dropped point also lies within `step` of it on the canvas.
+//
+// The points looked at come from the coarsest level whose tolerance is at most
+// a sixteenth of that step: a point the level left out lies within its
+// tolerance of one it kept, so it lies within 1.0625 steps of a drawn one.
 void projectVisible(const Coords& coords, const ViewProjection& proj, bool showHeight, double step,
                     const Viewport& port, Projected& out)
 {
@@ -140,6 +206,10 @@ void projectVisible(const Coords& coords, const ViewProjection& proj, bool showH
     const double heightScale = showHeight ? 1.0 / ViewProjection::kMetresPerDegree : 0.0;
     const double* p = coords.points.data();
     const int count = static_cast<int>(coords.points.size() / 3);
+    const Coords::Level* level = nullptr;
+    for (const Coords::Level& l : coords.levels)
+        if (l.tolerance <= limit / 16)
+            level = &l;
     bool joined = false;
     int last = -1;
     for (size_t b = 0; b < coords.blocks.size(); ++b) {
@@ -147,19 +217,19 @@ void projectVisible(const Coords& coords, const ViewProjection& proj, bool showH
         if (!blockVisible(block, proj, showHeight, port)) {
             // The segment into this block was drawn with the block before it.
             if (joined && block.begin > last)
-                keep(out, coords, proj, block.begin, showHeight, true);
+                keep(out, proj, block.begin, p + 3 * block.begin, showHeight, true);
             joined = false;
             continue;
         }
-        for (int i = block.begin; i < block.end; ++i) {
-            if (joined) {
-                const double dLat = p[3 * i] - p[3 * last], dLon = p[3 * i + 1] - p[3 * last + 1];
-                const double dEle = (p[3 * i + 2] - p[3 * last + 2]) * heightScale;
-                const bool lastOfTrack = i == count - 1;
-                if (dLat * dLat + dLon * dLon + dEle * dEle < limitSquared && !lastOfTrack)
-                    continue;
-            }
-            keep(out, coords, proj, i, showHeight, joined);
+        const int first = level ? level->blockStart[b] : block.begin;
+        const int end = level ? level->blockStart[b + 1] : block.end;
+        const double* candidates = level ? level->points.data() : p;
+        for (int k = first; k < end; ++k) {
+            const int i = level ? level->index[k] : k;
+            if (joined && modelDistanceSquared(candidates + 3 * k, p + 3 * last, heightScale) < limitSquared &&
+                i != count - 1)
+                continue;
+            keep(out, proj, i, candidates + 3 * k, showHeight, joined);
             joined = true;
             last = i;
         }
@@ -455,7 +525,7 @@ void drawTrackScene(cairo_t* cr, const TrackScene& scene, const DrawPrecision& p
     Coords coords;
     Projected pts;
     if (hasPoints(scene)) {
-        readCoords(*scene.track, coords);
+        readTrackCoords(*scene.track, coords);
         projectScene(scene, coords, precision, pts);
     }
     DotStamps waypoint(kWaypointDot), section(kSectionDot);
@@ -487,7 +557,7 @@ bool TrackCanvas::draw(cairo_t* cr, const TrackScene& scene)
     if (baseSame && sameOverlay(mLast, scene))
         return false;
     if (hasPoints(scene) && (!mCoordsValid || mCoordsKey != scene.key)) {
-        readCoords(*scene.track, mCoords);
+        readTrackCoords(*scene.track, mCoords);
         mCoordsValid = true;
         mCoordsKey = scene.key;
     }

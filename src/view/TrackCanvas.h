@@ -74,8 +74,10 @@ public:
     // Drops every cached state (for a track changed under the same key).
     void forget();
 
-    // The track's coordinates (latitude, longitude, elevation per point) and
-    // the box of every run of kBlockPoints points, for culling whole runs.
+    // The track's coordinates (latitude, longitude, elevation per point), the
+    // box of every run of kBlockPoints points, for culling whole runs, and the
+    // points thinned to coarser and coarser steps, so a frame that keeps one
+    // point in a thousand does not look at all the others.
     struct Coords {
         static constexpr int kBlockPoints = 256;
         struct Block {
@@ -83,8 +85,21 @@ public:
             double low[3];      // latitude, longitude, elevation, including point `end`
             double high[3];
         };
+        // The points left when every point closer than `tolerance` (model
+        // units, heights in degrees) to the last one left is dropped, block by
+        // block: each block's first point and the track's last stay.
+        // `blockStart[b]` is where block b's points begin in `index`; `points`
+        // holds their coordinates in the same order, so a frame reads them
+        // one after the other.
+        struct Level {
+            double tolerance;
+            std::vector<int> index;
+            std::vector<double> points;
+            std::vector<int> blockStart;
+        };
         std::vector<double> points;
         std::vector<Block> blocks;
+        std::vector<Level> levels;  // by tolerance, finest first
     };
     // Canvas positions (pan included) of the points worth drawing: `line` by
     // the way-point rule (own elevation only when heights are shown), `ground`
@@ -107,3 +122,6 @@ private:
     bool mLastValid = false;
     TrackScene mLast;
 };
+
+// Fills coords with the track's coordinates, blocks and levels.
+void readTrackCoords(const Track& track, TrackCanvas::Coords& coords);

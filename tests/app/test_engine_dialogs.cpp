@@ -8,6 +8,9 @@
 #include "GuiTextCtrl.h"
 #include "temp_dir.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 using testsupport::EngineWindowTest;
@@ -82,6 +85,40 @@ TEST_F(EngineDialogs, TheMapChooserLoadsAMapAndStartsBesideTheTrack)
     EXPECT_EQ(engine->map().path(), dir.file("town.osm"));
     EXPECT_EQ(engine->mPath, dir.file("walk.gpx"));
     EXPECT_EQ(engine->statusText(), "town.osm  |  1 map ways loaded");
+}
+
+// Both choosers open where the user was: the folder chosen last this run,
+// else the open document's, else the folder the viewer was started in.
+TEST_F(EngineDialogs, ChoosersOpenInTheFolderOfTheDocumentOrTheLastChoice)
+{
+    TempDir start, tracks, maps;
+    tracks.write("walk.gpx", kTrack);
+    maps.write("town.osm", kMap);
+    const auto opensIn = [this](int buttonId, const std::string& folder) {
+        command(button, buttonId);
+        GuiFileDialog* dialog = chooser();
+        ASSERT_NE(dialog, nullptr);
+        std::error_code error;
+        EXPECT_TRUE(std::filesystem::equivalent(dialog->mCurrentDir, folder, error))
+            << dialog->mCurrentDir << " instead of " << folder;
+        finish(dialog->mCurrentDir, "", 0);
+    };
+    engine->mStartFolder = start.path();
+    engine->loadInitialSample();
+    opensIn(ID_OPEN, start.path());
+    opensIn(ID_OPEN_MAP, start.path());
+    engine->loadFile(tracks.file("walk.gpx"));
+    opensIn(ID_OPEN, tracks.path());
+    opensIn(ID_OPEN_MAP, tracks.path());
+    command(button, ID_OPEN_MAP);
+    finish(maps.path(), "town.osm", 1);
+    ASSERT_EQ(engine->map().path(), maps.file("town.osm"));
+    opensIn(ID_OPEN, maps.path());
+    opensIn(ID_OPEN_MAP, maps.path());
+    // A cancelled chooser chose nothing.
+    command(button, ID_OPEN);
+    finish(start.path(), "", 0);
+    opensIn(ID_OPEN, maps.path());
 }
 
 TEST_F(EngineDialogs, CancellingLoadsNothingAndClearsTheMapFlag)

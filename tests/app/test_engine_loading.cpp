@@ -3,6 +3,7 @@
 // reset for every selected track. Headless, without a window.
 #include "RovantaEngine.h"
 
+#include "Gpx.h"
 #include "Track.h"
 #include "ViewProjection.h"
 #include "WayPoint.h"

@@ -215,6 +215,39 @@ TEST_F(EngineView, ZoomIsClampedAndReportedInPercent)
     EXPECT_EQ(engine->statusText(), "Zoom: 5%");
 }
 
+// "+" and "-" however the keyboard sends them: Shift+= on a US keyboard
+// arrives as "=" with Shift, a layout with a "+" key sends "+".
+TEST_F(EngineView, PlusAndMinusZoomHoweverTheyAreTyped)
+{
+    open(northTrack(5));
+    const struct {
+        SDL_Keycode sym;
+        Uint16 mod;
+        double factor;
+    } cases[] = {{SDLK_EQUALS, KMOD_LSHIFT, 1.25}, {SDLK_EQUALS, KMOD_NONE, 1.25}, {SDLK_PLUS, KMOD_NONE, 1.25},
+                 {SDLK_PLUS, KMOD_RSHIFT, 1.25},   {SDLK_KP_PLUS, KMOD_NONE, 1.25}, {SDLK_MINUS, KMOD_NONE, 0.8},
+                 {SDLK_MINUS, KMOD_LSHIFT, 0.8},   {SDLK_KP_MINUS, KMOD_NONE, 0.8}};
+    for (const auto& c : cases) {
+        engine->mView.mZoom = 1.0;
+        key(c.sym, c.mod);
+        EXPECT_DOUBLE_EQ(engine->mView.mZoom, c.factor) << SDL_GetKeyName(c.sym) << " mod " << c.mod;
+    }
+}
+
+TEST_F(EngineView, TheLegendKeyHidesAndShowsTheLegend)
+{
+    open(northTrack(5));
+    ASSERT_TRUE(engine->map().legendShown());
+    key(SDLK_l);
+    EXPECT_FALSE(engine->map().legendShown());
+    EXPECT_EQ(engine->statusText(), "Map legend hidden");
+    key(SDLK_l, KMOD_LCTRL);
+    EXPECT_FALSE(engine->map().legendShown()) << "only the plain key";
+    key(SDLK_l, KMOD_LSHIFT);
+    EXPECT_TRUE(engine->map().legendShown());
+    EXPECT_EQ(engine->statusText(), "Map legend shown");
+}
+
 TEST_F(EngineView, ZoomAtKeepsThePointUnderThePointer)
 {
     open(northTrack(50));
@@ -626,6 +659,57 @@ TEST_F(AngleFields, LettersTypedIntoAFieldSetNoMarker)
     send(typed);
     EXPECT_EQ(engine->mMarkA, -1);
     EXPECT_EQ(text(field), "a");
+}
+
+// A click on the view or the graph takes the keyboard from an angle field,
+// so the shortcut keys act again; one on the field gives it back.
+TEST_F(AngleFields, AClickOnTheViewOrTheGraphTakesTheKeysBack)
+{
+    open(northTrack(30));
+    GuiTextCtrl* field = engine->mAngleXInput;
+    const struct {
+        const char* where;
+        GuiCairoPanel* panel;
+    } places[] = {{"view", engine->mCanvas}, {"graph", engine->mStatCanvas}};
+    for (const auto& p : places) {
+        press(field->mX + 5, field->mY + 5);
+        press(field->mX + 5, field->mY + 5, SDL_BUTTON_LEFT, SDL_MOUSEBUTTONUP);
+        ASSERT_TRUE(engine->angleInputFocused()) << p.where;
+        key(SDLK_RETURN);
+        ASSERT_TRUE(engine->angleInputFocused()) << "Enter applies and keeps the field";
+        press(p.panel->mX + 40, p.panel->mY + 40);
+        press(p.panel->mX + 40, p.panel->mY + 40, SDL_BUTTON_LEFT, SDL_MOUSEBUTTONUP);
+        EXPECT_FALSE(engine->angleInputFocused()) << p.where;
+        EXPECT_EQ(engine->mTextFocus, nullptr) << p.where;
+        engine->mMarkA = -1;
+        const double zoom = engine->mView.mZoom;
+        key(SDLK_a);
+        key(SDLK_EQUALS, KMOD_LSHIFT);
+        EXPECT_GE(engine->mMarkA, 0) << p.where << ": a sets marker A";
+        EXPECT_DOUBLE_EQ(engine->mView.mZoom, zoom * 1.25) << p.where;
+    }
+}
+
+TEST_F(AngleFields, EscapeRestoresTheFieldAndGivesTheKeysBack)
+{
+    open(northTrack(30));
+    engine->mView.mAngleX = 20;
+    engine->updateAngleInputs();
+    GuiTextCtrl* field = engine->mAngleXInput;
+    press(field->mX + 5, field->mY + 5);
+    press(field->mX + 5, field->mY + 5, SDL_BUTTON_LEFT, SDL_MOUSEBUTTONUP);
+    ASSERT_TRUE(engine->angleInputFocused());
+    type(field, "45");
+    engine->mView.mZoom = 2.0;
+    key(SDLK_ESCAPE);
+    EXPECT_EQ(text(field), "20") << "the angle in force";
+    EXPECT_EQ(engine->mView.mAngleX, 20) << "nothing applied";
+    EXPECT_FALSE(engine->angleInputFocused());
+    EXPECT_DOUBLE_EQ(engine->mView.mZoom, 2.0) << "the first Escape leaves the field, it does not reset the view";
+    key(SDLK_PAGEUP);
+    EXPECT_EQ(engine->mCursor, 1);
+    key(SDLK_ESCAPE);
+    EXPECT_DOUBLE_EQ(engine->mView.mZoom, 1.0) << "a second Escape resets the view";
 }
 
 TEST_F(AngleFields, RotationAndPerspectivesRewriteTheFields)

@@ -118,37 +118,41 @@ unsigned long findWindowNamed(const std::string& name, double seconds)
     return found;
 }
 
+} // namespace x11viewer
+
+namespace x11viewer {
+
 bool answersPing(unsigned long window, double seconds)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return false;
     const Window root = DefaultRootWindow(display);
-    // The answer goes to the root window, as to a window manager.
+    // The answer goes to the root window, where a window manager listens.
     XSelectInput(display, root, SubstructureNotifyMask);
     const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
-    const long token = static_cast<long>(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff);
+    const long stamp = 0x5eed;
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
     event.xclient.message_type = protocols;
     event.xclient.format = 32;
     event.xclient.data.l[0] = static_cast<long>(ping);
-    event.xclient.data.l[1] = token;
+    event.xclient.data.l[1] = stamp;
     event.xclient.data.l[2] = static_cast<long>(window);
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
     bool answered = false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!answered && std::chrono::steady_clock::now() < end) {
-        while (!answered && XPending(display)) {
-            XEvent got;
-            XNextEvent(display, &got);
-            answered = got.type == ClientMessage && got.xclient.message_type == protocols &&
-                       static_cast<Atom>(got.xclient.data.l[0]) == ping && got.xclient.data.l[1] == token;
+        while (!answered && XPending(display) > 0) {
+            XEvent reply;
+            XNextEvent(display, &reply);
+            answered = reply.type == ClientMessage && reply.xclient.message_type == protocols &&
+                       static_cast<Atom>(reply.xclient.data.l[0]) == ping && reply.xclient.data.l[1] == stamp;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     XCloseDisplay(display);
     return answered;

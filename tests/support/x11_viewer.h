@@ -3,6 +3,8 @@
 //   findWindow      the X window of a process, waited for
 //   WindowImage     the pixels of a window as the X server shows them
 //   xdotool         one xdotool command, waited for
+//   answersPing     whether a window answers the window manager's ping
+//   findWindowNamed a top-level window by its title
 //   waitForImage    the window's pixels once they show what a test waits for
 //   mapInkedPixels  pixels of the track view coloured by a map
 #pragma once
@@ -128,6 +130,10 @@ inline unsigned long findWindow(pid_t pid, double seconds)
     return 0;
 }
 
+// Sends the window a window manager's _NET_WM_PING and waits up to `seconds`
+// for the answer; false when none came.
+bool answersPing(unsigned long window, double seconds);
+
 // The top-level window showing this title, waited for; 0 after `seconds`.
 // (xdotool's search misses titles set only as UTF-8, as SDL's message box sets them.)
 unsigned long findWindowNamed(const std::string& name, double seconds);
@@ -135,9 +141,6 @@ unsigned long findWindowNamed(const std::string& name, double seconds);
 // Asks the window to close as a window manager's close button does
 // (WM_DELETE_WINDOW); false when the display cannot be opened.
 bool requestClose(unsigned long window);
-
-// Sends the window manager's ping (_NET_WM_PING) and waits for the answer.
-bool answersPing(unsigned long window, double seconds);
 
 class WindowImage {
 public:

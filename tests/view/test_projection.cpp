@@ -172,6 +172,33 @@ TEST(Projection, DegenerateTracksStayFinite)
     EXPECT_DOUBLE_EQ(y, 157.0);
 }
 
+// The ground of a track's view is its first point's elevation, whatever the
+// other points: the map, the free cursor and, with heights hidden, the points
+// lie there.
+TEST(ViewProjectionGround, TheFirstPointsElevationIsTheGround)
+{
+    auto track = makeTrack({{47.1, 8.2, 612}, {46.9, 8.6, 300}, {47.4, 8.1, 900}});
+    EXPECT_DOUBLE_EQ(groundElevation(*track), 612);
+    const GeoBox box = trackBox(*track);
+    for (const ViewState& v : views()) {
+        const ViewProjection ofTrack(v, box, *track);
+        const ViewProjection explicitBase(v, box, 612);
+        for (const LatLonEle& p : {LatLonEle{47.1, 8.2, 612}, LatLonEle{46.9, 8.6, 300}, LatLonEle{47.4, 8.1, 900}}) {
+            double x, y, gx, gy, wantedX, wantedY;
+            ofTrack.project(p.lat, p.lon, p.ele, x, y, true);
+            explicitBase.project(p.lat, p.lon, p.ele, wantedX, wantedY, true);
+            EXPECT_EQ(x, wantedX);
+            EXPECT_EQ(y, wantedY);
+            ofTrack.projectGround(p.lat, p.lon, gx, gy);
+            explicitBase.project(p.lat, p.lon, 612, wantedX, wantedY, true);
+            EXPECT_EQ(gx, wantedX);
+            EXPECT_EQ(gy, wantedY);
+        }
+        EXPECT_EQ(ofTrack.drawnElevation(900, true), 900);
+        EXPECT_EQ(ofTrack.drawnElevation(900, false), 612);
+    }
+}
+
 TEST(TrackBox, SpansEveryPoint)
 {
     auto track = makeTrack({{47.1, 8.2, 0}, {46.9, 8.6, 0}, {47.4, 8.1, 0}, {47.0, 8.3, 0}});

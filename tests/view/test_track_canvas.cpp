@@ -315,6 +315,45 @@ TEST(TrackCanvasDrawing, FastDrawingStaysCloseToTheExactOne)
     }
 }
 
+// Every point a level leaves out lies within its tolerance of the point it
+// kept last, each block starts with a kept point and the track's last point
+// is kept: what the fast drawing relies on when it reads a level alone.
+TEST(TrackCanvasCoords, LevelsKeepEveryPointWithinTheirTolerance)
+{
+    auto track = wanderingTrack(20000);
+    TrackCanvas::Coords coords;
+    readTrackCoords(*track, coords);
+    ASSERT_FALSE(coords.levels.empty());
+    const int count = track->getWayPointCount();
+    const double heightScale = 1.0 / ViewProjection::kMetresPerDegree;
+    const double* p = coords.points.data();
+    double previousTolerance = 0;
+    for (const TrackCanvas::Coords::Level& level : coords.levels) {
+        EXPECT_GT(level.tolerance, previousTolerance);
+        previousTolerance = level.tolerance;
+        EXPECT_LE(level.index.size(), static_cast<size_t>(count) / 2);
+        ASSERT_EQ(level.blockStart.size(), coords.blocks.size() + 1);
+        ASSERT_EQ(level.points.size(), 3 * level.index.size());
+        EXPECT_EQ(level.index.back(), count - 1);
+        for (size_t b = 0; b < coords.blocks.size(); ++b) {
+            const TrackCanvas::Coords::Block& block = coords.blocks[b];
+            ASSERT_LT(level.blockStart[b], level.blockStart[b + 1]);
+            EXPECT_EQ(level.index[level.blockStart[b]], block.begin);
+            for (int k = level.blockStart[b]; k < level.blockStart[b + 1]; ++k) {
+                const int kept = level.index[k];
+                const int next = k + 1 < level.blockStart[b + 1] ? level.index[k + 1] : block.end;
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_EQ(level.points[3 * k + c], p[3 * kept + c]);
+                for (int i = kept + 1; i < next; ++i) {
+                    const double dLat = p[3 * i] - p[3 * kept], dLon = p[3 * i + 1] - p[3 * kept + 1];
+                    const double dEle = (p[3 * i + 2] - p[3 * kept + 2]) * heightScale;
+                    EXPECT_LT(std::sqrt(dLat * dLat + dLon * dLon + dEle * dEle), level.tolerance) << i;
+                }
+            }
+        }
+    }
+}
+
 TEST(TrackCanvasCache, DrawsWhatThePlainFastDrawingDraws)
 {
     auto track = wanderingTrack(3000);

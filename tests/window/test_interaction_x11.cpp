@@ -3,7 +3,10 @@
 // markers (the graph's cursor line moves, the tree grows the A-B figures), a
 // right-button drag pans the view by the drag, the wheel zooms about the
 // pointer, a click on the graph moves the cursor there, and Ctrl+O opens the
-// file chooser whose chosen file is then read.
+// file chooser whose chosen file is then read. Keys typed into an angle field
+// stay there until a click on the view or Escape gives them back; "+" and "-"
+// zoom as a US keyboard sends them; "l" hides the map legend; the window title
+// names the file.
 #include "temp_dir.h"
 #include "x11_viewer.h"
 
@@ -11,10 +14,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -139,6 +144,109 @@ TEST_F(InteractionOnX11, KeysStepTheCursorAndSetTheMarkersAndTheTreeShowsTheStre
     // The five rows of the stretch (20 pixels each) appear under "Waypoint B".
     EXPECT_TRUE(waitFor([treeBottom](const WindowImage& image) { return lowestTreeText(image) >= treeBottom + 4 * 20; }))
         << "tree text ends at " << lowestTreeText(WindowImage(window)) << ", before at " << treeBottom;
+}
+
+// The X angle field of the right-hand column at the design size.
+const int kAngleFieldX = 888 + 12, kAngleFieldY = 152 + 12;
+
+TEST_F(InteractionOnX11, AClickOnTheViewTakesTheKeysFromAnAngleField)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    const int treeBottom = lowestTreeText(WindowImage(window));
+    pointer(kAngleFieldX, kAngleFieldY);
+    x11viewer::xdotool("click 1");
+    // Typed into the field: neither marker nor cursor step.
+    keys("Return a Prior b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(lowestTreeText(WindowImage(window)), treeBottom);
+    pointer(kViewX + 60, kViewY + kViewH - 60);
+    x11viewer::xdotool("click 1");
+    keys("a Prior Prior Prior b");
+    EXPECT_TRUE(waitFor([treeBottom](const WindowImage& image) { return lowestTreeText(image) >= treeBottom + 4 * 20; }))
+        << "the markers' stretch should show in the tree";
+}
+
+TEST_F(InteractionOnX11, EscapeInAnAngleFieldRestoresItAndGivesTheKeysBack)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    const int treeBottom = lowestTreeText(WindowImage(window));
+    const auto fieldPixels = [this] {
+        const WindowImage image(window);
+        std::vector<int> pixels;
+        for (int y = 152; y < 176; ++y)
+            for (int x = 888; x < 936; ++x) {
+                const Rgb p = image.at(x, y);
+                pixels.push_back(p.r + p.g + p.b < 3 * 110);
+            }
+        return pixels;
+    };
+    pointer(kAngleFieldX, kAngleFieldY);
+    x11viewer::xdotool("click 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const std::vector<int> before = fieldPixels();
+    keys("End 4 5");
+    EXPECT_TRUE(waitFor([&](const WindowImage&) { return fieldPixels() != before; })) << "the digits show";
+    keys("Escape");
+    EXPECT_TRUE(waitFor([&](const WindowImage&) { return fieldPixels() == before; })) << "the angle in force again";
+    keys("a Prior Prior Prior b");
+    EXPECT_TRUE(waitFor([treeBottom](const WindowImage& image) { return lowestTreeText(image) >= treeBottom + 4 * 20; }))
+        << "the markers' stretch should show in the tree";
+}
+
+// Width of the track line's pixels in the view.
+int trackWidth(const WindowImage& image)
+{
+    int left = 1 << 30, right = -1;
+    for (int py = kViewY; py < kViewY + kViewH; ++py)
+        for (int px = kViewX; px < kViewX + kViewW; ++px)
+            if (x11viewer::near(image.at(px, py), kTrackColour, 3)) {
+                left = std::min(left, px);
+                right = std::max(right, px);
+            }
+    return right - left;
+}
+
+TEST_F(InteractionOnX11, PlusAndMinusZoomAsAUsKeyboardSendsThem)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    const int full = trackWidth(WindowImage(window));
+    ASSERT_GT(full, 100);
+    // Each step's width, from the view's centre, after each key; "plus" is Shift+= here.
+    const struct {
+        const char* key;
+        double zoom;
+    } steps[] = {{"minus", 0.8}, {"KP_Subtract", 0.64}, {"plus", 0.8}, {"KP_Add", 1.0}, {"minus", 0.8}, {"equal", 1.0}};
+    for (const auto& step : steps) {
+        keys(step.key);
+        const int expected = static_cast<int>(std::lround(full * step.zoom));
+        EXPECT_TRUE(waitFor([expected](const WindowImage& image) { return std::abs(trackWidth(image) - expected) <= 3; }))
+            << step.key << ": width " << trackWidth(WindowImage(window)) << ", expected " << expected;
+    }
+}
+
+TEST_F(InteractionOnX11, TheLegendKeyHidesTheLegendAndTheTitleNamesTheFile)
+{
+    const std::string data = std::string(ROVANTA_BUILD_DIR) + "/data/";
+    ASSERT_NO_FATAL_FAILURE(start({data + "test-track.gpx", data + "test-map.osm"}));
+    EXPECT_EQ(x11viewer::commandOutput("xdotool getwindowname " + str(window)),
+              "test-track.gpx – Rovanta 0.0.0-2-g372c6b9 [DEBUG]\n");
+    // The legend's plate lies in the view's lower-left corner.
+    const auto corner = [this] {
+        const WindowImage image(window);
+        std::vector<int> pixels;
+        for (int y = kViewY + kViewH / 2; y < kViewY + kViewH; ++y)
+            for (int x = kViewX; x < kViewX + kViewW / 2; ++x) {
+                const Rgb p = image.at(x, y);
+                pixels.push_back(p.r * 65536 + p.g * 256 + p.b);
+            }
+        return pixels;
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::vector<int> shown = corner();
+    keys("l");
+    EXPECT_TRUE(waitFor([&](const WindowImage&) { return corner() != shown; })) << "the legend is hidden";
+    keys("l");
+    EXPECT_TRUE(waitFor([&](const WindowImage&) { return corner() == shown; })) << "and back";
 }
 
 TEST_F(InteractionOnX11, ARightButtonDragPansTheViewByTheDrag)

@@ -272,11 +272,9 @@ TEST_F(MainWindowOnX11, FileChoosersOpenModallyWithTheirTitlesFoldersAndFilters)
         EXPECT_EQ(dialog->w, 560);
         EXPECT_EQ(dialog->h, 460);
         EXPECT_EQ(chooser->mFilters, c.filters);
-        // The map chooser starts in the document's folder, the GPX one in the working directory.
+        // Both start in the document's folder.
         std::error_code error;
-        EXPECT_TRUE(std::filesystem::equivalent(chooser->mCurrentDir,
-                                                c.map ? dir.path() : std::filesystem::current_path().string(), error))
-            << chooser->mCurrentDir;
+        EXPECT_TRUE(std::filesystem::equivalent(chooser->mCurrentDir, dir.path(), error)) << chooser->mCurrentDir;
         engine->destroyWindow(dialog->id);
         EXPECT_EQ(engine->mModalWindow, nullptr);
     }

@@ -5,6 +5,7 @@
 // machine and still catch a drawing that went back to every point every frame.
 #include "RovantaEngine.h"
 
+#include "Gpx.h"
 #include "Track.h"
 #include "WayPoint.h"
 #include "res.h"

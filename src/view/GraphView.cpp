@@ -1,0 +1,18 @@
+#include "GraphView.h"
+
+bool GraphView::draw(cairo_t* cr, int width, int height, const TrackKey& key, const Track& track, int mode,
+                     int cursor, const StatisticTexts& texts)
+{
+    if (!mHaveSeries || key != mSeriesKey) {
+        mSeries = buildStatisticSeries(track);
+        mHaveSeries = true;
+        mSeriesKey = key;
+        mCache.forget();
+    }
+    const Shown shown{key, mode, cursor, width, height};
+    if (shown == mShown)
+        return false;
+    mCache.draw(cr, width, height, mSeries, mode, cursor, texts);
+    mShown = shown;
+    return true;
+}
