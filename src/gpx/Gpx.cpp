@@ -26,6 +26,9 @@ double Gpx::getMaxLatitude() const { return mMaxLatitude; }
 void Gpx::setMaxLongitude(double longitude) { mMaxLongitude = longitude; }
 double Gpx::getMaxLongitude() const { return mMaxLongitude; }
 
+void Gpx::setLeftOutPointCount(int count) { mLeftOutPointCount = count; }
+int Gpx::getLeftOutPointCount() const { return mLeftOutPointCount; }
+
 int Gpx::getTrackCount() const { return static_cast<int>(mTracks.size()); }
 
 Track* Gpx::getTrack(long index) const

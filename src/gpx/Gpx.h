@@ -37,6 +37,10 @@ public:
     // The first track with exactly this name, or null.
     Track* getTrackByName(const std::string& name) const;
 
+    // Points the reader left out for want of a valid position.
+    void setLeftOutPointCount(int count);
+    int getLeftOutPointCount() const;
+
     // Logs the minimum latitude as an info line.
     void show() const;
 
@@ -47,5 +51,6 @@ private:
     double mMinLongitude = 0.0;
     double mMaxLatitude = 0.0;
     double mMaxLongitude = 0.0;
+    int mLeftOutPointCount = 0;
     std::vector<Track*> mTracks;
 };

@@ -1,5 +1,5 @@
 // Index: clean-up (SetTidyDefaults, TidyFile, TidyBuf), numbers (ParseXmlDouble),
-// field search, walk (AnalyzeTracks ... AnalyzeWaypoints), reading (AnalyzeXmlFile,
+// walk (AnalyzeTracks ... AnalyzeWaypoints), reading (AnalyzeXmlFile,
 // AnalyzeXmlBuf).
 #include "GpxAnalyzer.h"
 
@@ -7,22 +7,20 @@
 #include "GpxDirectReader.h"
 #include "GpxInputFile.h"
 #include "GpxLimits.h"
+#include "GpxModelBuilder.h"
+#include "GpxNumber.h"
 #include "GpxTidyAllocator.h"
 #include "GpxTidySource.h"
-#include "GpxTime.h"
-#include "Track.h"
-#include "WayPoint.h"
 #include "cvDebug.h"
 
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <malloc.h>
 #include <new>
 #include <string>
+#include <vector>
 
 // ---- clean-up ------------------------------------------------------------
 
@@ -133,6 +131,12 @@ void repairOutput(char* text, size_t size)
 char* tidyInput(const char* data, size_t size, bool* refused, const char* caller)
 {
     *refused = false;
+    if (!GpxTidyWorkAllowed(data, size)) {
+        CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR,
+                           "Too many attributes on the elements to repair the markup, not reading the GPX data");
+        *refused = true;
+        return nullptr;
+    }
     CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidyme");
     GpxTidyAllocator allocator;
     TidyDoc doc = tidyCreateWithAllocator(allocator.get());
@@ -214,85 +218,51 @@ char* TidyBuf(const char* text)
 
 double ParseXmlDouble(const char* text)
 {
-    if (!text)
-        return 0.0;
     double value = 0.0;
-    const auto result = std::from_chars(text, text + std::strlen(text), value, std::chars_format::general);
-    // "nan" and "inf" read as numbers, but would poison every figure and view.
-    if (result.ec != std::errc() || !std::isfinite(value))
+    if (!text || !GpxReadNumber(text, &value))
         return 0.0;
     return value;
 }
 
-// ---- field search --------------------------------------------------------
+// ---- walk -------------------------------------------------------------------
 
-namespace
-{
+namespace {
+
 bool isWhiteSpace(const char* text)
 {
-    for (; *text; ++text)
+    for (; *text; ++text) {
         if (!std::isspace(static_cast<unsigned char>(*text)))
             return false;
+    }
     return true;
 }
 
-bool isElement(mxml_node_t* node, const char* name)
-{
-    const char* element = mxmlGetType(node) == MXML_ELEMENT ? mxmlGetElement(node) : nullptr;
-    return element && std::strcmp(element, name) == 0;
-}
-
-// The node after node's subtree in document order, staying below top.
-mxml_node_t* afterSubtree(mxml_node_t* node, mxml_node_t* top)
-{
-    while (node != top && !mxmlGetNextSibling(node))
-        node = mxmlGetParent(node);
-    return node == top ? nullptr : mxmlGetNextSibling(node);
-}
-
-bool isPoint(mxml_node_t* node)
-{
-    return isElement(node, "trkpt") || isElement(node, "rtept") || isElement(node, "wpt");
-}
-
-// The first element called name below a point, outside the points nested in
-// it: their fields are theirs. A broken file nests every point in the one
-// before, and searching inside would read the rest of the file per point.
-mxml_node_t* ownField(mxml_node_t* point, const char* name)
-{
-    mxml_node_t* node = mxmlGetFirstChild(point);
-    while (node)
-    {
-        if (isElement(node, name))
-            return node;
-        mxml_node_t* child = isPoint(node) ? nullptr : mxmlGetFirstChild(node);
-        node = child ? child : afterSubtree(node, point);
-    }
-    return nullptr;
-}
-
-// Whether field exists and has a child node; *text receives its text.
-// A CDATA section is what it stands for: the clean-up puts it on a line of
-// its own, and the blanks around it are then indentation, not text.
+// Whether the field element has a child node; *text receives its text. A
+// CDATA section is what it stands for: the clean-up puts it on a line of its
+// own, and the blanks around it are then indentation, not text. Blanks that
+// end a text followed by more nodes are the indentation of what follows.
 bool fieldText(mxml_node_t* field, std::string* text)
 {
-    if (!field || !mxmlGetFirstChild(field))
+    mxml_node_t* first = mxmlGetFirstChild(field);
+    if (!first)
         return false;
     bool hasCdata = false;
-    for (mxml_node_t* child = mxmlGetFirstChild(field); child; child = mxmlGetNextSibling(child))
+    for (mxml_node_t* child = first; child; child = mxmlGetNextSibling(child)) {
         if (mxmlGetCDATA(child))
             hasCdata = true;
+    }
     text->clear();
-    if (!hasCdata)
-    {
-        mxml_node_t* child = mxmlGetFirstChild(field);
-        const char* first = mxmlGetType(child) == MXML_OPAQUE ? mxmlGetOpaque(child) : nullptr;
-        if (first)
-            *text = first;
+    if (!hasCdata) {
+        const char* opaque = mxmlGetType(first) == MXML_OPAQUE ? mxmlGetOpaque(first) : nullptr;
+        if (opaque)
+            *text = opaque;
+        if (mxmlGetNextSibling(first)) {
+            while (!text->empty() && std::isspace(static_cast<unsigned char>(text->back())))
+                text->pop_back();
+        }
         return true;
     }
-    for (mxml_node_t* child = mxmlGetFirstChild(field); child; child = mxmlGetNextSibling(child))
-    {
+    for (mxml_node_t* child = first; child; child = mxmlGetNextSibling(child)) {
         if (const char* cdata = mxmlGetCDATA(child))
             *text += cdata;
         else if (mxmlGetType(child) == MXML_OPAQUE && !isWhiteSpace(mxmlGetOpaque(child)))
@@ -301,192 +271,82 @@ bool fieldText(mxml_node_t* field, std::string* text)
     return true;
 }
 
-// A track's or route's field is the first of its name anywhere below it.
-bool containerField(mxml_node_t* element, const char* name, std::string* text)
+// Tells the builder about an element: a field with its text, any other
+// element with the attributes the model reads. True when an end follows.
+bool enter(GpxModelBuilder* builder, mxml_node_t* node)
 {
-    return fieldText(mxmlFindElement(element, element, name, nullptr, nullptr, MXML_DESCEND), text);
-}
-
-bool pointField(mxml_node_t* point, const char* name, std::string* text)
-{
-    return fieldText(ownField(point, name), text);
-}
-
-mxml_node_t* nextBelow(mxml_node_t* previous, mxml_node_t* top, const char* name)
-{
-    return mxmlFindElement(previous, top, name, nullptr, nullptr, MXML_DESCEND);
-}
-
-// Like nextBelow, but without looking inside elements called owner, whose
-// content belongs to them, nor (unless intoHits) inside the hits themselves.
-// Broken files nest segments, tracks or routes when end tags are missing;
-// searching inside would read every point once per enclosing level.
-mxml_node_t* nextOwn(mxml_node_t* previous, mxml_node_t* top, const char* name, const char* owner, bool intoHits)
-{
-    mxml_node_t* node = nullptr;
-    if (previous == top)
-        node = mxmlGetFirstChild(top);
-    else if (intoHits && mxmlGetFirstChild(previous))
-        node = mxmlGetFirstChild(previous);
-    else
-        node = afterSubtree(previous, top);
-    while (node)
-    {
-        if (isElement(node, name))
-            return node;
-        mxml_node_t* child = isElement(node, owner) ? nullptr : mxmlGetFirstChild(node);
-        node = child ? child : afterSubtree(node, top);
+    int field = -1;
+    const GpxElement element = builder->elementAt(mxmlGetElement(node), &field);
+    if (element == GpxElement::Field) {
+        std::string text;
+        const bool present = fieldText(node, &text);
+        builder->field(field, text, present);
+        return false;
     }
-    return nullptr;
-}
-
-// lat and lon are stored only as a pair; either missing leaves both 0.0.
-void readPosition(WayPoint* point, mxml_node_t* element)
-{
-    const char* latitude = mxmlElementGetAttr(element, "lat");
-    const char* longitude = mxmlElementGetAttr(element, "lon");
-    if (latitude && longitude)
-    {
-        point->setLatitude(ParseXmlDouble(latitude));
-        point->setLongitude(ParseXmlDouble(longitude));
+    GpxAttributeValues attributes;
+    for (int attribute = 0; attribute < kGpxAttributeCount; ++attribute) {
+        if (GpxAttributeOf(element, GpxAttributeName(attribute)) != attribute)
+            continue;
+        if (const char* value = mxmlElementGetAttr(node, GpxAttributeName(attribute)))
+            attributes.values[attribute] = value;
     }
+    builder->start(element, attributes);
+    return true;
 }
 
-void readNameAndNumber(Track* track, mxml_node_t* element)
+// The elements of node's subtree (node included) in document order, each
+// started and ended around its content; the fields' content is walked too.
+void walk(GpxModelBuilder* builder, mxml_node_t* root)
 {
-    std::string text;
-    if (containerField(element, "name", &text))
-        track->setTrackName(text);
-    if (containerField(element, "number", &text))
-        track->setTrackNumber(text);
-}
-
-void readElevation(WayPoint* point, mxml_node_t* element)
-{
-    std::string text;
-    if (pointField(element, "ele", &text))
-        point->setElevation(ParseXmlDouble(text.c_str()));
-}
-} // namespace
-
-// ---- walk ----------------------------------------------------------------
-
-bool AnalyzeTrackPoints(Track* track, mxml_node_t* node)
-{
-    int count = 0;
-    // Points of a track nested in this one are that track's.
-    for (mxml_node_t* trkpt = nextOwn(node, node, "trkpt", "trk", true); trkpt;
-         trkpt = nextOwn(trkpt, node, "trkpt", "trk", true))
-    {
-        WayPoint* point = new WayPoint();
-        readPosition(point, trkpt);
-        readElevation(point, trkpt);
-        std::string time;
-        if (pointField(trkpt, "time", &time))
-        {
-            point->setTime(time);
-            point->setSecond(ParseGpxTime(time));
+    // Whether each open element awaits an end: the tree may be as deep as
+    // the clean-up allows, so no recursion.
+    std::vector<bool> ends;
+    mxml_node_t* node = root;
+    while (node) {
+        const bool element = mxmlGetType(node) == MXML_ELEMENT;
+        ends.push_back(element && enter(builder, node));
+        if (mxml_node_t* child = mxmlGetFirstChild(node)) {
+            node = child;
+            continue;
         }
-        track->addWayPoint(point);
-        ++count;
+        for (;;) {
+            if (ends.back())
+                builder->end();
+            ends.pop_back();
+            if (node == root)
+                return;
+            if (mxml_node_t* next = mxmlGetNextSibling(node)) {
+                node = next;
+                break;
+            }
+            node = mxmlGetParent(node);
+        }
     }
-    CV_DEBUG_INFO("Found %d trackpoint(s) in the current track-segment", count);
-    return true;
 }
 
-bool AnalyzeTrackSegments(Track* track, mxml_node_t* node)
-{
-    const std::string name = cvDebugEscape(track->getTrackName());
-    int count = 0;
-    // A segment nested in a segment is read with the outer one.
-    for (mxml_node_t* trkseg = nextOwn(node, node, "trkseg", "trk", false); trkseg;
-         trkseg = nextOwn(trkseg, node, "trkseg", "trk", false))
-    {
-        CV_DEBUG_INFO("Found track-segment for track \"%s\"", name.c_str());
-        AnalyzeTrackPoints(track, trkseg);
-        ++count;
-    }
-    CV_DEBUG_INFO("%d track-segment(s) for track \"%s\"", count, name.c_str());
-    return true;
-}
+} // namespace
 
 bool AnalyzeTracks(Gpx* gpx, mxml_node_t* node)
 {
-    int count = 0;
-    for (mxml_node_t* trk = nextBelow(node, node, "trk"); trk; trk = nextBelow(trk, node, "trk"))
-    {
-        Track* track = new Track();
-        readNameAndNumber(track, trk);
-        CV_DEBUG_INFO("Found track: \"%s\" (%ld)", cvDebugEscape(track->getTrackName()).c_str(),
-                      track->getTrackNumber());
-        AnalyzeTrackSegments(track, trk);
-        gpx->addTrack(track);
-        ++count;
-    }
-    CV_DEBUG_INFO("Got %d track(s) from the XML-data", count);
-    return true;
-}
-
-bool AnalyzeRoutePoints(Track* track, mxml_node_t* node)
-{
-    int count = 0;
-    for (mxml_node_t* rtept = nextOwn(node, node, "rtept", "rte", true); rtept;
-         rtept = nextOwn(rtept, node, "rtept", "rte", true))
-    {
-        WayPoint* point = new WayPoint();
-        readPosition(point, rtept);
-        readElevation(point, rtept);
-        track->addWayPoint(point);
-        ++count;
-    }
-    CV_DEBUG_INFO("Found %d routepoint(s) in the current route", count);
+    GpxModelBuilder builder;
+    walk(&builder, node);
+    builder.moveTracks(gpx);
     return true;
 }
 
 bool AnalyzeRoutes(Gpx* gpx, mxml_node_t* node)
 {
-    int count = 0;
-    for (mxml_node_t* rte = nextBelow(node, node, "rte"); rte; rte = nextBelow(rte, node, "rte"))
-    {
-        Track* track = new Track();
-        readNameAndNumber(track, rte);
-        CV_DEBUG_INFO("Found route: \"%s\" (%ld)", cvDebugEscape(track->getTrackName()).c_str(),
-                      track->getTrackNumber());
-        AnalyzeRoutePoints(track, rte);
-        gpx->addTrack(track);
-        ++count;
-    }
-    CV_DEBUG_INFO("Got %d route(s) from the XML-data", count);
+    GpxModelBuilder builder;
+    walk(&builder, node);
+    builder.moveRoutes(gpx);
     return true;
 }
 
 bool AnalyzeWaypoints(Gpx* gpx, mxml_node_t* node)
 {
-    for (mxml_node_t* wpt = nextBelow(node, node, "wpt"); wpt; wpt = nextBelow(wpt, node, "wpt"))
-    {
-        WayPoint* point = new WayPoint();
-        readPosition(point, wpt);
-        std::string text;
-        if (pointField(wpt, "name", &text))
-        {
-            CV_DEBUG_INFO("Name: %s", cvDebugEscape(text).c_str());
-            point->setName(text);
-        }
-        if (pointField(wpt, "cmt", &text))
-        {
-            CV_DEBUG_INFO("Cmt: %s", cvDebugEscape(text).c_str());
-            point->setComment(text);
-        }
-        if (pointField(wpt, "desc", &text))
-        {
-            CV_DEBUG_INFO("Desc: %s", cvDebugEscape(text).c_str());
-            point->setDescription(text);
-        }
-        Track* track = new Track();
-        track->setTrackName("WP: " + point->getName());
-        track->addWayPoint(point);
-        gpx->addTrack(track);
-    }
+    GpxModelBuilder builder;
+    walk(&builder, node);
+    builder.moveWayPoints(gpx);
     return true;
 }
 
@@ -590,42 +450,12 @@ Gpx* readCleaned(char* cleaned, bool logMissingGpx, const char* caller)
     // after <gpx> in a file without declaration do not make the load fail.
     mxml_node_t* top = mxmlNewElement(MXML_NO_PARENT, "document");
     mxmlLoadString(top, cleaned, MXML_OPAQUE_CALLBACK);
-    mxml_node_t* gpxNode = mxmlFindElement(top, top, "gpx", nullptr, nullptr, MXML_DESCEND);
-    if (!gpxNode)
-    {
-        if (logMissingGpx)
-            CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "No <gpx> tag found!");
-        mxmlDelete(top);
-        delete[] cleaned;
-        return nullptr;
-    }
-
-    Gpx* gpx = new Gpx();
-    if (const char* creator = mxmlElementGetAttr(gpxNode, "creator"))
-        gpx->setCreator(creator);
-    if (const char* version = mxmlElementGetAttr(gpxNode, "version"))
-        gpx->setVersion(version);
-
-    if (mxml_node_t* bounds = mxmlFindElement(gpxNode, gpxNode, "bounds", nullptr, nullptr, MXML_DESCEND))
-    {
-        CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "Found boundaries in GPX-header");
-        if (const char* value = mxmlElementGetAttr(bounds, "minlat"))
-            gpx->setMinLatitude(ParseXmlDouble(value));
-        if (const char* value = mxmlElementGetAttr(bounds, "minlon"))
-            gpx->setMinLongitude(ParseXmlDouble(value));
-        if (const char* value = mxmlElementGetAttr(bounds, "maxlat"))
-            gpx->setMaxLatitude(ParseXmlDouble(value));
-        if (const char* value = mxmlElementGetAttr(bounds, "maxlon"))
-            gpx->setMaxLongitude(ParseXmlDouble(value));
-    }
-
-    AnalyzeTracks(gpx, gpxNode);
-    AnalyzeRoutes(gpx, gpxNode);
-    AnalyzeWaypoints(gpx, gpxNode);
-
+    GpxModelBuilder builder;
+    for (mxml_node_t* node = mxmlGetFirstChild(top); node; node = mxmlGetNextSibling(node))
+        walk(&builder, node);
     mxmlDelete(top);
     delete[] cleaned;
-    return gpx;
+    return builder.takeDocument(logMissingGpx, caller);
 }
 
 // The libtidy path: clean-up, Mini-XML's load and the walk.
@@ -660,10 +490,12 @@ Gpx* readInput(const char* data, size_t size, bool logMissingGpx, const char* ca
         return nullptr;
     }
     bool handled = false;
-    Gpx* gpx = GpxReadDirect(data, size, logMissingGpx, &handled);
-    if (handled)
-    {
-        CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "Read as well-formed XML, without libtidy");
+    bool repaired = false;
+    Gpx* gpx = GpxReadDirect(data, size, logMissingGpx, &handled, &repaired);
+    if (handled) {
+        CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO,
+                           repaired ? "Read without libtidy, with the end tags libtidy would drop or add"
+                                    : "Read as well-formed XML, without libtidy");
         return gpx;
     }
     CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "Not well-formed XML, repairing it with libtidy");

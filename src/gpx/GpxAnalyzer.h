@@ -1,6 +1,8 @@
-// The GPX reader: libtidy clean-up, Mini-XML tree, then a walk that fills a Gpx
-// with tracks, then routes, then one single-point track per way point.
-// Well-formed input takes the fast path of GpxDirectReader.h to the same model.
+// The GPX reader: libtidy clean-up, Mini-XML tree, then a walk that hands the
+// elements to the model builder (GpxModelBuilder.h), which fills a Gpx with
+// tracks, then routes, then one single-point track per way point. Input that
+// is well-formed, or broken only by end tags, takes the fast path of
+// GpxDirectReader.h to the same model.
 // It reports through the debug log; callers see a Gpx or null.
 #pragma once
 
@@ -32,11 +34,8 @@ bool SetTidyDefaults(TidyDoc doc);
 // blank or plus); 0.0 for null, no number, out of range or not finite.
 double ParseXmlDouble(const char* text);
 
-// One walk step per GPX level; each takes the object to fill and the node to
-// search below, and returns true.
+// The walk over the node's subtree (the gpx element) into gpx, each for its
+// own group: the tracks, the routes, the way points. Each returns true.
 bool AnalyzeTracks(Gpx* gpx, mxml_node_t* node);
-bool AnalyzeTrackSegments(Track* track, mxml_node_t* node);
-bool AnalyzeTrackPoints(Track* track, mxml_node_t* node);
 bool AnalyzeRoutes(Gpx* gpx, mxml_node_t* node);
-bool AnalyzeRoutePoints(Track* track, mxml_node_t* node);
 bool AnalyzeWaypoints(Gpx* gpx, mxml_node_t* node);

@@ -1,150 +1,59 @@
-// Index: the reading rules (which element feeds which track or point), the
-// byte-level checks (UTF-8, references), the parser (declaration, tags, field
-// content, the element loop), and the model with its log lines.
+// Index: byte classes, the tokenizer (declaration, comments, sections,
+// references, instructions, text, tags, field content), the element loop with
+// its repairs, and the entry point.
 //
-// The rules mirror the walk over the cleaned tree: tracks, routes and way
-// points are taken at any depth below the first gpx element; a track point
-// belongs to its innermost track when a segment lies between them; a route
-// point to its innermost route; a field (name, number) of a track or route
-// is the first one in document order anywhere below it, a field (name, ele,
-// time, cmt, desc) of a point the first below it outside nested points. The
+// The tokenizer only reads markup; what the elements mean is the model
+// builder's (GpxModelBuilder.h). It takes the input only where it knows for
+// certain what libtidy's clean-up and Mini-XML's load would make of it: the
 // clean-up collapses each run of blanks in text to one and trims the ends,
-// keeps CDATA sections as they are and attribute values literally.
+// keeps CDATA sections as they are and attribute values literally. Of broken
+// markup it takes what libtidy repairs in a known way: an end tag that does
+// not close the innermost open element is dropped, elements still open at
+// the end of the input end there, and a field whose end tag is missing holds
+// its text and everything after it, as libtidy nests them.
 #include "GpxDirectReader.h"
 
 #include "Gpx.h"
-#include "GpxAnalyzer.h"
-#include "GpxTime.h"
-#include "Track.h"
-#include "WayPoint.h"
-#include "cvDebug.h"
+#include "GpxModelBuilder.h"
+#include "cvUtf8.h"
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-namespace
-{
-// ---- reading rules -------------------------------------------------------
+namespace {
 
-enum class Kind : unsigned char
-{
-    Other,
-    Gpx,
-    Bounds,
-    Trk,
-    Trkseg,
-    Trkpt,
-    Rte,
-    Rtept,
-    Wpt,
-    Field,
-};
+// ---- byte classes -----------------------------------------------------------
 
-// The fields an element may take from below it.
-enum Slot
+bool isBlank(unsigned char c)
 {
-    kName,
-    kNumber,
-    kEle,
-    kTime,
-    kCmt,
-    kDesc,
-    kSlotCount,
-};
-
-bool nameIs(const char* name, size_t length, const char* word)
-{
-    return std::strlen(word) == length && std::memcmp(name, word, length) == 0;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
-
-Kind kindOf(const char* name, size_t length, int* slot)
-{
-    static const struct
-    {
-        const char* word;
-        Kind kind;
-        int slot;
-    } kNames[] = {
-        {"gpx", Kind::Gpx, -1},      {"bounds", Kind::Bounds, -1}, {"trk", Kind::Trk, -1},
-        {"trkseg", Kind::Trkseg, -1}, {"trkpt", Kind::Trkpt, -1},   {"rte", Kind::Rte, -1},
-        {"rtept", Kind::Rtept, -1},  {"wpt", Kind::Wpt, -1},       {"name", Kind::Field, kName},
-        {"number", Kind::Field, kNumber}, {"ele", Kind::Field, kEle}, {"time", Kind::Field, kTime},
-        {"cmt", Kind::Field, kCmt},  {"desc", Kind::Field, kDesc},
-    };
-    for (const auto& entry : kNames)
-        if (nameIs(name, length, entry.word))
-        {
-            *slot = entry.slot;
-            return entry.kind;
-        }
-    return Kind::Other;
-}
-
-// Elements in which the clean-up keeps white space as it stands.
-bool keepsWhiteSpace(const char* name, size_t length)
-{
-    static const char* const kPreserving[] = {"pre", "script", "style", "xsl:text", "listing", "xmp", "plaintext",
-                                              "textarea"};
-    for (const char* word : kPreserving)
-        if (std::strlen(word) == length && strncasecmp(name, word, length) == 0)
-            return true;
-    return false;
-}
-
-// The attributes the model reads, each with the kinds it is read on.
-enum Attribute
-{
-    kLat,
-    kLon,
-    kCreator,
-    kVersion,
-    kMinLat,
-    kMinLon,
-    kMaxLat,
-    kMaxLon,
-    kAttributeCount,
-};
-
-int attributeOf(Kind kind, const char* name, size_t length)
-{
-    if (kind == Kind::Trkpt || kind == Kind::Rtept || kind == Kind::Wpt)
-    {
-        if (nameIs(name, length, "lat"))
-            return kLat;
-        if (nameIs(name, length, "lon"))
-            return kLon;
-    }
-    else if (kind == Kind::Gpx)
-    {
-        if (nameIs(name, length, "creator"))
-            return kCreator;
-        if (nameIs(name, length, "version"))
-            return kVersion;
-    }
-    else if (kind == Kind::Bounds)
-    {
-        static const char* const kBounds[] = {"minlat", "minlon", "maxlat", "maxlon"};
-        for (int i = 0; i < 4; ++i)
-            if (nameIs(name, length, kBounds[i]))
-                return kMinLat + i;
-    }
-    return -1;
-}
-
-// ---- byte checks ---------------------------------------------------------
-
-bool isBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Names libtidy reads as they stand: it takes only ASCII letters after '<',
 // and mangles names with non-ASCII characters.
-bool isNameStart(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isNameStart(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+struct NameTable {
+    bool chars[256] = {};
+    constexpr NameTable()
+    {
+        for (int c = 0; c < 256; ++c)
+            chars[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '.' || c == '_' || c == ':';
+    }
+};
+
+constexpr NameTable kNameTable;
 
 bool isNameChar(unsigned char c)
 {
-    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == ':';
+    return kNameTable.chars[c];
 }
 
 // Characters whose clean-up is not a plain copy: controls (dropped or
@@ -155,174 +64,114 @@ bool isPlainCodePoint(uint32_t c)
         return false;
     if (c >= 0xd800 && c <= 0xdfff)
         return false;
-    if (c == 0xfeff || c == 0xfffe || c == 0xffff || c > 0x10ffff)
+    return c != 0xfeff && c != 0xfffe && c != 0xffff && c <= 0x10ffff;
+}
+
+// Length of the valid UTF-8 sequence of a plain character at p (first byte
+// 0x80 or above), 0 when there is none.
+size_t plainSequenceLength(const unsigned char* p, const unsigned char* end)
+{
+    uint32_t value = 0;
+    const size_t length =
+        cvUtf8SequenceLength(reinterpret_cast<const char*>(p), static_cast<size_t>(end - p), &value);
+    return length && isPlainCodePoint(value) ? length : 0;
+}
+
+// Names are short: comparing them in line beats a call.
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
         return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
     return true;
 }
 
-// Length of the valid, plain UTF-8 sequence at p (first byte 0x80 or above),
-// 0 when invalid.
-size_t utf8Length(const unsigned char* p, const unsigned char* end)
+// Elements in which the clean-up keeps white space as it stands.
+bool keepsWhiteSpace(std::string_view name)
 {
-    const unsigned char c = *p;
-    size_t length = 0;
-    uint32_t value = 0;
-    uint32_t least = 0;
-    if (c >= 0xc2 && c <= 0xdf)
-    {
-        length = 2;
-        value = c & 0x1f;
-        least = 0x80;
+    static const std::string_view kPreserving[] = {"pre",     "script", "style",     "xsl:text",
+                                                   "listing", "xmp",    "plaintext", "textarea"};
+    for (const std::string_view& word : kPreserving) {
+        if (word.size() == name.size() && (name[0] | 0x20) == word[0] &&
+            strncasecmp(name.data(), word.data(), name.size()) == 0)
+            return true;
     }
-    else if (c >= 0xe0 && c <= 0xef)
-    {
-        length = 3;
-        value = c & 0x0f;
-        least = 0x800;
-    }
-    else if (c >= 0xf0 && c <= 0xf4)
-    {
-        length = 4;
-        value = c & 0x07;
-        least = 0x10000;
-    }
-    else
-        return 0;
-    if (static_cast<size_t>(end - p) < length)
-        return 0;
-    for (size_t i = 1; i < length; ++i)
-    {
-        if ((p[i] & 0xc0) != 0x80)
-            return 0;
-        value = (value << 6) | (p[i] & 0x3f);
-    }
-    return value >= least && isPlainCodePoint(value) ? length : 0;
+    return false;
 }
 
-void appendUtf8(std::string* out, uint32_t c)
-{
-    if (c < 0x80)
-        *out += static_cast<char>(c);
-    else if (c < 0x800)
-    {
-        *out += static_cast<char>(0xc0 | (c >> 6));
-        *out += static_cast<char>(0x80 | (c & 0x3f));
-    }
-    else if (c < 0x10000)
-    {
-        *out += static_cast<char>(0xe0 | (c >> 12));
-        *out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        *out += static_cast<char>(0x80 | (c & 0x3f));
-    }
-    else
-    {
-        *out += static_cast<char>(0xf0 | (c >> 18));
-        *out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-        *out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        *out += static_cast<char>(0x80 | (c & 0x3f));
-    }
-}
+// ---- tokenizer --------------------------------------------------------------
 
-// ---- model being built ---------------------------------------------------
-
-struct TrackBuild
-{
-    Track* track;
-    std::vector<int> segmentPoints; // points per segment, for the log
-};
-
-struct Frame
-{
-    const char* name;
-    size_t nameLength;
-    int track;
-    int segment;
-    int route;
-    bool endsGpx;
-    bool endsPoint;
-    uint32_t marks[kSlotCount]; // tracks and routes waiting for a field
-    WayPoint* point;            // for a point: the enclosing point, whose
-    unsigned pointWaits;        // fields are read again after this one
-};
-
-// ---- parser --------------------------------------------------------------
-
-class DirectReader
-{
+class DirectReader {
 public:
-    DirectReader(const char* data, size_t size)
-        : mP(reinterpret_cast<const unsigned char*>(data)), mEnd(mP + size)
+    DirectReader(const char* data, size_t size, GpxModelBuilder* builder)
+        : mBegin(reinterpret_cast<const unsigned char*>(data)), mP(mBegin), mEnd(mBegin + size), mBuilder(builder)
     {
     }
-    ~DirectReader();
 
-    // Whether the whole input is well-formed XML of the kind this reader takes.
+    // Whether the whole input was read: well-formed XML of the kind this
+    // reader takes, or broken only in the ways it repairs.
     bool parse();
-    // The document (null without a gpx element), logged as the walk logs it.
-    Gpx* takeDocument(bool logMissingGpx);
+    bool repaired() const { return mRepaired; }
 
 private:
-    bool startsWith(const char* word) const
+    // An element whose end tag has not come yet.
+    struct Open {
+        uint32_t nameOffset;
+        uint32_t nameLength;
+        bool field; // a field without end tag: not an element of the builder's
+    };
+
+    template <size_t N> bool startsWith(const char (&word)[N]) const
     {
-        const size_t length = std::strlen(word);
-        return static_cast<size_t>(mEnd - mP) >= length && std::memcmp(mP, word, length) == 0;
+        if (static_cast<size_t>(mEnd - mP) < N - 1)
+            return false;
+        for (size_t i = 0; i + 1 < N; ++i) {
+            if (mP[i] != static_cast<unsigned char>(word[i]))
+                return false;
+        }
+        return true;
     }
     void skipBlanks()
     {
         while (mP < mEnd && isBlank(*mP))
             ++mP;
     }
+    std::string_view openName(const Open& open) const
+    {
+        return {reinterpret_cast<const char*>(mBegin + open.nameOffset), open.nameLength};
+    }
+
     bool declaration();
     bool comment();
     bool cdata(std::string* content);
     bool reference(std::string* out, bool anyCharacter = false);
     bool instruction();
-    bool text();
-    bool name(const char** start, size_t* length);
-    bool attributeValue(std::string* out);
-    bool startTag(bool* opened);
-    bool endTag(const char* expected, size_t expectedLength);
-    bool fieldContent(const char* fieldName, size_t fieldLength, std::string* value, bool* present);
+    bool text(bool* plain);
+    bool name(std::string_view* out);
+    bool attributeValue(std::string_view* out, std::string* scratch);
+    bool startTag();
+    bool endTagName(std::string_view* out);
+    bool endTag();
+    bool fieldContent(std::string_view fieldName, int field);
+    void closeElement();
 
-    void open(Kind kind, const char* elementName, size_t length, const std::string* values, const bool* given);
-    void close();
-    void fill(int slot, const std::string& value, bool present);
-    void readPosition(WayPoint* point, const std::string* values, const bool* given) const;
-
+    const unsigned char* mBegin;
     const unsigned char* mP;
     const unsigned char* mEnd;
-    std::vector<Frame> mStack;
-
-    std::unique_ptr<Gpx> mGpx;
-    bool mGpxSeen = false;
-    bool mInGpx = false;
-    bool mBoundsSeen = false;
-    int mTrack = -1;
-    int mSegment = -1;
-    int mRoute = -1;
-    std::vector<TrackBuild> mTracks;
-    std::vector<TrackBuild> mRoutes;
-    std::vector<WayPoint*> mWayPoints;
-    // Tracks and routes still waiting for a field; a field below them is
-    // theirs at any depth.
-    std::vector<Track*> mWaiting[kSlotCount];
-    // The innermost open point (null when it is not read) and the slots it
-    // still waits for: a point's fields are its own, not those of a point
-    // nested in it.
-    WayPoint* mPoint = nullptr;
-    unsigned mPointWaits = 0;
+    GpxModelBuilder* mBuilder;
+    std::vector<Open> mOpen;
+    bool mRepaired = false;
+    // Decoded attribute values, one per attribute the model reads, and the
+    // text of a field: reused so that reading allocates nothing per element.
+    GpxAttributeValues mAttributes;
+    unsigned mGiven = 0;
+    std::string mValues[kGpxAttributeCount];
+    std::string mText;
+    std::string mSections;
 };
-
-DirectReader::~DirectReader()
-{
-    // What is still here was never handed to a document.
-    for (const TrackBuild& build : mTracks)
-        delete build.track;
-    for (const TrackBuild& build : mRoutes)
-        delete build.track;
-    for (WayPoint* point : mWayPoints)
-        delete point;
-}
 
 // <?xml version="..." encoding="..." standalone="..."?>, strictly in that
 // form: only its encoding matters, which must be UTF-8.
@@ -331,18 +180,17 @@ bool DirectReader::declaration()
     mP += 5;
     static const char* const kPseudo[] = {"version", "encoding", "standalone"};
     bool first = true;
-    for (const char* pseudo : kPseudo)
-    {
+    for (const char* pseudo : kPseudo) {
         const unsigned char* before = mP;
         skipBlanks();
-        if (mP == before || !startsWith(pseudo))
-        {
+        const size_t length = std::strlen(pseudo);
+        if (mP == before || static_cast<size_t>(mEnd - mP) < length || std::memcmp(mP, pseudo, length) != 0) {
             if (first)
-                return false; // the version comes first and must be there
+                return false;  // the version comes first and must be there
             mP = before;
             continue;
         }
-        mP += std::strlen(pseudo);
+        mP += length;
         skipBlanks();
         if (mP >= mEnd || *mP != '=')
             return false;
@@ -374,9 +222,8 @@ bool DirectReader::declaration()
 bool DirectReader::instruction()
 {
     mP += 2;
-    const char* target = nullptr;
-    size_t length = 0;
-    if (!name(&target, &length) || (length == 3 && strncasecmp(target, "xml", 3) == 0))
+    std::string_view target;
+    if (!name(&target) || (target.size() == 3 && strncasecmp(target.data(), "xml", 3) == 0))
         return false;
     const void* close = memmem(mP, static_cast<size_t>(mEnd - mP), "?>", 2);
     if (!close)
@@ -386,11 +233,10 @@ bool DirectReader::instruction()
         return false;
     // Plain characters only, and no markup that libtidy might take for a tag;
     // libtidy drops the whole document at an instruction ending in "??>".
-    for (const unsigned char* q = mP; q < stop;)
-    {
+    for (const unsigned char* q = mP; q < stop;) {
         if ((*q < 0x20 && !isBlank(*q)) || *q == 0x7f || *q == '<' || (*q == '?' && q + 1 == stop))
             return false;
-        const size_t bytes = *q < 0x80 ? 1 : utf8Length(q, stop);
+        const size_t bytes = *q < 0x80 ? 1 : plainSequenceLength(q, stop);
         if (!bytes)
             return false;
         q += bytes;
@@ -402,21 +248,19 @@ bool DirectReader::instruction()
 bool DirectReader::comment()
 {
     mP += 4;
-    for (;;)
-    {
-        const void* dashes = memmem(mP, static_cast<size_t>(mEnd - mP), "--", 2);
-        if (!dashes)
+    const void* dashes = memmem(mP, static_cast<size_t>(mEnd - mP), "--", 2);
+    if (!dashes)
+        return false;
+    const unsigned char* at = static_cast<const unsigned char*>(dashes);
+    for (const unsigned char* q = mP; q < at; ++q) {
+        if ((*q < 0x20 && !isBlank(*q)) || *q == 0x7f)
             return false;
-        const unsigned char* at = static_cast<const unsigned char*>(dashes);
-        for (const unsigned char* q = mP; q < at; ++q)
-            if ((*q < 0x20 && !isBlank(*q)) || *q == 0x7f)
-                return false;
-        // "--" may only end a comment.
-        if (at + 2 >= mEnd || at[2] != '>')
-            return false;
-        mP = at + 3;
-        return true;
     }
+    // "--" may only end a comment.
+    if (at + 2 >= mEnd || at[2] != '>')
+        return false;
+    mP = at + 3;
+    return true;
 }
 
 // A CDATA section; its content goes to content when given, with its line
@@ -428,13 +272,11 @@ bool DirectReader::cdata(std::string* content)
     if (!close)
         return false;
     const unsigned char* stop = static_cast<const unsigned char*>(close);
-    for (const unsigned char* q = mP; q < stop;)
-    {
+    for (const unsigned char* q = mP; q < stop;) {
         // Tabs are expanded by the clean-up.
         if (*q < 0x20 ? *q != '\n' && *q != '\r' : *q == 0x7f)
             return false;
-        if (*q == '\r')
-        {
+        if (*q == '\r') {
             // libtidy's reading of carriage returns not followed by LF varies.
             if (q + 1 >= stop || q[1] != '\n')
                 return false;
@@ -443,7 +285,7 @@ bool DirectReader::cdata(std::string* content)
             q += 2;
             continue;
         }
-        const size_t length = *q < 0x80 ? 1 : utf8Length(q, stop);
+        const size_t length = *q < 0x80 ? 1 : plainSequenceLength(q, stop);
         if (!length)
             return false;
         if (content)
@@ -465,20 +307,19 @@ bool DirectReader::reference(std::string* out, bool anyCharacter)
         ++semicolon;
     if (semicolon >= mEnd || *semicolon != ';')
         return false;
-    const std::string body(reinterpret_cast<const char*>(start), static_cast<size_t>(semicolon - start));
+    const std::string_view body(reinterpret_cast<const char*>(start), static_cast<size_t>(semicolon - start));
     mP = semicolon + 1;
-    static const struct
-    {
+    static const struct {
         const char* entity;
         char value;
     } kEntities[] = {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
-    for (const auto& entry : kEntities)
-        if (body == entry.entity)
-        {
+    for (const auto& entry : kEntities) {
+        if (body == entry.entity) {
             if (out)
                 *out += entry.value;
             return true;
         }
+    }
     if (body.size() < 2 || body[0] != '#')
         return false;
     const bool hex = body[1] == 'x';
@@ -486,8 +327,7 @@ bool DirectReader::reference(std::string* out, bool anyCharacter)
     if (first >= body.size())
         return false;
     uint32_t value = 0;
-    for (size_t i = first; i < body.size(); ++i)
-    {
+    for (size_t i = first; i < body.size(); ++i) {
         const char c = body[i];
         int digit = -1;
         if (c >= '0' && c <= '9')
@@ -507,32 +347,33 @@ bool DirectReader::reference(std::string* out, bool anyCharacter)
     if (!allowed)
         return false;
     if (out)
-        appendUtf8(out, value);
+        cvAppendUtf8(*out, value);
     return true;
 }
 
-// Character data up to the next '<' or the end, checked and skipped.
-bool DirectReader::text()
+// Character data up to the next '<' or the end, checked and skipped; *plain
+// tells whether it was all blanks.
+bool DirectReader::text(bool* plain)
 {
-    while (mP < mEnd)
-    {
+    *plain = true;
+    // Between elements there is mostly indentation.
+    while (mP < mEnd && isBlank(*mP))
+        ++mP;
+    while (mP < mEnd) {
         const unsigned char c = *mP;
         if (c == '<')
             return true;
-        if (c == '&')
-        {
+        if (!isBlank(c))
+            *plain = false;
+        if (c == '&') {
             if (!reference(nullptr))
                 return false;
-        }
-        else if (c < 0x80)
-        {
+        } else if (c < 0x80) {
             if ((c < 0x20 && !isBlank(c)) || c == 0x7f)
                 return false;
             ++mP;
-        }
-        else
-        {
-            const size_t length = utf8Length(mP, mEnd);
+        } else {
+            const size_t length = plainSequenceLength(mP, mEnd);
             if (!length)
                 return false;
             mP += length;
@@ -541,67 +382,78 @@ bool DirectReader::text()
     return true;
 }
 
-bool DirectReader::name(const char** start, size_t* length)
+bool DirectReader::name(std::string_view* out)
 {
     const unsigned char* first = mP;
     if (mP >= mEnd || !isNameStart(*mP))
         return false;
     while (mP < mEnd && isNameChar(*mP))
         ++mP;
-    *start = reinterpret_cast<const char*>(first);
-    *length = static_cast<size_t>(mP - first);
+    *out = std::string_view(reinterpret_cast<const char*>(first), static_cast<size_t>(mP - first));
     return true;
 }
 
-// A quoted value, kept literally but for its references; out may be null.
-bool DirectReader::attributeValue(std::string* out)
+// A quoted value, kept literally but for its references. With out, the value
+// is one the model reads: *out is it, in the input or in scratch.
+bool DirectReader::attributeValue(std::string_view* out, std::string* scratch)
 {
     if (mP >= mEnd || (*mP != '"' && *mP != '\''))
         return false;
     const unsigned char quote = *mP++;
-    while (mP < mEnd && *mP != quote)
-    {
+    const unsigned char* start = mP;
+    // Plain printable ASCII, as nearly every value is, stays where it is.
+    while (mP < mEnd && *mP != quote && *mP >= 0x20 && *mP < 0x7f && *mP != '&' && *mP != '<')
+        ++mP;
+    if (mP < mEnd && *mP == quote) {
+        if (out)
+            *out = std::string_view(reinterpret_cast<const char*>(start), static_cast<size_t>(mP - start));
+        ++mP;
+        return true;
+    }
+    if (out)
+        scratch->assign(reinterpret_cast<const char*>(start), static_cast<size_t>(mP - start));
+    std::string* decoded = out ? scratch : nullptr;
+    while (mP < mEnd && *mP != quote) {
         const unsigned char c = *mP;
         if (c == '<')
             return false;
-        if (c == '&')
-        {
+        if (c == '&') {
             // Only the values the model reads must come out as they are written.
-            if (!reference(out, !out))
+            if (!reference(decoded, !decoded))
                 return false;
             continue;
         }
-        if (c < 0x80)
-        {
+        if (c < 0x80) {
             // The clean-up rewrites tabs and carriage returns in values.
-            if (c < 0x20 && !(out ? c == '\n' : isBlank(c)))
+            if (c < 0x20 && !(decoded ? c == '\n' : isBlank(c)))
                 return false;
             if (c == 0x7f)
                 return false;
-            if (out)
-                *out += static_cast<char>(c);
+            if (decoded)
+                *decoded += static_cast<char>(c);
             ++mP;
             continue;
         }
-        const size_t length = utf8Length(mP, mEnd);
+        const size_t length = plainSequenceLength(mP, mEnd);
         if (!length)
             return false;
-        if (out)
-            out->append(reinterpret_cast<const char*>(mP), length);
+        if (decoded)
+            decoded->append(reinterpret_cast<const char*>(mP), length);
         mP += length;
     }
     if (mP >= mEnd)
         return false;
     ++mP;
+    if (out)
+        *out = *scratch;
     return true;
 }
 
-bool DirectReader::endTag(const char* expected, size_t expectedLength)
+// "</name>" with blanks before the '>'.
+bool DirectReader::endTagName(std::string_view* out)
 {
     mP += 2;
-    const char* start = nullptr;
-    size_t length = 0;
-    if (!name(&start, &length) || length != expectedLength || std::memcmp(start, expected, length) != 0)
+    if (!name(out))
         return false;
     skipBlanks();
     if (mP >= mEnd || *mP != '>')
@@ -610,39 +462,84 @@ bool DirectReader::endTag(const char* expected, size_t expectedLength)
     return true;
 }
 
+void DirectReader::closeElement()
+{
+    if (!mOpen.back().field)
+        mBuilder->end();
+    mOpen.pop_back();
+}
+
+// An end tag closes the innermost open element when it names it; any other
+// end tag is dropped, as libtidy drops it.
+bool DirectReader::endTag()
+{
+    std::string_view closing;
+    if (mOpen.empty() || !endTagName(&closing))
+        return false;
+    if (sameName(closing, openName(mOpen.back()))) {
+        closeElement();
+        return true;
+    }
+    mRepaired = true;
+    return true;
+}
+
 // The content of a field element up to its end tag: text with references, or
 // CDATA sections with blanks around them; anything else is left to libtidy.
-bool DirectReader::fieldContent(const char* fieldName, size_t fieldLength, std::string* value, bool* present)
+// A field cut short by a tag keeps the text before it, and the rest of the
+// input up to its end tag lies inside it.
+bool DirectReader::fieldContent(std::string_view fieldName, int field)
 {
-    std::string collapsed;
-    std::string sections;
+    // The common case: a number or a time, up to the end tag.
+    const unsigned char* start = mP;
+    while (mP < mEnd && *mP > 0x20 && *mP < 0x7f && *mP != '<' && *mP != '&')
+        ++mP;
+    if (mEnd - mP > 2 && mP[0] == '<' && mP[1] == '/') {
+        const unsigned char* stop = mP;
+        std::string_view closing;
+        if (endTagName(&closing) && sameName(closing, fieldName)) {
+            const std::string_view value(reinterpret_cast<const char*>(start), static_cast<size_t>(stop - start));
+            mBuilder->field(field, value, !value.empty());
+            return true;
+        }
+    }
+    mP = start;
+
+    std::string& collapsed = mText;
+    std::string& sections = mSections;
+    collapsed.clear();
+    sections.clear();
     bool hasSection = false;
     bool blankPending = false;
-    for (;;)
-    {
+    bool closed = false;
+    for (;;) {
         if (mP >= mEnd)
-            return false;
+            break;
         const unsigned char c = *mP;
-        if (c == '<')
-        {
-            if (startsWith("<![CDATA["))
-            {
+        if (c == '<') {
+            if (startsWith("<![CDATA[")) {
                 const size_t before = sections.size();
                 if (!cdata(&sections) || sections.size() == before)
                     return false;
                 hasSection = true;
                 continue;
             }
-            if (mP + 1 < mEnd && mP[1] == '/')
-            {
-                if (!endTag(fieldName, fieldLength))
+            if (startsWith("<!") || startsWith("<?"))
+                return false;
+            if (mP + 1 < mEnd && mP[1] == '/') {
+                const unsigned char* tag = mP;
+                std::string_view closing;
+                if (!endTagName(&closing))
                     return false;
-                break;
+                if (sameName(closing, fieldName)) {
+                    closed = true;
+                    break;
+                }
+                mP = tag;
             }
-            return false;
+            break;
         }
-        if (isBlank(c))
-        {
+        if (isBlank(c)) {
             blankPending = !collapsed.empty();
             ++mP;
             continue;
@@ -650,69 +547,70 @@ bool DirectReader::fieldContent(const char* fieldName, size_t fieldLength, std::
         if (blankPending)
             collapsed += ' ';
         blankPending = false;
-        if (c == '&')
-        {
+        if (c == '&') {
             if (!reference(&collapsed))
                 return false;
-        }
-        else if (c < 0x80)
-        {
+        } else if (c < 0x80) {
             if (c < 0x20 || c == 0x7f)
                 return false;
             collapsed += static_cast<char>(c);
             ++mP;
-        }
-        else
-        {
-            const size_t length = utf8Length(mP, mEnd);
+        } else {
+            const size_t length = plainSequenceLength(mP, mEnd);
             if (!length)
                 return false;
             collapsed.append(reinterpret_cast<const char*>(mP), length);
             mP += length;
         }
     }
-    if (hasSection)
-    {
+    if (!closed) {
+        // Without its end tag the field holds what follows; libtidy writes
+        // its text with the indentation of what follows after it, which the
+        // walk leaves out. A field without text before that, or with
+        // sections, is libtidy's to lay out.
+        if (hasSection || collapsed.empty())
+            return false;
+        mRepaired = true;
+        mOpen.push_back({static_cast<uint32_t>(reinterpret_cast<const unsigned char*>(fieldName.data()) - mBegin),
+                         static_cast<uint32_t>(fieldName.size()), true});
+    }
+    if (hasSection) {
         // Text beside a section would be split into lines by the clean-up.
         if (!collapsed.empty())
             return false;
-        *value = sections;
-        *present = true;
+        mBuilder->field(field, sections, true);
         return true;
     }
-    *value = collapsed;
-    *present = !collapsed.empty();
+    mBuilder->field(field, collapsed, !collapsed.empty());
     return true;
 }
 
-bool DirectReader::startTag(bool* opened)
+bool DirectReader::startTag()
 {
     ++mP;
-    const char* elementName = nullptr;
-    size_t length = 0;
-    if (!name(&elementName, &length) || keepsWhiteSpace(elementName, length))
+    std::string_view elementName;
+    if (!name(&elementName) || keepsWhiteSpace(elementName))
         return false;
-    int slot = -1;
-    Kind kind = kindOf(elementName, length, &slot);
-    if ((kind == Kind::Gpx && mGpxSeen) || (kind != Kind::Gpx && !mInGpx))
-        kind = Kind::Other;
+    int field = -1;
+    const GpxElement element = mBuilder->elementAt(elementName, &field);
 
-    std::string values[kAttributeCount];
-    bool given[kAttributeCount] = {};
+    // One set of values for every element, cleared where it was filled.
+    GpxAttributeValues& attributes = mAttributes;
+    for (int index = 0; mGiven; ++index, mGiven >>= 1) {
+        if (mGiven & 1)
+            attributes.values[index] = std::string_view();
+    }
     bool empty = false;
-    for (;;)
-    {
+    for (;;) {
         const unsigned char* before = mP;
         skipBlanks();
         if (mP >= mEnd)
             return false;
-        if (*mP == '>')
-        {
+        if (*mP == '>') {
             ++mP;
             break;
         }
-        if (*mP == '/')
-        {
+        if (*mP == '/') {
             if (mP + 1 >= mEnd || mP[1] != '>')
                 return false;
             mP += 2;
@@ -720,340 +618,118 @@ bool DirectReader::startTag(bool* opened)
             break;
         }
         if (mP == before)
-            return false; // attributes are separated by blanks
-        const char* attribute = nullptr;
-        size_t attributeLength = 0;
-        if (!name(&attribute, &attributeLength))
-            return false;
-        if (nameIs(attribute, attributeLength, "xml:space"))
+            return false;  // attributes are separated by blanks
+        std::string_view attribute;
+        if (!name(&attribute) || attribute == "xml:space")
             return false;
         skipBlanks();
         if (mP >= mEnd || *mP != '=')
             return false;
         ++mP;
         skipBlanks();
-        const int index = attributeOf(kind, attribute, attributeLength);
-        if (index >= 0 && given[index])
-            return false; // a repeated attribute is not well-formed
-        if (!attributeValue(index >= 0 ? &values[index] : nullptr))
+        const int index = GpxAttributeOf(element, attribute);
+        if (index >= 0 && attributes.values[index].data())
+            return false;  // a repeated attribute is not well-formed
+        if (!attributeValue(index >= 0 ? &attributes.values[index] : nullptr, index >= 0 ? &mValues[index] : nullptr))
             return false;
         if (index >= 0)
-            given[index] = true;
+            mGiven |= 1u << index;
     }
 
-    *opened = false;
-    if (kind == Kind::Field)
-    {
-        std::string value;
-        bool present = false;
-        if (!empty && !fieldContent(elementName, length, &value, &present))
-            return false;
-        fill(slot, value, present);
-        return true;
+    if (element == GpxElement::Field) {
+        if (empty) {
+            mBuilder->field(field, std::string_view(), false);
+            return true;
+        }
+        return fieldContent(elementName, field);
     }
-    open(kind, elementName, length, values, given);
+    mBuilder->start(element, attributes);
     if (empty)
-        close();
+        mBuilder->end();
     else
-        *opened = true;
+        mOpen.push_back({static_cast<uint32_t>(reinterpret_cast<const unsigned char*>(elementName.data()) - mBegin),
+                         static_cast<uint32_t>(elementName.size()), false});
     return true;
 }
 
+// ---- element loop -----------------------------------------------------------
+
 bool DirectReader::parse()
 {
+    // Offsets into the input are kept in 32 bits.
+    if (mEnd - mBegin > INT32_MAX)
+        return false;
     if (startsWith("\xef\xbb\xbf"))
         mP += 3;
     if (startsWith("<?xml") && mP + 5 < mEnd && isBlank(mP[5]) && !declaration())
         return false;
     bool rootSeen = false;
-    for (;;)
-    {
-        if (mStack.empty())
-        {
+    for (;;) {
+        if (mOpen.empty()) {
             skipBlanks();
             if (mP >= mEnd)
                 return rootSeen;
             if (*mP != '<')
                 return false;
+        } else {
+            bool plain = true;
+            if (!text(&plain))
+                return false;
+            // Text after the text of a field without end tag would join it.
+            if (!plain && mOpen.back().field)
+                return false;
+            if (mP >= mEnd) {
+                // libtidy ends what is still open at the end of the input.
+                mRepaired = true;
+                while (!mOpen.empty())
+                    closeElement();
+                return true;
+            }
         }
-        else
-        {
-            if (!text())
+        // Here *mP is '<'; most often a start or end tag follows.
+        const unsigned char next = mP + 1 < mEnd ? mP[1] : 0;
+        if (isNameStart(next)) {
+            if (mOpen.empty() && rootSeen)
                 return false;
-            if (mP >= mEnd)
+            if (!startTag())
                 return false;
-        }
-        if (startsWith("</"))
-        {
-            if (mStack.empty() || !endTag(mStack.back().name, mStack.back().nameLength))
-                return false;
-            close();
+            rootSeen = true;
             continue;
         }
-        if (startsWith("<!--"))
-        {
+        if (next == '/') {
+            if (!endTag())
+                return false;
+            continue;
+        }
+        if (startsWith("<!--")) {
             if (!comment())
                 return false;
             continue;
         }
-        if (startsWith("<![CDATA["))
-        {
-            if (mStack.empty() || !cdata(nullptr))
+        if (startsWith("<![CDATA[")) {
+            if (mOpen.empty() || !cdata(nullptr))
                 return false;
             continue;
         }
-        if (startsWith("<?"))
-        {
+        if (startsWith("<?")) {
             if (!instruction())
                 return false;
             continue;
         }
-        if (startsWith("<!") || (mStack.empty() && rootSeen))
-            return false;
-        bool opened = false;
-        if (!startTag(&opened))
-            return false;
-        rootSeen = true;
+        return false;
     }
 }
 
-// ---- model ---------------------------------------------------------------
-
-void DirectReader::readPosition(WayPoint* point, const std::string* values, const bool* given) const
-{
-    if (given[kLat] && given[kLon])
-    {
-        point->setLatitude(ParseXmlDouble(values[kLat].c_str()));
-        point->setLongitude(ParseXmlDouble(values[kLon].c_str()));
-    }
-}
-
-void DirectReader::open(Kind kind, const char* elementName, size_t length, const std::string* values,
-                        const bool* given)
-{
-    Frame frame{elementName, length, mTrack, mSegment, mRoute, false, false, {}, mPoint, mPointWaits};
-    if (kind == Kind::Trkpt || kind == Kind::Rtept || kind == Kind::Wpt)
-    {
-        frame.endsPoint = true;
-        mPoint = nullptr;
-        mPointWaits = 0;
-    }
-    for (int slot = 0; slot < kSlotCount; ++slot)
-        frame.marks[slot] = static_cast<uint32_t>(mWaiting[slot].size());
-    switch (kind)
-    {
-    case Kind::Gpx:
-        mGpxSeen = true;
-        mInGpx = true;
-        frame.endsGpx = true;
-        mGpx.reset(new Gpx());
-        if (given[kCreator])
-            mGpx->setCreator(values[kCreator]);
-        if (given[kVersion])
-            mGpx->setVersion(values[kVersion]);
-        break;
-    case Kind::Bounds:
-        if (mBoundsSeen)
-            break;
-        mBoundsSeen = true;
-        if (given[kMinLat])
-            mGpx->setMinLatitude(ParseXmlDouble(values[kMinLat].c_str()));
-        if (given[kMinLon])
-            mGpx->setMinLongitude(ParseXmlDouble(values[kMinLon].c_str()));
-        if (given[kMaxLat])
-            mGpx->setMaxLatitude(ParseXmlDouble(values[kMaxLat].c_str()));
-        if (given[kMaxLon])
-            mGpx->setMaxLongitude(ParseXmlDouble(values[kMaxLon].c_str()));
-        break;
-    case Kind::Trk:
-        mTracks.push_back({new Track(), {}});
-        mTrack = static_cast<int>(mTracks.size()) - 1;
-        mSegment = -1;
-        mWaiting[kName].push_back(mTracks.back().track);
-        mWaiting[kNumber].push_back(mTracks.back().track);
-        break;
-    case Kind::Trkseg:
-        if (mTrack >= 0 && mSegment < 0)
-        {
-            mTracks[mTrack].segmentPoints.push_back(0);
-            mSegment = static_cast<int>(mTracks[mTrack].segmentPoints.size()) - 1;
-        }
-        break;
-    case Kind::Trkpt:
-        if (mTrack >= 0 && mSegment >= 0)
-        {
-            WayPoint* point = new WayPoint();
-            readPosition(point, values, given);
-            mTracks[mTrack].track->addWayPoint(point);
-            ++mTracks[mTrack].segmentPoints[mSegment];
-            mPoint = point;
-            mPointWaits = 1u << kEle | 1u << kTime;
-        }
-        break;
-    case Kind::Rte:
-        mRoutes.push_back({new Track(), {0}});
-        mRoute = static_cast<int>(mRoutes.size()) - 1;
-        mWaiting[kName].push_back(mRoutes.back().track);
-        mWaiting[kNumber].push_back(mRoutes.back().track);
-        break;
-    case Kind::Rtept:
-        if (mRoute >= 0)
-        {
-            WayPoint* point = new WayPoint();
-            readPosition(point, values, given);
-            mRoutes[mRoute].track->addWayPoint(point);
-            ++mRoutes[mRoute].segmentPoints[0];
-            mPoint = point;
-            mPointWaits = 1u << kEle;
-        }
-        break;
-    case Kind::Wpt:
-    {
-        WayPoint* point = new WayPoint();
-        readPosition(point, values, given);
-        mWayPoints.push_back(point);
-        mPoint = point;
-        mPointWaits = 1u << kName | 1u << kCmt | 1u << kDesc;
-        break;
-    }
-    case Kind::Other:
-    case Kind::Field:
-        break;
-    }
-    mStack.push_back(frame);
-}
-
-void DirectReader::close()
-{
-    const Frame& frame = mStack.back();
-    mTrack = frame.track;
-    mSegment = frame.segment;
-    mRoute = frame.route;
-    if (frame.endsPoint)
-    {
-        mPoint = frame.point;
-        mPointWaits = frame.pointWaits;
-    }
-    // Whatever still waits from this element on has no such field.
-    for (int slot = 0; slot < kSlotCount; ++slot)
-        if (mWaiting[slot].size() > frame.marks[slot])
-            mWaiting[slot].resize(frame.marks[slot]);
-    if (frame.endsGpx)
-        mInGpx = false;
-    mStack.pop_back();
-}
-
-// The field is the first of its name below every track or route still
-// waiting for one, and the innermost point's own when it waits for it; a
-// field without content still is that first one.
-void DirectReader::fill(int slot, const std::string& value, bool present)
-{
-    std::vector<Track*>& waiting = mWaiting[slot];
-    if (present)
-        for (Track* track : waiting)
-        {
-            if (slot == kName)
-                track->setTrackName(value);
-            else
-                track->setTrackNumber(value);
-        }
-    waiting.clear();
-    if (!(mPointWaits & 1u << slot))
-        return;
-    mPointWaits &= ~(1u << slot);
-    if (!present)
-        return;
-    switch (slot)
-    {
-    case kName:
-        mPoint->setName(value);
-        break;
-    case kEle:
-        mPoint->setElevation(ParseXmlDouble(value.c_str()));
-        break;
-    case kTime:
-        mPoint->setTime(value);
-        mPoint->setSecond(ParseGpxTime(value));
-        break;
-    case kCmt:
-        mPoint->setComment(value);
-        break;
-    case kDesc:
-        mPoint->setDescription(value);
-        break;
-    }
-}
-
-Gpx* DirectReader::takeDocument(bool logMissingGpx)
-{
-    if (!mGpx)
-    {
-        if (logMissingGpx)
-            CV_DEBUG_LINE_FROM("AnalyzeXmlFile", CV_DEBUG_LEVEL_ERROR, "No <gpx> tag found!");
-        return nullptr;
-    }
-    const char* reading = logMissingGpx ? "AnalyzeXmlFile" : "AnalyzeXmlBuf";
-    if (mBoundsSeen)
-        CV_DEBUG_LINE_FROM(reading, CV_DEBUG_LEVEL_INFO, "Found boundaries in GPX-header");
-    Gpx* gpx = mGpx.release();
-    for (const TrackBuild& build : mTracks)
-    {
-        const std::string name = cvDebugEscape(build.track->getTrackName());
-        CV_DEBUG_LINE_FROM("AnalyzeTracks", CV_DEBUG_LEVEL_INFO, "Found track: \"%s\" (%ld)", name.c_str(),
-                           build.track->getTrackNumber());
-        for (int points : build.segmentPoints)
-        {
-            CV_DEBUG_LINE_FROM("AnalyzeTrackSegments", CV_DEBUG_LEVEL_INFO, "Found track-segment for track \"%s\"",
-                               name.c_str());
-            CV_DEBUG_LINE_FROM("AnalyzeTrackPoints", CV_DEBUG_LEVEL_INFO,
-                               "Found %d trackpoint(s) in the current track-segment", points);
-        }
-        CV_DEBUG_LINE_FROM("AnalyzeTrackSegments", CV_DEBUG_LEVEL_INFO, "%d track-segment(s) for track \"%s\"",
-                           static_cast<int>(build.segmentPoints.size()), name.c_str());
-        gpx->addTrack(build.track);
-    }
-    CV_DEBUG_LINE_FROM("AnalyzeTracks", CV_DEBUG_LEVEL_INFO, "Got %d track(s) from the XML-data",
-                       static_cast<int>(mTracks.size()));
-    for (const TrackBuild& build : mRoutes)
-    {
-        CV_DEBUG_LINE_FROM("AnalyzeRoutes", CV_DEBUG_LEVEL_INFO, "Found route: \"%s\" (%ld)",
-                           cvDebugEscape(build.track->getTrackName()).c_str(), build.track->getTrackNumber());
-        CV_DEBUG_LINE_FROM("AnalyzeRoutePoints", CV_DEBUG_LEVEL_INFO, "Found %d routepoint(s) in the current route",
-                           build.segmentPoints[0]);
-        gpx->addTrack(build.track);
-    }
-    CV_DEBUG_LINE_FROM("AnalyzeRoutes", CV_DEBUG_LEVEL_INFO, "Got %d route(s) from the XML-data",
-                       static_cast<int>(mRoutes.size()));
-    for (WayPoint* point : mWayPoints)
-    {
-        // A field that was found always has content here, so a text that is
-        // set is a field that was found.
-        if (!point->getName().empty())
-            CV_DEBUG_LINE_FROM("AnalyzeWaypoints", CV_DEBUG_LEVEL_INFO, "Name: %s",
-                               cvDebugEscape(point->getName()).c_str());
-        if (!point->getComment().empty())
-            CV_DEBUG_LINE_FROM("AnalyzeWaypoints", CV_DEBUG_LEVEL_INFO, "Cmt: %s",
-                               cvDebugEscape(point->getComment()).c_str());
-        if (!point->getDescription().empty())
-            CV_DEBUG_LINE_FROM("AnalyzeWaypoints", CV_DEBUG_LEVEL_INFO, "Desc: %s",
-                               cvDebugEscape(point->getDescription()).c_str());
-        Track* track = new Track();
-        track->setTrackName("WP: " + point->getName());
-        track->addWayPoint(point);
-        gpx->addTrack(track);
-    }
-    mTracks.clear();
-    mRoutes.clear();
-    mWayPoints.clear();
-    return gpx;
-}
 } // namespace
 
-Gpx* GpxReadDirect(const char* data, size_t size, bool logMissingGpx, bool* handled)
+Gpx* GpxReadDirect(const char* data, size_t size, bool logMissingGpx, bool* handled, bool* repaired)
 {
-    DirectReader reader(data, size);
+    GpxModelBuilder builder;
+    DirectReader reader(data, size, &builder);
     *handled = reader.parse();
+    if (repaired)
+        *repaired = *handled && reader.repaired();
     if (!*handled)
         return nullptr;
-    return reader.takeDocument(logMissingGpx);
+    return builder.takeDocument(logMissingGpx, logMissingGpx ? "AnalyzeXmlFile" : "AnalyzeXmlBuf");
 }

@@ -1,9 +1,10 @@
-// The fast path of the GPX reader: one pass over well-formed XML straight into
-// the model, without libtidy, Mini-XML or a tree. It gives exactly what the
+// The fast path of the GPX reader: one pass over the text straight into the
+// model, without libtidy, Mini-XML or a tree. It gives exactly what the
 // clean-up, load and walk give (tracks, routes, way points, fields, log lines),
-// so it takes only input whose clean-up it knows for certain; anything else,
-// from broken markup to a declared encoding other than UTF-8, it leaves to
-// the libtidy path.
+// so it takes only input whose clean-up it knows for certain: well-formed XML,
+// and markup broken only by missing or stray end tags, which libtidy repairs
+// in a known way. Anything else, from other broken markup to a declared
+// encoding other than UTF-8, it leaves to the libtidy path.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,7 @@ class Gpx;
 
 // Reads size bytes of data. *handled tells whether the input was taken: when
 // false, nothing was logged and the result is null. When true, the result is
-// the document, or null for well-formed XML without a gpx element (logged as
-// "No <gpx> tag found!" when logMissingGpx).
-Gpx* GpxReadDirect(const char* data, size_t size, bool logMissingGpx, bool* handled);
+// the document, or null for input without a gpx element (logged as "No <gpx>
+// tag found!" when logMissingGpx); *repaired, when given, tells whether end
+// tags were missing or stray.
+Gpx* GpxReadDirect(const char* data, size_t size, bool logMissingGpx, bool* handled, bool* repaired = nullptr);

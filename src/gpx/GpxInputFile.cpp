@@ -54,7 +54,10 @@ std::string GpxInputFile::read()
         closeFile();
         return std::string();
     }
-    void* buffer = mmap(nullptr, mFileSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Populated at once: faulting the pages in one by one while read() fills
+    // them costs more than the copy.
+    void* buffer =
+        mmap(nullptr, mFileSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (buffer == MAP_FAILED)
     {
         closeFile();

@@ -9,6 +9,35 @@ double GpxTidyTimeBudget(size_t size)
     return kGpxTidySeconds + kGpxTidySecondsPerMiB * static_cast<double>(size) / (1024.0 * 1024.0);
 }
 
+size_t GpxTidyWork(const char* data, size_t size)
+{
+    size_t work = size;
+    const char* end = data + size;
+    for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '<', static_cast<size_t>(end - p))));) {
+        // A tag ends at the first '>' outside a quoted value; its attributes
+        // are its '=' signs outside them.
+        size_t attributes = 0;
+        char quote = 0;
+        for (++p; p < end && (quote || *p != '>'); ++p) {
+            if (quote)
+                quote = *p == quote ? 0 : quote;
+            else if (*p == '"' || *p == '\'')
+                quote = *p;
+            else if (*p == '=')
+                ++attributes;
+            else if (*p == '<')
+                break;
+        }
+        work += attributes * attributes;
+    }
+    return work;
+}
+
+bool GpxTidyWorkAllowed(const char* data, size_t size)
+{
+    return GpxTidyWork(data, size) <= kGpxTidyWorkAllowance + kGpxTidyWorkPerByte * size;
+}
+
 bool GpxMayHoldGpx(const char* data, size_t size)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(data);

@@ -1,10 +1,10 @@
 // The input libtidy parses, from memory, with the two bounds that hold it in
 // check from outside: a stack guard (libtidy's parser descends once per
 // nesting level, and some hundred thousand levels overflow the stack) and a
-// time budget (some markup, such as thousands of attributes on one element,
-// costs libtidy time out of all proportion to its size), counted in processor
-// time so that a busy machine does not refuse what an idle one reads. When
-// either runs out the input ends early and the caller refuses the file.
+// time fuse for costs that the work bound of GpxLimits.h does not foresee,
+// counted in processor time so that a busy machine does not refuse what an
+// idle one reads. When either runs out the input ends early and the caller
+// refuses the file.
 #pragma once
 
 #include <cstddef>

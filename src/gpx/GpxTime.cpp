@@ -3,13 +3,77 @@
 #include "strptime.h"
 
 #include <cctype>
+#include <cstdio>
 #include <ctime>
 
-namespace
-{
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+namespace {
 
-int twoDigits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+int twoDigits(const char* p)
+{
+    return (p[0] - '0') * 10 + (p[1] - '0');
+}
+
+// Days from 1970-01-01 to the given date of the proleptic Gregorian calendar;
+// a day beyond the month's end counts on into the next, as timegm does.
+int64_t daysFromCivil(int64_t year, int month, int day)
+{
+    year -= month <= 2;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const int64_t yearOfEra = year - era * 400;
+    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+void civilFromDays(int64_t days, int64_t* year, int* month, int* day)
+{
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const int64_t dayOfEra = days - era * 146097;
+    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t mp = (5 * dayOfYear + 2) / 153;
+    *day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
+    *month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    *year = yearOfEra + era * 400 + (*month <= 2);
+}
+
+// The fields of text in the form "YYYY-MM-DDThh:mm:ssZ" and nothing else,
+// with every field within what strptime takes; false for any other text.
+struct Stamp {
+    int year, month, day, hour, minute, second;
+};
+
+bool readStamp(std::string_view text, Stamp* stamp)
+{
+    static const char kPattern[] = "dddd-dd-ddTdd:dd:ddZ";
+    if (text.size() != sizeof kPattern - 1)
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (kPattern[i] == 'd' ? !isDigit(text[i]) : text[i] != kPattern[i])
+            return false;
+    }
+    const char* p = text.data();
+    stamp->year = twoDigits(p) * 100 + twoDigits(p + 2);
+    stamp->month = twoDigits(p + 5);
+    stamp->day = twoDigits(p + 8);
+    stamp->hour = twoDigits(p + 11);
+    stamp->minute = twoDigits(p + 14);
+    stamp->second = twoDigits(p + 17);
+    return stamp->month >= 1 && stamp->month <= 12 && stamp->day >= 1 && stamp->day <= 31 && stamp->hour <= 23 &&
+           stamp->minute <= 59 && stamp->second <= 61;
+}
+
+int64_t stampSeconds(const Stamp& stamp)
+{
+    return daysFromCivil(stamp.year, stamp.month, stamp.day) * 86400 + stamp.hour * 3600 + stamp.minute * 60 +
+           stamp.second;
+}
 
 // Reads the zone designator at p into offsetSeconds (east positive). Accepts
 // "Z" (with anything after it, as before), "+hh:mm", "+hhmm" and "+hh", then
@@ -47,8 +111,16 @@ bool readZone(const char* p, long* offsetSeconds)
 }
 } // namespace
 
-int64_t ParseGpxTime(const std::string& text)
+int64_t ParseGpxTime(std::string_view view)
 {
+    // Nearly every stamp a logger writes has this form: read it without the
+    // general parser.
+    Stamp stamp;
+    if (readStamp(view, &stamp)) {
+        const int64_t seconds = stampSeconds(stamp);
+        return seconds < 0 ? -1 : seconds;
+    }
+    const std::string text(view);
     struct tm broken = {};
     const char* rest = rovanta::strptime(text.c_str(), "%Y-%m-%dT%H:%M:%S", &broken);
     if (!rest)
@@ -72,4 +144,29 @@ int64_t ParseGpxTime(const std::string& text)
     if (seconds < 0)
         return -1;
     return seconds;
+}
+
+std::string GpxFormatTime(int64_t seconds)
+{
+    int64_t year = 0;
+    int month = 0;
+    int day = 0;
+    civilFromDays(seconds / 86400, &year, &month, &day);
+    const int64_t time = seconds % 86400;
+    char text[64];
+    std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02d:%02dZ", static_cast<long long>(year), month, day,
+                  static_cast<int>(time / 3600), static_cast<int>(time / 60 % 60), static_cast<int>(time % 60));
+    return text;
+}
+
+bool GpxTimeIsFormatOf(std::string_view text, int64_t seconds)
+{
+    Stamp stamp;
+    if (seconds < 0 || !readStamp(text, &stamp) || stamp.second > 59)
+        return false;
+    // A day past the month's end reads as a day of the next month.
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = stamp.year % 4 == 0 && (stamp.year % 100 != 0 || stamp.year % 400 == 0);
+    const int days = kDays[stamp.month - 1] + (stamp.month == 2 && leap);
+    return stamp.day <= days && stampSeconds(stamp) == seconds;
 }

@@ -1,11 +1,15 @@
 // One point of a track: position, elevation, time and (for way points) texts.
+// Most points of a long track carry no texts and a time text that is exactly
+// the standard form of their second; such a point keeps no strings at all,
+// and its time text is written out when asked for.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
-class WayPoint
-{
+class WayPoint {
 public:
     WayPoint();
     virtual ~WayPoint();
@@ -25,7 +29,9 @@ public:
     void setSecond(int64_t second);
     int64_t getSecond() const;
     void setTime(const std::string& time);
-    const std::string& getTime() const;
+    // The time text and the second read from it, as the reader stores them.
+    void setTime(std::string_view time, int64_t second);
+    std::string getTime() const;
     void setName(const std::string& name);
     const std::string& getName() const;
     void setComment(const std::string& comment);
@@ -34,13 +40,20 @@ public:
     const std::string& getDescription() const;
 
 private:
+    struct Texts {
+        std::string time;
+        std::string name;
+        std::string comment;
+        std::string description;
+    };
+    Texts& texts();
+    void keepTimeText();
+
     double mLatitude = 0.0;
     double mLongitude = 0.0;
     double mElevation = 0.0;
-    std::string mTime;
     int64_t mSecond = 0;
-    std::string mName;
-    std::string mComment;
-    std::string mDescription;
+    std::unique_ptr<Texts> mTexts;  // only when one of them is not empty
+    bool mTimeIsSecond = false;     // the time text is GpxFormatTime(mSecond)
     bool mHasElevation = false;
 };

@@ -1,6 +1,7 @@
 #include "OsmMapReader.h"
 
 #include "OsmText.h"
+#include "cvUtf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -16,62 +17,6 @@ const size_t kReadChunk = 1 << 20;
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-// Appends code point cp as UTF-8; what cannot be a character becomes U+FFFD.
-void appendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        cp = 0xFFFD;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Length of the valid UTF-8 sequence at s[i], or 0 when it is not one.
-size_t utf8SequenceLength(std::string_view s, size_t i)
-{
-    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = byte(i);
-    size_t len;
-    uint32_t cp;
-    if (c < 0x80)
-        return 1;
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-        cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        cp = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + len > s.size())
-        return 0;
-    for (size_t k = 1; k < len; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    const bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-    if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return len;
 }
 
 // Decodes one reference starting at s[i] == '&'; false when it is not one
@@ -99,7 +44,7 @@ bool decodeReference(std::string_view s, size_t& i, std::string& out)
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), cp, hex ? 16 : 10);
     if (digits.empty() || end != digits.data() + digits.size())
         return false;
-    appendUtf8(out, ec == std::errc() ? cp : 0xFFFD);
+    cvAppendUtf8(out, ec == std::errc() ? cp : 0xFFFD);
     i = semi + 1;
     return true;
 }
@@ -119,9 +64,9 @@ std::string decode(std::string_view raw)
     for (size_t i = 0; i < raw.size();) {
         if (raw[i] == '&' && decodeReference(raw, i, out))
             continue;
-        const size_t len = utf8SequenceLength(raw, i);
+        const size_t len = cvUtf8SequenceLength(raw.data() + i, raw.size() - i);
         if (len == 0) {
-            appendUtf8(out, 0xFFFD);
+            cvAppendUtf8(out, 0xFFFD);
             ++i;
         } else {
             out.append(raw.substr(i, len));

@@ -5,6 +5,7 @@
 
 #include "GuiCairoPanel.h"
 #include "gui_test_support.h"
+#include "pixel_colour.h"
 #include "temp_dir.h"
 #include "viewer_engine.h"
 
@@ -23,7 +24,7 @@ const SDL_Color kBackground{245, 248, 250, 255};
 
 bool near(SDL_Color a, SDL_Color b)
 {
-    return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
+    return testsupport::near(a, b, 1);
 }
 
 // A red 10 x 20 flag picture.

@@ -10,6 +10,7 @@
 #include "res.h"
 
 #include "temp_dir.h"
+#include "test_data.h"
 #include "track_builder.h"
 #include "viewer_engine.h"
 
@@ -25,10 +26,7 @@
 
 namespace {
 
-std::string fixture(const std::string& name)
-{
-    return std::string(ROVANTA_TEST_DATA) + "/" + name;
-}
+using testsupport::fixture;
 
 class EngineLoading : public ::testing::Test {
 protected:

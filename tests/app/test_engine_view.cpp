@@ -319,6 +319,24 @@ TEST_F(EngineView, WheelZoomsAboutThePointerOrAroundTheCursorWhenCentring)
     EXPECT_NEAR(qy, view->mH / 2.0, 1e-6);
 }
 
+// The toolkit hands a run of wheel steps over as one event with their sum.
+TEST_F(EngineView, AWheelEventOfSeveralStepsZoomsOncePerStep)
+{
+    open(northTrack(50));
+    const GuiCairoPanel* view = engine->mCanvas;
+    const int x = view->mX + 100, y = view->mY + 80;
+    wheel(x, y, 0, 3);
+    EXPECT_NEAR(engine->mView.mZoom, 1.5 * 1.5 * 1.5, 1e-12);
+    wheel(x, y, 0, -3);
+    EXPECT_NEAR(engine->mView.mZoom, 1.0, 1e-12);
+    wheel(x, y, 0, 10000);
+    EXPECT_TRUE(std::isfinite(engine->mView.mZoom)) << "a flood ends at the largest zoom";
+    const double largest = engine->mView.mZoom;
+    wheel(x, y, 0, 1);
+    EXPECT_DOUBLE_EQ(engine->mView.mZoom, largest);
+    EXPECT_TRUE(std::isfinite(engine->mView.mPanX) && std::isfinite(engine->mView.mPanY));
+}
+
 TEST_F(EngineView, RightDragPansByTheMouseMovementUntilReleasedAnywhere)
 {
     open(northTrack(5));

@@ -1,4 +1,5 @@
 // rovanta-info run as a process on small GPX fixtures.
+#include "test_data.h"
 #include "test_startup_run.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::fixture;
+
 const std::string kHeader = "file\ttrack\tname\tnumber\tpoints\tstart\tstop\tbad_times\tmin_ele_m\tmax_ele_m"
                             "\tmin_speed_kmh\tmax_speed_kmh\tduration_s\tdistance_m\taverage_kmh";
-
-std::string fixture(const std::string& name)
-{
-    return std::string(ROVANTA_TEST_DATA) + "/info/" + name;
-}
 
 ProgramRun info(const std::vector<std::string>& args)
 {
@@ -39,7 +37,7 @@ std::vector<std::string> lines(const std::string& text)
 
 TEST(RovantaInfo, OneLinePerTrackAfterTheHeader)
 {
-    const std::string file = fixture("three-tracks.gpx");
+    const std::string file = fixture("info/three-tracks.gpx");
     const ProgramRun run = info({file});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> expected{
@@ -61,8 +59,8 @@ TEST(RovantaInfo, OneLinePerTrackAfterTheHeader)
 // duration of its timed points instead of decades.
 TEST(RovantaInfo, EmptyColumnsForMissingData)
 {
-    const std::string gaps = fixture("missing-data.gpx");
-    const std::string cut = fixture("cut-off-mid-point.gpx");
+    const std::string gaps = fixture("info/missing-data.gpx");
+    const std::string cut = fixture("info/cut-off-mid-point.gpx");
     const ProgramRun run = info({gaps, cut});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> expected{
@@ -95,7 +93,7 @@ TEST(RovantaInfo, TabsAndLineBreaksInTheFileNameBecomeBlanks)
 {
     TempDir dir;
     const std::string odd = dir.file("two\twords\nand a line.gpx");
-    fs::copy_file(fixture("three-tracks.gpx"), odd);
+    fs::copy_file(fixture("info/three-tracks.gpx"), odd);
     const ProgramRun run = info({odd});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> out = lines(run.out);
@@ -106,9 +104,9 @@ TEST(RovantaInfo, TabsAndLineBreaksInTheFileNameBecomeBlanks)
 
 TEST(RovantaInfo, BadFilesAreNamedAndTheOthersStillPrint)
 {
-    const std::string good = fixture("three-tracks.gpx");
-    const std::vector<std::string> bad{fixture("missing.gpx"), fixture("not-gpx.txt"), fixture("no-tracks.gpx"),
-                                       fixture("")};
+    const std::string good = fixture("info/three-tracks.gpx");
+    const std::vector<std::string> bad{fixture("info/missing.gpx"), fixture("info/not-gpx.txt"), fixture("info/no-tracks.gpx"),
+                                       fixture("info/")};
     const ProgramRun run = info({bad[0], good, bad[1], bad[2], bad[3]});
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> out = lines(run.out);
@@ -125,7 +123,7 @@ TEST(RovantaInfo, BadFilesAreNamedAndTheOthersStillPrint)
 
 TEST(RovantaInfo, ReaderInfoLinesOnlyWhenVerbose)
 {
-    const std::string file = fixture("three-tracks.gpx");
+    const std::string file = fixture("info/three-tracks.gpx");
     const ProgramRun quiet = info({file});
     const ProgramRun verbose = info({"--verbose", file});
     EXPECT_EQ(quiet.err.find("info: "), std::string::npos) << quiet.err;
@@ -136,7 +134,7 @@ TEST(RovantaInfo, ReaderInfoLinesOnlyWhenVerbose)
 
 TEST(RovantaInfo, ReaderErrorsGoToStandardError)
 {
-    const ProgramRun run = info({fixture("not-gpx.txt")});
+    const ProgramRun run = info({fixture("info/not-gpx.txt")});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("error: No <gpx> tag found!"), std::string::npos) << run.err;
     EXPECT_EQ(lines(run.out), std::vector<std::string>{kHeader});
@@ -172,10 +170,10 @@ TEST_P(RovantaInfoUsage, ShowsUsage)
 
 INSTANTIATE_TEST_SUITE_P(Table, RovantaInfoUsage,
                          ::testing::Values(UsageCase{{"--help"}, 0, true},
-                                           UsageCase{{"--help", fixture("three-tracks.gpx")}, 0, true},
+                                           UsageCase{{"--help", fixture("info/three-tracks.gpx")}, 0, true},
                                            UsageCase{{}, 2, false},
                                            UsageCase{{"--verbose"}, 2, false},
-                                           UsageCase{{"--columns", fixture("three-tracks.gpx")}, 2, false}));
+                                           UsageCase{{"--columns", fixture("info/three-tracks.gpx")}, 2, false}));
 
 } // namespace
 

@@ -1,6 +1,6 @@
-// rovanta-info on a GPX file that another program cuts short and writes again
-// while it is read: each reading ends in the tracks or in an error message,
-// and the process ends normally, never by a signal.
+// rovanta-info on what the reader makes of awkward input: a file that another
+// program cuts short and writes again while it is read ends in the tracks or
+// an error message, never a signal; points left out are counted.
 #include "test_startup_run.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +43,30 @@ TEST(RovantaInfoInput, FileCutShortWhileReadGivesAMessageNotASignal)
     std::istringstream err(run.err);
     for (std::string line; std::getline(err, line);) {
         const bool known = line.find("rovanta-info: " + path + ": no tracks found") == 0 ||
-                           line.find("error: ") != std::string::npos || line.find("warning: ") != std::string::npos;
+                           line.find("error: ") != std::string::npos || line.find("warn: ") != std::string::npos;
         EXPECT_TRUE(known) << line;
     }
+}
+
+TEST(RovantaInfoInput, VerboseCountsThePointsLeftOut)
+{
+    const std::string file = std::string(ROVANTA_TEST_DATA) + "/gpx/phantom-points.gpx";
+    ProgramLaunch launch;
+    launch.program = buildPath("rovanta-info");
+    launch.args = {"--verbose", file};
+    const ProgramRun verbose = runProgram(launch);
+    EXPECT_EQ(verbose.status, 0) << verbose.err;
+    EXPECT_NE(verbose.err.find("rovanta-info: " + file + ": 9 point(s) left out without a valid position\n"),
+              std::string::npos)
+        << verbose.err;
+    EXPECT_NE(verbose.err.find("warn: Left out point 2 of \"Walk\""), std::string::npos) << verbose.err;
+    std::istringstream out(verbose.out);
+    std::string header, walk;
+    std::getline(out, header);
+    std::getline(out, walk);
+    EXPECT_EQ(walk.rfind(file + "\t0\tWalk\t0\t2\t", 0), 0u) << walk;
+    launch.args = {file};
+    const ProgramRun quiet = runProgram(launch);
+    EXPECT_EQ(quiet.err.find("point(s) left out"), std::string::npos) << quiet.err;
+    EXPECT_EQ(quiet.out, verbose.out);
 }

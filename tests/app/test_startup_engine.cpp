@@ -5,6 +5,7 @@
 #include "Track.h"
 #include "res.h"
 
+#include "test_data.h"
 #include "test_startup_run.h"
 #include "GuiFonts.h"
 
@@ -17,10 +18,7 @@
 
 namespace {
 
-std::string fixture(const std::string& name)
-{
-    return std::string(ROVANTA_TEST_DATA) + "/" + name;
-}
+using testsupport::fixture;
 
 class StartupEngine : public ::testing::Test {
 protected:

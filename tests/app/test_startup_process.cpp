@@ -3,6 +3,7 @@
 // SDL's dummy video driver and end with SIGTERM once the reader reported.
 #include "StartupOptions.h"
 
+#include "test_data.h"
 #include "test_startup_run.h"
 
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ TEST_P(ViewerLogCollision, RefusesWithAMessageAndLeavesTheFileAlone)
 {
     const LogCollisionCase& c = GetParam();
     TempDir dir;
-    const std::string track = readWholeFile(std::string(ROVANTA_TEST_DATA) + "/info/three-tracks.gpx");
+    const std::string track = readWholeFile(testsupport::fixture("info/three-tracks.gpx"));
     dir.write("walk.gpx", track);
     dir.write("trip.gpx", track);
     dir.write("town.osm", "<osm/>\n");
@@ -223,7 +224,7 @@ TEST(ViewerProcess, WithoutFilesTheSampleIsRead)
 TEST(ViewerProcess, RelativeTrackOpensAfterTheDirectoryChange)
 {
     TempDir dir;
-    fs::copy_file(std::string(ROVANTA_TEST_DATA) + "/info/three-tracks.gpx", dir.file("walk.gpx"));
+    fs::copy_file(testsupport::fixture("info/three-tracks.gpx"), dir.file("walk.gpx"));
     ProgramLaunch launch = viewer({"walk.gpx"});
     launch.workDir = dir.path();
     launch.stopWhen = "Got 3 track(s) from the XML-data";
@@ -235,7 +236,7 @@ TEST(ViewerProcess, RelativeTrackOpensAfterTheDirectoryChange)
 TEST(ViewerProcess, MapFirstShowsTheSampleButCapitalExtensionIsATrack)
 {
     TempDir dir;
-    const std::string gpx = std::string(ROVANTA_TEST_DATA) + "/info/three-tracks.gpx";
+    const std::string gpx = testsupport::fixture("info/three-tracks.gpx");
     fs::copy_file(gpx, dir.file("town.osm"));
     fs::copy_file(gpx, dir.file("town.OSM"));
 

@@ -247,3 +247,30 @@ TEST(DirListing, DriveChoicesAreTheRootAndTheHomeDirectory)
     else
         unsetenv("HOME");
 }
+
+TEST(DirListing, TheHoldingFolderIsTheDeepestThatIsThePathOrAParent)
+{
+    testsupport::TempDir tmp;
+    tmp.makeFile("home/user/tracks/walk.gpx");
+    std::string home;
+    ASSERT_TRUE(GuiCanonicalPath(tmp.file("home/user"), home));
+    const std::vector<std::string> places{"/", home};
+    struct Case
+    {
+        std::string path;
+        int holding;
+    };
+    const Case cases[] = {
+        {"/", 0},
+        {"/usr/share", 0},
+        {home, 1},
+        {home + "/tracks", 1},
+        {home + "s", 0},  // a sibling whose name only starts the same
+        {std::filesystem::path(home).parent_path().string(), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GuiIndexOfHoldingFolder(places, c.path), c.holding) << c.path;
+    EXPECT_EQ(GuiIndexOfHoldingFolder({home}, "/usr"), -1) << "none holds it";
+    EXPECT_EQ(GuiIndexOfHoldingFolder({home + "/"}, home + "/tracks"), 0) << "a trailing slash changes nothing";
+    EXPECT_EQ(GuiIndexOfHoldingFolder({tmp.file("home/user/../user")}, home), 0) << "compared in canonical form";
+}

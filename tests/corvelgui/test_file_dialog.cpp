@@ -315,6 +315,24 @@ TEST_F(FileDialogTest, TheDriveBoxOffersTheRootAndHomeAndGoesThere)
     EXPECT_TRUE(stillOpen());
 }
 
+TEST_F(FileDialogTest, TheDriveBoxShowsThePlaceHoldingTheFolderShown)
+{
+    tmp.makeFile("home/tracks/walk.gpx");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", tmp.file("home").c_str(), 1);
+    auto* d = open<GuiOpenFileDialog>(tmp.file("home/tracks"));
+    setenv("HOME", savedHome.c_str(), 1);
+    ASSERT_EQ(d->mDriveCombo->mItems.size(), 2u);
+    EXPECT_EQ(d->mDriveCombo->getSelectedIndex(), 1) << "a folder inside the home folder";
+    d->navigateTo("/");
+    EXPECT_EQ(d->mDriveCombo->getSelectedIndex(), 0);
+    d->navigateTo(tmp.file("home"));
+    EXPECT_EQ(d->mDriveCombo->getSelectedIndex(), 1);
+    for (const GuiCommandPayload& c : engine->commands())
+        EXPECT_NE(c.cmd_id, combobox_changed) << "showing the place sends nothing";
+}
+
 TEST_F(FileDialogTest, NavigatingToAMissingDirectoryOnlyWarns)
 {
     auto* d = open<GuiOpenFileDialog>(tmp.path());

@@ -109,8 +109,8 @@ TEST(GpxCorpus, FilesCheckedByHand)
         {"togeojson__Friday-Evening-Run.gpx", 1, 17, 0, "Friday Evening Run", 17, 1746201075, 1746203645},
         // Track, route, way point, in that order.
         {"georust__viking_with_route_extensions.gpx", 3, 6, 2, "WP: 001", 1, 0, 0},
-        // Invalid numbers read as 0.
-        {"togeojson__bad.gpx", 4, 5, 1, "route name", 1, 0, 0},
+        // Points with invalid positions are left out, way points with them.
+        {"togeojson__bad.gpx", 2, 0, 1, "route name", 0, 0, 0},
         // A trk without trkseg.
         {"josm__input.gpx", 1, 0, 0, "", 0, 0, 0},
         // Byte-order mark, way point only.

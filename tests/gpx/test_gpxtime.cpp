@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 TEST(GpxTime, DateTimeForms)
 {
@@ -64,4 +65,32 @@ TEST(GpxTime, DifferencesAreExactAcrossDaylightSavingChanges)
     EXPECT_EQ(ParseGpxTime("2021-03-28T01:00:05Z") - ParseGpxTime("2021-03-28T00:59:55Z"), 10);
     EXPECT_EQ(ParseGpxTime("2009-03-06T16:26:33Z") - ParseGpxTime("2009-03-06T16:26:23Z"), 10);
     EXPECT_EQ(ParseGpxTime("2021-06-01T07:00:10.750+02:00") - ParseGpxTime("2021-06-01T05:00:00.250Z"), 10);
+}
+
+TEST(GpxTime, CommonFormReadsAsTheGeneralRule)
+{
+    // The same stamps without their Z take the general parser.
+    for (int64_t seconds = 0; seconds < 4102444800LL; seconds += 7919 * 3600 + 1237) {
+        const std::string text = GpxFormatTime(seconds);
+        EXPECT_EQ(ParseGpxTime(text), seconds) << text;
+        EXPECT_EQ(ParseGpxTime(text.substr(0, text.size() - 1)), seconds) << text;
+        EXPECT_TRUE(GpxTimeIsFormatOf(text, seconds)) << text;
+    }
+    // Days beyond the month's end and leap seconds count on, as timegm does.
+    EXPECT_EQ(ParseGpxTime("2021-02-30T00:00:00Z"), ParseGpxTime("2021-03-02T00:00:00"));
+    EXPECT_EQ(ParseGpxTime("2021-06-01T10:00:61Z"), ParseGpxTime("2021-06-01T10:01:01"));
+}
+
+TEST(GpxTime, OnlyTheExactFormIsItsSecondsWrittenOut)
+{
+    const int64_t seconds = ParseGpxTime("2021-06-01T10:00:00Z");
+    EXPECT_EQ(GpxFormatTime(seconds), "2021-06-01T10:00:00Z");
+    EXPECT_TRUE(GpxTimeIsFormatOf("2021-06-01T10:00:00Z", seconds));
+    EXPECT_FALSE(GpxTimeIsFormatOf("2021-06-01T10:00:00Z", seconds + 1));
+    EXPECT_FALSE(GpxTimeIsFormatOf("2021-06-01T10:00:00", seconds));
+    EXPECT_FALSE(GpxTimeIsFormatOf("2021-06-01T10:00:00.000Z", seconds));
+    EXPECT_FALSE(GpxTimeIsFormatOf("2021-05-31T34:00:00Z", seconds));
+    EXPECT_FALSE(GpxTimeIsFormatOf("2021-02-29T00:00:00Z", ParseGpxTime("2021-02-29T00:00:00Z")));
+    EXPECT_FALSE(GpxTimeIsFormatOf("2016-12-31T23:59:60Z", ParseGpxTime("2016-12-31T23:59:60Z")));
+    EXPECT_TRUE(GpxTimeIsFormatOf("2020-02-29T00:00:00Z", ParseGpxTime("2020-02-29T00:00:00Z")));
 }

@@ -199,3 +199,51 @@ TEST(TrackModel, ShowLogsTheMinimumLatitude)
     });
     EXPECT_NE(text.find(" info: Min Latitude: 46.500000\n"), std::string::npos) << text;
 }
+
+TEST(TrackModel, PointsKeepTheTimeTextTheyWereGiven)
+{
+    WayPoint plain;
+    plain.setTime("2021-06-01T10:00:00Z", 1622541600);
+    EXPECT_EQ(plain.getTime(), "2021-06-01T10:00:00Z");
+    EXPECT_EQ(plain.getSecond(), 1622541600);
+    // A second set afterwards leaves the text as it was.
+    plain.setSecond(5);
+    EXPECT_EQ(plain.getTime(), "2021-06-01T10:00:00Z");
+
+    struct Case {
+        const char* text;
+        int64_t second;
+    };
+    const Case cases[] = {
+        {"2021-06-01T10:00:00.5Z", 1622541600}, {"2021-06-01T12:00:00+02:00", 1622541600},
+        {"yesterday", -1},                      {"2021-02-30T00:00:00Z", 1614643200},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        WayPoint point;
+        point.setTime(c.text, c.second);
+        EXPECT_EQ(point.getTime(), c.text);
+        EXPECT_EQ(point.getSecond(), c.second);
+    }
+    WayPoint separate;
+    separate.setTime(std::string("1970-01-01T00:00:00Z"));
+    separate.setSecond(3600);
+    EXPECT_EQ(separate.getTime(), "1970-01-01T00:00:00Z");
+}
+
+TEST(TrackModel, TextsOfAPointAreKeptOnlyWhenGiven)
+{
+    WayPoint point;
+    point.setName("");
+    EXPECT_EQ(point.getName(), "");
+    point.setComment("a comment");
+    point.setName("name");
+    EXPECT_EQ(point.getComment(), "a comment");
+    EXPECT_EQ(point.getName(), "name");
+    EXPECT_EQ(point.getDescription(), "");
+    point.setComment("");
+    EXPECT_EQ(point.getComment(), "");
+    // A million points must fit the viewer's memory: the numbers and one
+    // pointer, no strings.
+    EXPECT_LE(sizeof(WayPoint), 56u);
+}

@@ -6,6 +6,7 @@
 #include "Track.h"
 #include "WayPoint.h"
 #include "cvDebug.h"
+#include "test_data.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 
 namespace
 {
-std::string fixture(const char* name) { return std::string(ROVANTA_TEST_DATA) + "/gpx/" + name; }
 
 // Reads a document with the debug log sent to a temporary file.
 struct Reading
@@ -44,7 +44,7 @@ template <typename Read> Reading readLogged(Read read)
 
 Reading readFile(const char* name)
 {
-    const std::string path = fixture(name);
+    const std::string path = testsupport::fixture(std::string("gpx/") + name);
     return readLogged([&] { return AnalyzeXmlFile(path.c_str()); });
 }
 
@@ -90,7 +90,7 @@ TEST(GpxReader, SegmentsOfOneTrackFollowOneAnother)
     EXPECT_EQ(track->getWayPoint(1)->getSecond() - track->getWayPoint(0)->getSecond(), 10);
     EXPECT_EQ(track->getWayPoint(2)->getSecond() - track->getWayPoint(0)->getSecond(), 37);
 
-    EXPECT_TRUE(logHas(r, "info: Loading XML/GPX file \"" + fixture("two-segments.gpx") + "\"\n"));
+    EXPECT_TRUE(logHas(r, "info: Loading XML/GPX file \"" + testsupport::fixture("gpx/two-segments.gpx") + "\"\n"));
     EXPECT_TRUE(logHas(r, "info: Found track: \"Morning ride\" (42)\n"));
     EXPECT_TRUE(logHas(r, "info: Found track-segment for track \"Morning ride\"\n"));
     EXPECT_TRUE(logHas(r, "info: Found 2 trackpoint(s) in the current track-segment\n"));
@@ -148,22 +148,21 @@ TEST(GpxReader, PointQuirks)
     ASSERT_TRUE(r.gpx);
     ASSERT_EQ(r.gpx->getTrackCount(), 1);
     const Track* track = r.gpx->getTrack(0);
-    // The track has no name of its own and takes its first point's.
+    // The track has no name of its own and takes the first one below it,
+    // even that of a point left out.
     EXPECT_EQ(track->getTrackName(), "From the point");
-    ASSERT_EQ(track->getWayPointCount(), 5);
+    ASSERT_EQ(track->getWayPointCount(), 3);
     struct Expected
     {
         double latitude, longitude, elevation;
         int64_t second;
     };
     const Expected expected[] = {
-        {0.0, 0.0, 12.0, 0},             // lat without lon: neither is kept
         {45.6, 9.6, 812.0, 1236356783},  // unit after the number; fraction dropped
-        {0.0, 0.0, 0.0, -1},             // nan, inf: no number; unreadable time
+        {45.7, 9.7, 0.0, -1},            // -inf: no number; unreadable time
         {45.8, 9.8, 1000.0, 1236356783}, // attribute order does not matter; offset applied
-        {0.0, 9.9, 0.0, 1236356783},     // leading plus and out of range give 0; no zone is UTC
     };
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 3; ++i)
     {
         SCOPED_TRACE(i);
         const WayPoint* point = track->getWayPoint(i);
@@ -173,7 +172,12 @@ TEST(GpxReader, PointQuirks)
         EXPECT_EQ(point->getSecond(), expected[i].second);
         EXPECT_TRUE(std::isfinite(point->getLatitude()) && std::isfinite(point->getElevation()));
     }
-    EXPECT_EQ(track->getWayPoint(2)->getTime(), "yesterday");
+    EXPECT_EQ(track->getWayPoint(1)->getTime(), "yesterday");
+    // lat without lon, and a leading plus (no number): left out, by position.
+    EXPECT_TRUE(logHas(r, "warn: Left out point 1 of \"From the point\": no valid latitude and longitude\n"))
+        << r.log;
+    EXPECT_TRUE(logHas(r, "warn: Left out point 5 of \"From the point\": no valid latitude and longitude\n"));
+    EXPECT_EQ(r.gpx->getLeftOutPointCount(), 2);
 }
 
 TEST(GpxReader, NumberRule)
@@ -275,8 +279,8 @@ TEST(GpxReader, EmptyDocumentHasNoTracks)
 
 TEST(GpxReader, CleanUpLogLines)
 {
-    // The missing end tags take it through libtidy.
-    const Reading r = readText("<gpx><trk><name>x</name>");
+    // The unquoted attribute takes it through libtidy.
+    const Reading r = readText("<gpx><trk a=1><name>x</name></trk></gpx>");
     ASSERT_TRUE(r.gpx);
     const char* const lines[] = {
         "info: Not well-formed XML, repairing it with libtidy\n",
@@ -442,4 +446,53 @@ TEST(GpxReader, EmptyCommentsInABrokenFileCostNothing)
     const WayPoint* way = r.gpx->getTrack(1)->getWayPoint(0);
     EXPECT_EQ(way->getName(), "<!---->");
     EXPECT_EQ(way->getDescription(), "kept");
+}
+
+TEST(GpxReader, PointsWithoutAValidPositionAreLeftOut)
+{
+    const Reading r = readFile("phantom-points.gpx");
+    ASSERT_TRUE(r.gpx);
+    ASSERT_EQ(r.gpx->getTrackCount(), 3);
+    const Track* walk = r.gpx->getTrack(0);
+    ASSERT_EQ(walk->getWayPointCount(), 2);
+    EXPECT_EQ(walk->getWayPoint(0)->getElevation(), 540.0);
+    EXPECT_EQ(walk->getWayPoint(1)->getElevation(), 543.0);
+    EXPECT_EQ(walk->getWayPoint(1)->getLatitude(), -90.0);
+    EXPECT_EQ(walk->getWayPoint(1)->getLongitude(), 180.0);
+    EXPECT_EQ(r.gpx->getTrack(1)->getWayPointCount(), 1);
+    EXPECT_EQ(r.gpx->getTrack(2)->getTrackName(), "WP: Hut");
+    EXPECT_EQ(r.gpx->getLeftOutPointCount(), 9);
+    for (int position = 2; position <= 8; ++position)
+        EXPECT_TRUE(logHas(r, "warn: Left out point " + std::to_string(position) +
+                                  " of \"Walk\": no valid latitude and longitude\n"))
+            << position << "\n" << r.log;
+    EXPECT_TRUE(logHas(r, "warn: Left out point 1 of \"Way\": no valid latitude and longitude\n"));
+    EXPECT_TRUE(logHas(r, "warn: Left out point 1 of \"WP: Nowhere\": no valid latitude and longitude\n"));
+    // Ten points are named; the rest are counted.
+    EXPECT_FALSE(logHas(r, "in all"));
+    EXPECT_TRUE(logHas(r, "Found 2 trackpoint(s) in the current track-segment"));
+}
+
+TEST(GpxReader, ManyPointsLeftOutAreCountedNotEachNamed)
+{
+    std::string text = "<gpx><trk><name>t</name><trkseg>";
+    for (int i = 0; i < 25; ++i)
+        text += "<trkpt lat=\"1\"/>";
+    const Reading r = readText(text + "</trkseg></trk></gpx>");
+    ASSERT_TRUE(r.gpx);
+    EXPECT_EQ(r.gpx->getLeftOutPointCount(), 25);
+    EXPECT_TRUE(logHas(r, "Left out point 10 of \"t\""));
+    EXPECT_FALSE(logHas(r, "Left out point 11 of \"t\""));
+    EXPECT_TRUE(logHas(r, "warn: Left out 25 point(s) in all without a valid latitude and longitude\n"));
+}
+
+TEST(GpxReader, FileCutOffInAStartTagAddsNoPoint)
+{
+    const Reading r = readFile("cut-in-start-tag.gpx");
+    ASSERT_TRUE(r.gpx) << r.log;
+    ASSERT_EQ(r.gpx->getTrackCount(), 1);
+    ASSERT_EQ(r.gpx->getTrack(0)->getWayPointCount(), 2);
+    EXPECT_EQ(r.gpx->getTrack(0)->getWayPoint(1)->getLatitude(), 46.95);
+    EXPECT_EQ(r.gpx->getLeftOutPointCount(), 1);
+    EXPECT_TRUE(logHas(r, "Left out point 3 of \"Cut\""));
 }

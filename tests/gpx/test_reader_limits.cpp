@@ -12,10 +12,12 @@
 #include "WayPoint.h"
 #include "cvDebug.h"
 #include "debug_log_capture.h"
+#include "test_data.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <memory>
 #include <random>
@@ -24,7 +26,6 @@
 
 namespace
 {
-std::string fixture(const char* name) { return std::string(ROVANTA_TEST_DATA) + "/gpx/" + name; }
 
 std::string nested(int depth, bool closed)
 {
@@ -43,6 +44,14 @@ std::string withAttributes(int count, bool closed)
     for (int i = 0; i < count; ++i)
         text += "a" + std::to_string(i) + "=\"1\" ";
     return text + (closed ? "/></gpx>" : ">");
+}
+
+// The same markup with an unquoted attribute on the gpx element, which only
+// libtidy repairs: the bounds of the libtidy path are what it meets.
+std::string forLibtidy(std::string text)
+{
+    const size_t gpx = text.find("<gpx");
+    return gpx == std::string::npos ? text : text.replace(gpx, 4, "<gpx v=1");
 }
 
 // A track whose points each lack their end tag, as a logger cut short writes it.
@@ -89,27 +98,28 @@ TEST(GpxLimits, BrokenAndUnusualRealFilesAreRead)
     {
         const char* file;
         int points;
-        bool libtidy; // whether the file needs the repair
+        const char* how;
     };
+    const char* const kRepaired = "info: Read without libtidy, with the end tags libtidy would drop or add";
     const Case cases[] = {
-        // <trkpt ...><ele>1</trkpt> 600 times: the end tag of the point closes the elevation too.
-        {"unclosed-ele.gpx", 600, true},
+        // <trkpt ...><ele>1</trkpt> 600 times: libtidy drops the point's end
+        // tag, and the next point nests in the elevation.
+        {"unclosed-ele.gpx", 600, kRepaired},
         // 1,001 points without </trkpt>: each nests in the one before.
-        {"unclosed-trkpt.gpx", 1001, true},
+        {"unclosed-trkpt.gpx", 1001, kRepaired},
         // Well-formed, with a non-ASCII element name in the extensions,
         // which only libtidy decides how to read.
-        {"non-ascii-extension.gpx", 3, true},
+        {"non-ascii-extension.gpx", 3, "info: Not well-formed XML, repairing it with libtidy"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.file);
-        const Reading r = readFile(fixture(c.file));
+        const Reading r = readFile(testsupport::fixture(std::string("gpx/") + c.file));
         ASSERT_TRUE(r.gpx) << r.log.substr(0, 3000);
         ASSERT_EQ(r.gpx->getTrackCount(), 1);
         const Track* track = r.gpx->getTrack(0);
         ASSERT_EQ(track->getWayPointCount(), c.points);
-        EXPECT_EQ(has(r, "info: Not well-formed XML, repairing it with libtidy"), c.libtidy);
-        EXPECT_EQ(has(r, "info: Read as well-formed XML, without libtidy"), !c.libtidy);
+        EXPECT_TRUE(has(r, c.how)) << r.log.substr(0, 3000);
         EXPECT_FALSE(has(r, "error: "));
         // Every point keeps its own elevation and time.
         for (int i = 0; i < c.points; ++i)
@@ -134,8 +144,13 @@ TEST(GpxLimits, LongTrackWithoutPointEndTagsIsRead)
     EXPECT_DOUBLE_EQ(track->getWayPoint(points - 1)->getElevation(), points - 1);
     EXPECT_DOUBLE_EQ(track->getWayPoint(points - 1)->getLatitude(), std::stod("47." + std::to_string(points - 1)));
     EXPECT_NE(track->getWayPoint(points - 1)->getSecond(), -1);
-    // Indented, the output would grow with the square of the depth.
-    EXPECT_TRUE(has(r, "info: Markup nested too deeply to indent, writing it flat")) << r.log.substr(0, 3000);
+    EXPECT_TRUE(has(r, "info: Read without libtidy, with the end tags libtidy would drop or add"));
+    // Through libtidy the indented output would grow with the square of the depth.
+    const Reading repaired = readText(forLibtidy(brokenTrack(points)));
+    ASSERT_TRUE(repaired.gpx);
+    EXPECT_EQ(repaired.gpx->getTrack(0)->getWayPointCount(), points);
+    EXPECT_TRUE(has(repaired, "info: Markup nested too deeply to indent, writing it flat"))
+        << repaired.log.substr(0, 3000);
 }
 
 TEST(GpxLimits, HostileInputIsRefusedOrRead)
@@ -160,9 +175,9 @@ TEST(GpxLimits, HostileInputIsRefusedOrRead)
         {"many attributes", withAttributes(100000, true), true, "Read as well-formed XML"},
         {"deep nesting", nested(200000, true), true, "Read as well-formed XML"},
         // Broken, so left to libtidy and its bounds.
-        {"many attributes, broken", withAttributes(1001, false), false,
+        {"many attributes, broken", forLibtidy(withAttributes(1001, false)), false,
          "error: More than 1000 attributes on one element, not reading the GPX data"},
-        {"deep nesting, broken", nested(1000000, false), false,
+        {"deep nesting, broken", forLibtidy(nested(1000000, false)), false,
          "error: Elements nested too deeply for libtidy, not reading the GPX data"},
         {"no gpx at all", noise, false, "Loading XML/GPX buffer"},
         // libtidy drops the controls and makes a gpx element of it.
@@ -194,7 +209,7 @@ TEST(GpxLimits, TreesTooDeepForLibtidysLaterStagesAreRefused)
     // The parse gets through, but the clean-up would recurse off the stack.
     const int depth = GpxMaxTidyDepth() + 100;
     ASSERT_GT(GpxMaxTidyDepth(), 20000);
-    const Reading r = readText(nested(depth, false));
+    const Reading r = readText(forLibtidy(nested(depth, false)));
     EXPECT_FALSE(r.gpx);
     EXPECT_TRUE(has(r, ("error: Elements nested deeper than " + std::to_string(GpxMaxTidyDepth()) +
                         " levels, not reading the GPX data")
@@ -203,15 +218,59 @@ TEST(GpxLimits, TreesTooDeepForLibtidysLaterStagesAreRefused)
     EXPECT_FALSE(has(r, "tidyCleanAndRepair"));
 }
 
-TEST(GpxLimits, CostlyMarkupRunsOutOfTime)
+TEST(GpxLimits, CostlyMarkupIsRefusedBeforeLibtidy)
 {
     // libtidy checks attributes pairwise: 100,000 take it most of a minute.
-    // The budget stops it, whatever the tree check would say afterwards.
-    const std::string text = withAttributes(100000, false);
+    // The work they ask is known from the bytes, on any machine.
+    const std::string text = forLibtidy(withAttributes(100000, false));
+    EXPECT_GE(GpxTidyWork(text.data(), text.size()), size_t(100000) * 100000);
     const Reading r = readText(text);
     EXPECT_FALSE(r.gpx);
-    EXPECT_TRUE(has(r, "error: Repairing the markup took longer than ")) << r.log;
-    EXPECT_GT(GpxTidyTimeBudget(text.size()), kGpxTidySeconds);
+    EXPECT_TRUE(has(r, "error: Too many attributes on the elements to repair the markup, not reading the GPX data"))
+        << r.log;
+    EXPECT_FALSE(has(r, "tidyme"));
+}
+
+TEST(GpxLimits, WorkOfTheMarkup)
+{
+    struct Case {
+        std::string text;
+        size_t work;
+    };
+    const Case cases[] = {
+        {"<gpx a=1 b='=>' c=\"x\">", 22 + 9},
+        {"<gpx><trk a='1'/><trk a='1' b='2'></gpx>", 40 + 1 + 4},
+        {"<a b=1 <c d=2>", 14 + 1 + 1},
+        {"no tags = none", 14},
+        {"<a b=1 c=2", 10 + 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GpxTidyWork(c.text.data(), c.text.size()), c.work) << c.text;
+    // Many elements of many attributes add up; a long file of ordinary
+    // markup never comes near the bound.
+    std::string track = "<gpx><trk><trkseg>";
+    for (int i = 0; i < 20000; ++i)
+        track += "<trkpt lat=\"1\" lon=\"2\"><ele>3</ele>";
+    EXPECT_TRUE(GpxTidyWorkAllowed(track.data(), track.size()));
+    std::string wide = "<gpx>";
+    for (int e = 0; e < 100; ++e)
+        wide += withAttributes(999, true).substr(5);
+    EXPECT_FALSE(GpxTidyWorkAllowed(wide.data(), wide.size()));
+}
+
+TEST(GpxLimits, TimeFuseStopsLibtidysParse)
+{
+    // A fuse already burnt: the parse sees the input end at once.
+    const std::string text = "<gpx><trk><name>x</name></trk></gpx>";
+    GpxTidyAllocator allocator;
+    TidyDoc doc = tidyCreateWithAllocator(allocator.get());
+    SetTidyDefaults(doc);
+    GpxTidySource source(text.data(), text.size(), reinterpret_cast<uintptr_t>(__builtin_frame_address(0)), -1.0);
+    tidyParseSource(doc, source.get());
+    EXPECT_TRUE(source.outOfTime());
+    tidyRelease(doc);
+    // The fuse grows with the input and is far beyond what libtidy needs.
+    EXPECT_GT(GpxTidyTimeBudget(size_t(37) << 20), 4 * 4.2 * 4);
 }
 
 TEST(GpxLimits, GpxTagSearch)
@@ -370,7 +429,7 @@ TEST(GpxLimits, TidyEntryPointsWriteTheOutputOnce)
 // Inputs that once crashed, hung or leaked stay here as fixtures.
 TEST(GpxLimits, KeptFuzzFindingsReadCleanly)
 {
-    const std::string folder = std::string(ROVANTA_TEST_DATA) + "/gpx";
+    const std::string folder = testsupport::fixture("gpx");
     DIR* dir = opendir(folder.c_str());
     ASSERT_NE(dir, nullptr);
     int seen = 0;
@@ -384,4 +443,43 @@ TEST(GpxLimits, KeptFuzzFindingsReadCleanly)
     }
     closedir(dir);
     EXPECT_GT(seen, 0);
+}
+
+// The shapes loggers cut short write, at sizes the nesting bound of the
+// libtidy path refused: every point is read, without libtidy.
+TEST(GpxLimits, BrokenShapesOfAnySizeAreReadWhole)
+{
+    struct Case {
+        const char* label;
+        const char* point; // %d: the point's index
+        int points;
+    };
+    const Case cases[] = {
+        {"points without </trkpt> and without times", "<trkpt lat=\"47.1\" lon=\"8.%d\"><ele>%d</ele>\n", 50000},
+        {"points with an open <ele>", "<trkpt lat=\"47.1\" lon=\"8.%d\"><ele>%d</trkpt>\n", 17000},
+        {"points with an open <ele> and no </trkpt>", "<trkpt lat=\"47.1\" lon=\"8.%d\"><ele>%d\n", 20000},
+        {"route points without </rtept>", "<rtept lat=\"47.1\" lon=\"8.%d\"><ele>%d</ele>\n", 30000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const bool route = std::strstr(c.point, "rtept") != nullptr;
+        std::string text = std::string("<?xml version=\"1.0\"?>\n<gpx version=\"1.1\">") +
+                           (route ? "<rte><name>cut</name>\n" : "<trk><name>cut</name><trkseg>\n");
+        char point[128];
+        for (int i = 0; i < c.points; ++i) {
+            std::snprintf(point, sizeof point, c.point, i, i);
+            text += point;
+        }
+        text += route ? "</rte></gpx>\n" : "</trkseg></trk></gpx>\n";
+        const Reading r = readText(text);
+        ASSERT_TRUE(r.gpx);
+        ASSERT_EQ(r.gpx->getTrackCount(), 1);
+        const Track* track = r.gpx->getTrack(0);
+        ASSERT_EQ(track->getWayPointCount(), c.points);
+        for (int i = 0; i < c.points; i += 997)
+            EXPECT_EQ(track->getWayPoint(i)->getElevation(), i) << i;
+        EXPECT_EQ(track->getWayPoint(c.points - 1)->getElevation(), c.points - 1);
+        EXPECT_TRUE(has(r, "info: Read without libtidy, with the end tags libtidy would drop or add"));
+        EXPECT_FALSE(has(r, "tidyme"));
+    }
 }

@@ -292,3 +292,87 @@ TEST(GpxReaderPaths, GeneratedDocumentsReadTheSameOnBothPaths)
             << text;
     }
 }
+
+namespace
+{
+// A generated document with some end tags taken out: those of points and
+// fields (the shapes a logger cut short writes), or any at all.
+std::string withoutEndTags(const std::string& text, unsigned seed, bool anyTag)
+{
+    static const char* const kShapes[] = {"</trkpt>", "</rtept>", "</wpt>", "</ele>", "</time>",
+                                          "</name>",  "</cmt>",   "</desc>", "</number>"};
+    std::mt19937 random(seed);
+    std::string out;
+    size_t from = 0;
+    while (from < text.size())
+    {
+        const size_t tag = text.find("</", from);
+        if (tag == std::string::npos)
+            break;
+        const size_t end = text.find('>', tag);
+        const std::string name = text.substr(tag, end + 1 - tag);
+        bool shaped = anyTag;
+        for (const char* shape : kShapes)
+            shaped = shaped || name == shape;
+        out += text.substr(from, tag - from);
+        if (!shaped || random() % 3 != 0)
+            out += name;
+        from = end + 1;
+    }
+    return out + text.substr(from);
+}
+} // namespace
+
+TEST(GpxReaderPaths, DocumentsWithoutSomeEndTagsReadTheSameOnBothPaths)
+{
+    for (bool anyTag : {false, true})
+    {
+        int direct = 0;
+        for (unsigned seed = 1; seed <= 600; ++seed)
+        {
+            Generator generator(seed);
+            const std::string text = withoutEndTags(generator.document(), seed, anyTag);
+            if (sameOnBothPaths(text, "seed " + std::to_string(seed) + ":\n" + text))
+                ++direct;
+        }
+        // libtidy lays out some texts beside a missing end tag in its own
+        // way (sections, text after the tag that cut a field short); the
+        // rest is the direct pass's.
+        EXPECT_GT(direct, 600 * 3 / 5) << direct << (anyTag ? " with any end tags missing" : "");
+    }
+}
+
+TEST(GpxReaderPaths, CutShortDocumentsReadTheSameOnBothPaths)
+{
+    for (unsigned seed = 1; seed <= 300; ++seed)
+    {
+        Generator generator(seed);
+        const std::string whole = generator.document();
+        const std::string text = whole.substr(0, whole.size() * (seed % 10 + 1) / 11);
+        sameOnBothPaths(text, "seed " + std::to_string(seed) + ":\n" + text);
+    }
+}
+
+TEST(GpxReaderPaths, LoggerShapesReadTheSameOnBothPaths)
+{
+    const char* const shapes[] = {
+        "<trkpt lat=\"47.1\" lon=\"8.%d\"><ele>%d</ele>\n",
+        "<trkpt lat=\"47.1\" lon=\"8.%d\"><ele>%d</trkpt>\n",
+        "<trkpt lat=\"47.1\" lon=\"8.%d\"><ele>%d\n",
+        "<trkpt lat=\"47.1\" lon=\"8.%d\"><ele>%d<time>2021-06-01T10:00:00Z</time>\n",
+        "<trkpt lat=\"47.1\" lon=\"8.%d\"><name>p %d</trkpt>\n",
+        "<trkpt lat=\"47.1\" lon=\"8.%d\"><time>2021-06-01T10:00:%02dZ</trkseg>\n",
+    };
+    for (const char* shape : shapes)
+    {
+        std::string text = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><trk><name>cut</name><trkseg>\n";
+        char point[128];
+        for (int i = 0; i < 300; ++i)
+        {
+            std::snprintf(point, sizeof point, shape, i, i % 60);
+            text += point;
+        }
+        text += "</trkseg></trk><wpt lat=\"1\" lon=\"2\"><name>after</name></wpt></gpx>\n";
+        EXPECT_TRUE(sameOnBothPaths(text, shape)) << shape;
+    }
+}

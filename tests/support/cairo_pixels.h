@@ -2,6 +2,8 @@
 // a place, and the expected colour of a translucent source over a background.
 #pragma once
 
+#include "pixel_colour.h"
+
 #include <cairo.h>
 
 #include <cmath>
@@ -28,9 +30,7 @@ inline Rgb over(const Rgb& c, double a, const Rgb& under)
 // Equal within three steps of 255 per component (cairo's rounding).
 inline bool near(const Rgb& a, const Rgb& b)
 {
-    const double tolerance = 3.0 / 255;
-    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
-           std::fabs(a.b - b.b) <= tolerance;
+    return testsupport::near(a, b, 3.0 / 255);
 }
 
 class TestCanvas
@@ -50,6 +50,8 @@ public:
     }
 
     cairo_t* cr() const { return mCr; }
+    int width() const { return cairo_image_surface_get_width(mSurface); }
+    int height() const { return cairo_image_surface_get_height(mSurface); }
 
     void fill(const Rgb& c)
     {
@@ -77,6 +79,16 @@ public:
     }
 
     Rgb at(int x, int y) const { return colourOf(mSurface, x, y); }
+
+    // The stored bytes of pixel (x, y), premultiplied as cairo keeps them.
+    testsupport::Rgb8 pixel(int x, int y) const
+    {
+        cairo_surface_flush(mSurface);
+        uint32_t argb;
+        std::memcpy(&argb, cairo_image_surface_get_data(mSurface) + y * cairo_image_surface_get_stride(mSurface) + 4 * x,
+                    4);
+        return testsupport::rgb8OfArgb(argb);
+    }
 
     // Whether any pixel of the rectangle differs from `c`.
     bool anyOtherThan(const Rgb& c, int left, int top, int right, int bottom) const

@@ -29,20 +29,25 @@ struct PointSpec
     std::string time;
 };
 
+// A new point, owned by the caller until a track takes it.
+inline WayPoint* makePoint(const PointSpec& wanted)
+{
+    auto* p = new WayPoint();
+    p->setLatitude(wanted.lat);
+    p->setLongitude(wanted.lon);
+    if (wanted.ele)
+        p->setElevation(*wanted.ele);
+    p->setSecond(wanted.second);
+    p->setTime(wanted.time);
+    return p;
+}
+
 inline std::unique_ptr<Track> makeTrack(std::initializer_list<PointSpec> points, const std::string& name = "")
 {
     auto track = std::make_unique<Track>();
     track->setTrackName(name);
-    for (const PointSpec& wanted : points) {
-        auto* p = new WayPoint();
-        p->setLatitude(wanted.lat);
-        p->setLongitude(wanted.lon);
-        if (wanted.ele)
-            p->setElevation(*wanted.ele);
-        p->setSecond(wanted.second);
-        p->setTime(wanted.time);
-        track->addWayPoint(p);
-    }
+    for (const PointSpec& wanted : points)
+        track->addWayPoint(makePoint(wanted));
     return track;
 }
 

@@ -9,6 +9,8 @@
 //   mapInkedPixels  pixels of the track view coloured by a map
 #pragma once
 
+#include "pixel_colour.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -28,13 +30,12 @@ extern char** environ;
 
 namespace x11viewer {
 
-struct Rgb {
-    int r, g, b;
-};
+using Rgb = testsupport::Rgb8;
 
+// Within two steps of 255 per component unless told otherwise.
 inline bool near(const Rgb& a, const Rgb& b, int tolerance = 2)
 {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return testsupport::near(a, b, tolerance);
 }
 
 class ViewerProcess {
@@ -152,7 +153,7 @@ public:
     Rgb at(int x, int y) const
     {
         const unsigned long p = mPixels[static_cast<size_t>(y) * mWidth + x];
-        return Rgb{static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+        return testsupport::rgb8OfArgb(p);
     }
     // Pixels of colour c (within tolerance) in the rectangle.
     int count(const Rgb& c, int x0, int y0, int x1, int y1, int tolerance = 2) const

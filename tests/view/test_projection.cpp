@@ -2,7 +2,7 @@
 // the edge cases of degenerate tracks.
 #include "ViewProjection.h"
 
-#include "track_fixture.h"
+#include "track_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,12 @@
 #include <vector>
 
 namespace {
+
+using testsupport::makeTrack;
+
+struct LatLonEle {
+    double lat, lon, ele;
+};
 
 const GeoBox kBox{47.0, 47.2, 8.0, 8.5};
 const double kBaseElevation = 400.0;

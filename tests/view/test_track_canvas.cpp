@@ -6,7 +6,8 @@
 
 #include "TrackBackground.h"
 
-#include "track_fixture.h"
+#include "cairo_pixels.h"
+#include "track_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,53 +22,27 @@
 
 namespace {
 
-struct Rgb8 {
-    int r, g, b;
-};
+using testsupport::makePoint;
+using testsupport::makeTrack;
+
+using testsupport::Rgb8;
 
 const Rgb8 kBackground{245, 248, 250};  // (0.96, 0.97, 0.98)
 const Rgb8 kGrid{224, 230, 235};        // (0.88, 0.90, 0.92)
 const Rgb8 kTrack{20, 97, 179};         // (0.08, 0.38, 0.70)
 
-class Canvas {
-public:
-    Canvas(int w, int h) : mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), mCr(cairo_create(mSurface))
-    {
-    }
-    ~Canvas()
-    {
-        cairo_destroy(mCr);
-        cairo_surface_destroy(mSurface);
-    }
-    cairo_t* cr() { return mCr; }
-    Rgb8 at(int x, int y)
-    {
-        cairo_surface_flush(mSurface);
-        const unsigned char* data = cairo_image_surface_get_data(mSurface);
-        const uint32_t p =
-            *reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(mSurface) + x * 4);
-        return Rgb8{static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
-    }
-    int width() const { return cairo_image_surface_get_width(mSurface); }
-    int height() const { return cairo_image_surface_get_height(mSurface); }
-
-private:
-    cairo_surface_t* mSurface;
-    cairo_t* mCr;
-};
 
 bool near(const Rgb8& a, const Rgb8& b, int tolerance = 1)
 {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return testsupport::near(a, b, tolerance);
 }
 
-::testing::AssertionResult colourIs(Canvas& c, int x, int y, const Rgb8& want)
+::testing::AssertionResult colourIs(TestCanvas& c, int x, int y, const Rgb8& want)
 {
-    const Rgb8 got = c.at(x, y);
+    const Rgb8 got = c.pixel(x, y);
     if (near(got, want))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << got.r << "," << got.g << ","
-                                         << got.b << ", want " << want.r << "," << want.g << "," << want.b;
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << got << ", want " << want;
 }
 
 // A solid red picture of 10 x 20 pixels: its foot is the middle of its bottom edge.
@@ -104,12 +79,12 @@ bool onGridLine(int v)
     return v % 50 == 0 || v % 50 == 49;
 }
 
-void expectOnlyGrid(Canvas& c)
+void expectOnlyGrid(TestCanvas& c)
 {
     int gridPixels = 0;
     for (int y = 0; y < c.height(); ++y)
         for (int x = 0; x < c.width(); ++x) {
-            const Rgb8 p = c.at(x, y);
+            const Rgb8 p = c.pixel(x, y);
             if (!onGridLine(x) && !onGridLine(y)) {
                 ASSERT_TRUE(near(p, kBackground)) << x << "," << y;
                 continue;
@@ -124,25 +99,25 @@ void expectOnlyGrid(Canvas& c)
 
 TEST(TrackCanvasDrawing, GridLinesEveryFiftyPixelsOverTheBackground)
 {
-    Canvas c(230, 170);
+    TestCanvas c(230, 170);
     drawTrackScene(c.cr(), sceneFor(nullptr, 230, 170), kExactDrawing);
     EXPECT_TRUE(colourIs(c, 25, 25, kBackground));
     EXPECT_TRUE(colourIs(c, 125, 160, kBackground));
     // A one-pixel line on a whole coordinate covers half of each neighbour.
     for (int x : {49, 50, 99, 100, 199, 200}) {
-        const Rgb8 p = c.at(x, 10);
+        const Rgb8 p = c.pixel(x, 10);
         EXPECT_LT(p.r, kBackground.r) << x;
         EXPECT_GT(p.r, kGrid.r - 1) << x;
     }
     for (int y : {49, 50, 149, 150})
-        EXPECT_LT(c.at(10, y).b, kBackground.b) << y;
+        EXPECT_LT(c.pixel(10, y).b, kBackground.b) << y;
 }
 
 TEST(TrackCanvasDrawing, WithoutATrackOnlyTheGrid)
 {
     auto empty = std::make_unique<Track>();
     for (const Track* track : {static_cast<const Track*>(nullptr), static_cast<const Track*>(empty.get())}) {
-        Canvas c(160, 120);
+        TestCanvas c(160, 120);
         TrackScene scene = sceneFor(track, 160, 120);
         scene.showHeight = scene.showWaypoints = scene.showDirect = true;
         scene.cursor = 0;
@@ -167,7 +142,7 @@ std::unique_ptr<Track> straightTrack()
 TEST(TrackCanvasDrawing, TrackColourAlongAStraightTrack)
 {
     auto track = straightTrack();
-    Canvas c(300, 210);
+    TestCanvas c(300, 210);
     drawTrackScene(c.cr(), sceneFor(track.get(), 300, 210), kExactDrawing);
     // 2.5 pixels wide around y = 105 cover rows 104 and 105 fully.
     for (int x = 30; x <= 270; x += 10) {
@@ -186,7 +161,7 @@ TEST(TrackCanvasDrawing, FlagFeetStandOnTheEndPoints)
 {
     auto track = straightTrack();
     cairo_surface_t* flag = makeFlag();
-    Canvas c(300, 200);
+    TestCanvas c(300, 200);
     TrackScene scene = sceneFor(track.get(), 300, 200);
     scene.flagStart = scene.flagFinish = flag;
     drawTrackScene(c.cr(), scene, kExactDrawing);
@@ -208,7 +183,7 @@ TEST(TrackCanvasDrawing, FailedFlagPictureIsLeftOut)
     auto track = straightTrack();
     cairo_surface_t* broken = cairo_image_surface_create_from_png("/nonexistent/flag.png");
     ASSERT_NE(cairo_surface_status(broken), CAIRO_STATUS_SUCCESS);
-    Canvas c(300, 200);
+    TestCanvas c(300, 200);
     TrackScene scene = sceneFor(track.get(), 300, 200);
     scene.flagStart = broken;
     drawTrackScene(c.cr(), scene, kExactDrawing);
@@ -219,7 +194,7 @@ TEST(TrackCanvasDrawing, FailedFlagPictureIsLeftOut)
 TEST(TrackCanvasDrawing, SectionRunsBetweenTheMarkersInEitherOrder)
 {
     auto track = straightTrack();
-    Canvas c(300, 200);
+    TestCanvas c(300, 200);
     TrackScene scene = sceneFor(track.get(), 300, 200);
     scene.markA = 2;  // x = 150
     scene.markB = 1;  // x = 89
@@ -244,7 +219,7 @@ std::unique_ptr<Track> wanderingTrack(int count)
         lat += 0.00002 * (step(random) + std::sin(i * 0.001));
         lon += 0.00002 * (step(random) + std::cos(i * 0.0007));
         ele += step(random);
-        track->addWayPoint(makePoint(lat, lon, ele));
+        track->addWayPoint(makePoint({lat, lon, ele}));
     }
     return track;
 }
@@ -254,13 +229,13 @@ struct Difference {
     double share = 0.0;
 };
 
-Difference compare(Canvas& a, Canvas& b)
+Difference compare(TestCanvas& a, TestCanvas& b)
 {
     Difference d;
     long differing = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
-            const Rgb8 p = a.at(x, y), q = b.at(x, y);
+            const Rgb8 p = a.pixel(x, y), q = b.pixel(x, y);
             const int m = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
             d.maxChannel = std::max(d.maxChannel, m);
             differing += m > 0;
@@ -277,17 +252,17 @@ bool trackCovered(const Rgb8& p)
 
 // Every pixel the line covers in one drawing has a covered pixel within one
 // pixel in the other: nothing missing, nothing moved, nothing extra.
-int uncoveredNeighbours(Canvas& a, Canvas& b)
+int uncoveredNeighbours(TestCanvas& a, TestCanvas& b)
 {
     int missing = 0;
     for (int y = 1; y + 1 < a.height(); ++y)
         for (int x = 1; x + 1 < a.width(); ++x) {
-            if (!trackCovered(a.at(x, y)))
+            if (!trackCovered(a.pixel(x, y)))
                 continue;
             bool found = false;
             for (int dy = -1; dy <= 1 && !found; ++dy)
                 for (int dx = -1; dx <= 1 && !found; ++dx)
-                    found = trackCovered(b.at(x + dx, y + dy));
+                    found = trackCovered(b.pixel(x + dx, y + dy));
             missing += !found;
         }
     return missing;
@@ -297,7 +272,7 @@ TEST(TrackCanvasDrawing, FastDrawingStaysCloseToTheExactOne)
 {
     auto track = wanderingTrack(20000);
     for (double zoom : {1.0, 10.0, 1000.0}) {
-        Canvas exact(400, 300), fast(400, 300);
+        TestCanvas exact(400, 300), fast(400, 300);
         TrackScene scene = sceneFor(track.get(), 400, 300);
         // Looking at the middle point of the track, turned and tilted.
         const WayPoint* middle = track->getWayPoint(10000);
@@ -365,9 +340,9 @@ TEST(TrackCanvasCache, DrawsWhatThePlainFastDrawingDraws)
     scene.markB = 900;
     scene.cursor = 50;
     TrackCanvas canvas;
-    Canvas cached(320, 240);
+    TestCanvas cached(320, 240);
     const auto check = [&](const char* what) {
-        Canvas plain(320, 240);
+        TestCanvas plain(320, 240);
         drawTrackScene(plain.cr(), scene, kFastDrawing);
         const Difference d = compare(plain, cached);
         EXPECT_EQ(d.maxChannel, 0) << what;
@@ -393,29 +368,38 @@ TEST(TrackCanvasCache, DrawsWhatThePlainFastDrawingDraws)
     cairo_surface_destroy(flag);
 }
 
-TEST(TrackCanvasCache, ForgetRereadsATrackChangedUnderTheSameKey)
+// Other points under the same key: the cache cannot see them until forget()
+// tells it. A new key (a new document's track may stand where the old one
+// stood) rereads the track at once.
+TEST(TrackCanvasCache, RereadsATrackAfterForgetOrUnderANewKey)
 {
-    TrackCanvas canvas;
-    Canvas before(300, 200), after(300, 200);
-    auto track = straightTrack();
-    TrackScene scene = sceneFor(track.get(), 300, 200);
-    canvas.draw(before.cr(), scene);
-    // Same key, other points: the cache cannot see it, forget() tells it.
-    for (int i = 0; i < track->getWayPointCount(); ++i)
-        track->getWayPoint(i)->setLongitude(20.0 + 0.1 * i * i);
-    EXPECT_FALSE(canvas.draw(after.cr(), scene));
-    canvas.forget();
-    EXPECT_TRUE(canvas.draw(after.cr(), scene));
-    Canvas expected(300, 200);
-    drawTrackScene(expected.cr(), scene, kFastDrawing);
-    EXPECT_EQ(compare(expected, after).maxChannel, 0);
-    EXPECT_GT(compare(before, after).share, 0.0);
+    for (const bool newKey : {false, true}) {
+        SCOPED_TRACE(newKey ? "new key" : "forget");
+        TrackCanvas canvas;
+        TestCanvas before(300, 200), after(300, 200);
+        auto track = straightTrack();
+        TrackScene scene = sceneFor(track.get(), 300, 200);
+        canvas.draw(before.cr(), scene);
+        for (int i = 0; i < track->getWayPointCount(); ++i)
+            track->getWayPoint(i)->setLongitude(20.0 + 0.1 * i * i);
+        if (newKey) {
+            scene.key.generation += 1;
+        } else {
+            EXPECT_FALSE(canvas.draw(after.cr(), scene));
+            canvas.forget();
+        }
+        EXPECT_TRUE(canvas.draw(after.cr(), scene));
+        TestCanvas expected(300, 200);
+        drawTrackScene(expected.cr(), scene, kFastDrawing);
+        EXPECT_EQ(compare(expected, after).maxChannel, 0);
+        EXPECT_GT(compare(before, after).share, 0.0);
+    }
 }
 
 TEST(TrackCanvasCache, TheBackgroundIsDrawnWithTheBaseOnly)
 {
     TrackCanvas canvas;
-    Canvas c(300, 200);
+    TestCanvas c(300, 200);
     auto track = straightTrack();
     TrackScene scene = sceneFor(track.get(), 300, 200);
     CountedBackground background;
@@ -435,24 +419,6 @@ TEST(TrackCanvasCache, TheBackgroundIsDrawnWithTheBaseOnly)
     scene.background = nullptr;
     canvas.draw(c.cr(), scene);
     EXPECT_EQ(background.draws, 3);
-}
-
-TEST(TrackCanvasCache, ANewKeyRereadsTheTrack)
-{
-    TrackCanvas canvas;
-    Canvas before(300, 200), after(300, 200);
-    auto track = straightTrack();
-    TrackScene scene = sceneFor(track.get(), 300, 200);
-    canvas.draw(before.cr(), scene);
-    // A new document's track may stand where the old one stood, with other points.
-    for (int i = 0; i < track->getWayPointCount(); ++i)
-        track->getWayPoint(i)->setLongitude(20.0 + 0.1 * i * i);
-    scene.key.generation += 1;
-    EXPECT_TRUE(canvas.draw(after.cr(), scene));
-    Canvas expected(300, 200);
-    drawTrackScene(expected.cr(), scene, kFastDrawing);
-    EXPECT_EQ(compare(expected, after).maxChannel, 0);
-    EXPECT_GT(compare(before, after).share, 0.0);
 }
 
 } // namespace

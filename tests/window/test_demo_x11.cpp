@@ -3,6 +3,7 @@
 // reports it. Driven by xdotool on the X server.
 #include "child_process_support.h"
 #include "temp_dir.h"
+#include "x11_viewer.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +31,19 @@ std::string output(const std::string& command)
     return text;
 }
 
-// The id of the first window with this exact title, waiting up to 15 s.
+// The id of the first window of the demo with this exact title, waiting up to
+// 15 s. The title is read back by xdotool getwindowname: in a UTF-8 locale
+// the window's name is UTF-8 text, which xdotool's own name search passes over.
 std::string windowNamed(const std::string& title)
 {
-    std::istringstream ids(output("timeout 15 xdotool search --sync --name '^" + title + "$' 2>/dev/null"));
-    std::string id;
-    std::getline(ids, id);
-    return id;
+    for (int i = 0; i < 150; ++i) {
+        std::istringstream ids(output("xdotool search --onlyvisible --class corvelgui 2>/dev/null"));
+        for (std::string id; std::getline(ids, id);)
+            if (output("xdotool getwindowname " + id + " 2>/dev/null") == title + "\n")
+                return id;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
 }
 
 std::map<std::string, int> geometry(const std::string& window)
@@ -104,4 +111,31 @@ TEST(DemoOnX11, FileMenuOpensTheChooserAndAFileInAFolderIsPicked)
 
     EXPECT_TRUE(waitForLine(log, "Chosen: " + chosen)) << testsupport::readWholeFile(log);
     EXPECT_FALSE(demo.finished()) << "the demo keeps running after the dialog";
+}
+
+// A click into the one-line field shows its caret: the demo tells the toolkit
+// that its window has the focus, as the viewer does.
+TEST(DemoOnX11, AClickIntoTheLineFieldShowsTheCaret)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tools/with-xvfb.sh";
+    testsupport::TempDir home;
+    guitest::ChildProcess demo;
+    const std::string log = home.file("demo.out");
+    ASSERT_TRUE(demo.start({std::string(ROVANTA_BUILD_DIR) + "/corvelgui-demo"}, "", log));
+    const std::string main = windowNamed("corvelgui demo");
+    ASSERT_FALSE(main.empty()) << "the demo's window did not appear";
+    ASSERT_TRUE(waitForLine(log, "Ready"));
+    const auto window = geometry(main);
+    // The one-line field: 460 x 26 at (670, 298), its text ends well left of the middle.
+    const int fieldX = 670, fieldY = 298, fieldW = 460, fieldH = 26;
+    const auto darkInField = [&] {
+        const x11viewer::WindowImage image(std::stoul(main));
+        return image.count(x11viewer::Rgb{0, 0, 0}, fieldX + 2, fieldY + 2, fieldX + fieldW - 2,
+                           fieldY + fieldH - 2, 60);
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the first frames are on the screen
+    const int before = darkInField();
+    clickAt(window, fieldX + fieldW - 20, fieldY + fieldH / 2);  // sleeps 400 ms: the caret is steady then
+    const int after = darkInField();
+    EXPECT_GE(after - before, 8) << "dark pixels before the click " << before << ", after " << after;
 }

@@ -92,7 +92,8 @@ void printTrack(const std::string& file, int index, const Track& track)
 }
 
 // Prints the file's tracks; false (with a message) when it yields none.
-bool printFile(const std::string& file)
+// With verbose, says on standard error how many points the reader left out.
+bool printFile(const std::string& file, bool verbose)
 {
     if (!readable(file)) {
         std::fprintf(stderr, "rovanta-info: %s: cannot be read\n", flat(file).c_str());
@@ -103,6 +104,9 @@ bool printFile(const std::string& file)
         std::fprintf(stderr, "rovanta-info: %s: no tracks found\n", flat(file).c_str());
         return false;
     }
+    if (verbose)
+        std::fprintf(stderr, "rovanta-info: %s: %d point(s) left out without a valid position\n", flat(file).c_str(),
+                     gpx->getLeftOutPointCount());
     for (int i = 0; i < gpx->getTrackCount(); ++i)
         printTrack(file, i, *gpx->getTrack(i));
     return true;
@@ -157,7 +161,8 @@ int main(int argc, char** argv)
                         "  average_kmh  length between those two points over the duration\n"
                         "  A figure is empty when the file has no data for it (no heights,\n"
                         "  no times), all of them for a track without points.\n"
-                        "  --verbose  also show the reader's info lines on standard error\n"
+                        "  --verbose  also show the reader's info lines on standard error, and\n"
+                        "             per file the points left out without a valid position\n"
                         "With --map, one line per OSM file:\n"
                         "%s\n"
                         "  nodes  node ids stored; ways  ways kept; then the kept ways per\n"
@@ -196,7 +201,7 @@ int main(int argc, char** argv)
     std::printf("%s\n", kHeader);
     int status = 0;
     for (const std::string& file : files) {
-        if (!printFile(file))
+        if (!printFile(file, verbose))
             status = 1;
         std::fflush(stdout);
     }

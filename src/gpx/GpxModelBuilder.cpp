@@ -1,0 +1,413 @@
+// Index: names (GpxElementOf, GpxAttributeOf), building (start, field, end),
+// handing over with the log lines (takeDocument, moveTracks ... moveWayPoints).
+#include "GpxModelBuilder.h"
+
+#include "Gpx.h"
+#include "GpxNumber.h"
+#include "GpxTime.h"
+#include "Track.h"
+#include "WayPoint.h"
+#include "cvDebug.h"
+
+#include <iterator>
+
+
+namespace {
+
+// Points left out are each named in the log up to this many per document;
+// a broken file may hold millions.
+const int kLeftOutLogged = 10;
+
+const std::string_view kAttributeNames[kGpxAttributeCount] = {"lat",    "lon",    "creator", "version",
+                                                              "minlat", "minlon", "maxlat",  "maxlon"};
+
+bool isPoint(GpxElement element)
+{
+    return element == GpxElement::Trkpt || element == GpxElement::Rtept || element == GpxElement::Wpt;
+}
+
+// The fields of a track or route wait in lists: name first, number second.
+int trackList(int field)
+{
+    return field == kGpxName ? 0 : field == kGpxNumber ? 1 : -1;
+}
+
+std::string escaped(const std::string& text)
+{
+    return cvDebugEscape(text);
+}
+
+} // namespace
+
+// ---- names ------------------------------------------------------------------
+
+GpxElement GpxElementOf(std::string_view name, int* field)
+{
+    struct Entry {
+        char word[8];
+        GpxElement element;
+        int field;
+    };
+    // By length: most names are ruled out by their length or first letter.
+    static const Entry kThree[] = {{"gpx", GpxElement::Gpx, -1},         {"trk", GpxElement::Trk, -1},
+                                   {"rte", GpxElement::Rte, -1},         {"wpt", GpxElement::Wpt, -1},
+                                   {"ele", GpxElement::Field, kGpxEle},  {"cmt", GpxElement::Field, kGpxCmt}};
+    static const Entry kFour[] = {{"name", GpxElement::Field, kGpxName},
+                                  {"time", GpxElement::Field, kGpxTime},
+                                  {"desc", GpxElement::Field, kGpxDesc}};
+    static const Entry kFive[] = {{"trkpt", GpxElement::Trkpt, -1}, {"rtept", GpxElement::Rtept, -1}};
+    static const Entry kSix[] = {{"bounds", GpxElement::Bounds, -1},
+                                 {"trkseg", GpxElement::Trkseg, -1},
+                                 {"number", GpxElement::Field, kGpxNumber}};
+    const Entry* first = nullptr;
+    size_t count = 0;
+    switch (name.size()) {
+    case 3: first = kThree, count = std::size(kThree); break;
+    case 4: first = kFour, count = std::size(kFour); break;
+    case 5: first = kFive, count = std::size(kFive); break;
+    case 6: first = kSix, count = std::size(kSix); break;
+    default: break;
+    }
+    *field = -1;
+    for (size_t i = 0; i < count; ++i) {
+        const char* word = first[i].word;
+        bool same = true;
+        for (size_t c = 0; c < name.size() && same; ++c)
+            same = word[c] == name[c];
+        if (same) {
+            *field = first[i].field;
+            return first[i].element;
+        }
+    }
+    return GpxElement::Other;
+}
+
+int GpxAttributeOf(GpxElement element, std::string_view name)
+{
+    int first = 0;
+    int last = -1;
+    if (isPoint(element)) {
+        first = kGpxLat;
+        last = kGpxLon;
+    } else if (element == GpxElement::Gpx) {
+        first = kGpxCreator;
+        last = kGpxVersion;
+    } else if (element == GpxElement::Bounds) {
+        first = kGpxMinLat;
+        last = kGpxMaxLon;
+    }
+    for (int attribute = first; attribute <= last; ++attribute) {
+        if (name == kAttributeNames[attribute])
+            return attribute;
+    }
+    return -1;
+}
+
+const char* GpxAttributeName(int attribute)
+{
+    return kAttributeNames[attribute].data();
+}
+
+// ---- building ---------------------------------------------------------------
+
+GpxModelBuilder::GpxModelBuilder() = default;
+GpxModelBuilder::~GpxModelBuilder() = default;
+
+GpxElement GpxModelBuilder::elementAt(std::string_view name, int* field) const
+{
+    const GpxElement element = GpxElementOf(name, field);
+    if (element == GpxElement::Gpx ? mGpxSeen : !mInGpx) {
+        *field = -1;
+        return GpxElement::Other;
+    }
+    return element;
+}
+
+// A point is placed by its lat and lon together, each a finite number in
+// range; without them it would be drawn at 0,0 and lengthen its track by
+// thousands of kilometres.
+WayPoint* GpxModelBuilder::newPoint(const GpxAttributeValues& attributes, bool* placed) const
+{
+    const std::string_view& lat = attributes.values[kGpxLat];
+    const std::string_view& lon = attributes.values[kGpxLon];
+    double latitude = 0.0;
+    double longitude = 0.0;
+    *placed = lat.data() && lon.data() && GpxReadNumber(lat, &latitude) && GpxReadNumber(lon, &longitude) &&
+              latitude >= -90.0 && latitude <= 90.0 && longitude >= -180.0 && longitude <= 180.0;
+    WayPoint* point = new WayPoint();
+    if (*placed) {
+        point->setLatitude(latitude);
+        point->setLongitude(longitude);
+    }
+    return point;
+}
+
+void GpxModelBuilder::startBounds(const GpxAttributeValues& attributes)
+{
+    if (mBoundsSeen)
+        return;
+    mBoundsSeen = true;
+    void (Gpx::*const kSetters[])(double) = {&Gpx::setMinLatitude, &Gpx::setMinLongitude, &Gpx::setMaxLatitude,
+                                             &Gpx::setMaxLongitude};
+    for (int i = 0; i < 4; ++i) {
+        const std::string_view& value = attributes.values[kGpxMinLat + i];
+        if (!value.data())
+            continue;
+        double number = 0.0;
+        GpxReadNumber(value, &number);
+        (mGpx.get()->*kSetters[i])(number);
+    }
+}
+
+void GpxModelBuilder::start(GpxElement element, const GpxAttributeValues& attributes)
+{
+    Frame frame{mTrack,
+                mSegment,
+                mRoute,
+                {static_cast<uint32_t>(mWaiting[0].size()), static_cast<uint32_t>(mWaiting[1].size())},
+                mPoint,
+                mWaits,
+                false,
+                isPoint(element)};
+    if (frame.endsPoint) {
+        mPoint = nullptr;
+        mWaits = 0;
+    }
+    switch (element) {
+    case GpxElement::Gpx:
+        mGpxSeen = true;
+        mInGpx = true;
+        frame.endsGpx = true;
+        mGpx.reset(new Gpx());
+        if (attributes.values[kGpxCreator].data())
+            mGpx->setCreator(std::string(attributes.values[kGpxCreator]));
+        if (attributes.values[kGpxVersion].data())
+            mGpx->setVersion(std::string(attributes.values[kGpxVersion]));
+        break;
+    case GpxElement::Bounds:
+        startBounds(attributes);
+        break;
+    case GpxElement::Trk:
+    case GpxElement::Rte: {
+        std::vector<TrackBuild>& builds = element == GpxElement::Trk ? mTracks : mRoutes;
+        builds.emplace_back();
+        builds.back().track.reset(new Track());
+        const int index = static_cast<int>(builds.size()) - 1;
+        if (element == GpxElement::Trk) {
+            mTrack = index;
+            mSegment = -1;
+        } else {
+            mRoute = index;
+            builds.back().segmentPoints.push_back(0);
+        }
+        mWaiting[0].push_back(builds.back().track.get());
+        mWaiting[1].push_back(builds.back().track.get());
+        break;
+    }
+    case GpxElement::Trkseg:
+        if (mTrack >= 0 && mSegment < 0) {
+            mTracks[mTrack].segmentPoints.push_back(0);
+            mSegment = static_cast<int>(mTracks[mTrack].segmentPoints.size()) - 1;
+        }
+        break;
+    case GpxElement::Trkpt:
+    case GpxElement::Rtept: {
+        const bool track = element == GpxElement::Trkpt;
+        if (track ? mTrack < 0 || mSegment < 0 : mRoute < 0)
+            break;
+        TrackBuild& build = track ? mTracks[mTrack] : mRoutes[mRoute];
+        ++build.seen;
+        bool placed = false;
+        std::unique_ptr<WayPoint> point(newPoint(attributes, &placed));
+        if (!placed) {
+            build.leftOut.push_back(build.seen);
+            break;
+        }
+        mPoint = point.get();
+        mWaits = track ? 1u << kGpxEle | 1u << kGpxTime : 1u << kGpxEle;
+        build.track->addWayPoint(point.release());
+        ++build.segmentPoints[track ? mSegment : 0];
+        break;
+    }
+    case GpxElement::Wpt: {
+        bool placed = false;
+        mWayPoints.push_back({std::unique_ptr<WayPoint>(newPoint(attributes, &placed)), placed});
+        mPoint = mWayPoints.back().point.get();
+        mWaits = 1u << kGpxName | 1u << kGpxCmt | 1u << kGpxDesc;
+        break;
+    }
+    case GpxElement::Other:
+    case GpxElement::Field:
+        break;
+    }
+    mStack.push_back(frame);
+}
+
+void GpxModelBuilder::end()
+{
+    const Frame& frame = mStack.back();
+    mTrack = frame.track;
+    mSegment = frame.segment;
+    mRoute = frame.route;
+    if (frame.endsPoint) {
+        mPoint = frame.point;
+        mWaits = frame.waits;
+    }
+    // Whatever still waits from this element on has no such field.
+    for (int list = 0; list < 2; ++list) {
+        if (mWaiting[list].size() > frame.marks[list])
+            mWaiting[list].resize(frame.marks[list]);
+    }
+    if (frame.endsGpx)
+        mInGpx = false;
+    mStack.pop_back();
+}
+
+// The field is the first of its name below every track or route still
+// waiting for one, and the innermost point's own when it waits for it; a
+// field without content still is that first one.
+void GpxModelBuilder::field(int field, std::string_view text, bool present)
+{
+    const int list = trackList(field);
+    if (list >= 0) {
+        if (present) {
+            const std::string value(text);
+            for (Track* track : mWaiting[list]) {
+                if (list == 0)
+                    track->setTrackName(value);
+                else
+                    track->setTrackNumber(value);
+            }
+        }
+        mWaiting[list].clear();
+    }
+    if (!(mWaits & 1u << field))
+        return;
+    mWaits &= ~(1u << field);
+    if (!present)
+        return;
+    switch (field) {
+    case kGpxName:
+        mPoint->setName(std::string(text));
+        break;
+    case kGpxEle: {
+        double elevation = 0.0;
+        GpxReadNumber(text, &elevation);
+        mPoint->setElevation(elevation);
+        break;
+    }
+    case kGpxTime:
+        mPoint->setTime(text, ParseGpxTime(text));
+        break;
+    case kGpxCmt:
+        mPoint->setComment(std::string(text));
+        break;
+    case kGpxDesc:
+        mPoint->setDescription(std::string(text));
+        break;
+    }
+}
+
+// ---- handing over -----------------------------------------------------------
+
+void GpxModelBuilder::logLeftOut(const char* walkStep, int position, const std::string& trackName)
+{
+    if (++mLeftOut <= kLeftOutLogged)
+        CV_DEBUG_LINE_FROM(walkStep, CV_DEBUG_LEVEL_WARN, "Left out point %d of \"%s\": no valid latitude and longitude",
+                           position, escaped(trackName).c_str());
+}
+
+void GpxModelBuilder::moveBuilds(std::vector<TrackBuild>* builds, Gpx* gpx, bool routes)
+{
+    const int before = mLeftOut;
+    for (TrackBuild& build : *builds) {
+        const std::string& name = build.track->getTrackName();
+        const std::string shown = escaped(name);
+        if (routes) {
+            CV_DEBUG_LINE_FROM("AnalyzeRoutes", CV_DEBUG_LEVEL_INFO, "Found route: \"%s\" (%ld)", shown.c_str(),
+                               build.track->getTrackNumber());
+            CV_DEBUG_LINE_FROM("AnalyzeRoutePoints", CV_DEBUG_LEVEL_INFO,
+                               "Found %d routepoint(s) in the current route", build.segmentPoints[0]);
+        } else {
+            CV_DEBUG_LINE_FROM("AnalyzeTracks", CV_DEBUG_LEVEL_INFO, "Found track: \"%s\" (%ld)", shown.c_str(),
+                               build.track->getTrackNumber());
+            for (int points : build.segmentPoints) {
+                CV_DEBUG_LINE_FROM("AnalyzeTrackSegments", CV_DEBUG_LEVEL_INFO,
+                                   "Found track-segment for track \"%s\"", shown.c_str());
+                CV_DEBUG_LINE_FROM("AnalyzeTrackPoints", CV_DEBUG_LEVEL_INFO,
+                                   "Found %d trackpoint(s) in the current track-segment", points);
+            }
+            CV_DEBUG_LINE_FROM("AnalyzeTrackSegments", CV_DEBUG_LEVEL_INFO, "%d track-segment(s) for track \"%s\"",
+                               static_cast<int>(build.segmentPoints.size()), shown.c_str());
+        }
+        for (int position : build.leftOut)
+            logLeftOut(routes ? "AnalyzeRoutePoints" : "AnalyzeTrackPoints", position, name);
+        gpx->addTrack(build.track.release());
+    }
+    if (routes)
+        CV_DEBUG_LINE_FROM("AnalyzeRoutes", CV_DEBUG_LEVEL_INFO, "Got %d route(s) from the XML-data",
+                           static_cast<int>(builds->size()));
+    else
+        CV_DEBUG_LINE_FROM("AnalyzeTracks", CV_DEBUG_LEVEL_INFO, "Got %d track(s) from the XML-data",
+                           static_cast<int>(builds->size()));
+    builds->clear();
+    gpx->setLeftOutPointCount(gpx->getLeftOutPointCount() + mLeftOut - before);
+}
+
+void GpxModelBuilder::moveTracks(Gpx* gpx)
+{
+    moveBuilds(&mTracks, gpx, false);
+}
+
+void GpxModelBuilder::moveRoutes(Gpx* gpx)
+{
+    moveBuilds(&mRoutes, gpx, true);
+}
+
+void GpxModelBuilder::moveWayPoints(Gpx* gpx)
+{
+    const int before = mLeftOut;
+    for (WayPointBuild& build : mWayPoints) {
+        WayPoint* point = build.point.get();
+        // A field that was found always has content here, so a text that is
+        // set is a field that was found.
+        if (!point->getName().empty())
+            CV_DEBUG_LINE_FROM("AnalyzeWaypoints", CV_DEBUG_LEVEL_INFO, "Name: %s", escaped(point->getName()).c_str());
+        if (!point->getComment().empty())
+            CV_DEBUG_LINE_FROM("AnalyzeWaypoints", CV_DEBUG_LEVEL_INFO, "Cmt: %s",
+                               escaped(point->getComment()).c_str());
+        if (!point->getDescription().empty())
+            CV_DEBUG_LINE_FROM("AnalyzeWaypoints", CV_DEBUG_LEVEL_INFO, "Desc: %s",
+                               escaped(point->getDescription()).c_str());
+        const std::string name = "WP: " + point->getName();
+        if (!build.placed) {
+            logLeftOut("AnalyzeWaypoints", 1, name);
+            continue;
+        }
+        Track* track = new Track();
+        track->setTrackName(name);
+        track->addWayPoint(build.point.release());
+        gpx->addTrack(track);
+    }
+    mWayPoints.clear();
+    gpx->setLeftOutPointCount(gpx->getLeftOutPointCount() + mLeftOut - before);
+}
+
+Gpx* GpxModelBuilder::takeDocument(bool logMissingGpx, const char* reading)
+{
+    if (!mGpx) {
+        if (logMissingGpx)
+            CV_DEBUG_LINE_FROM(reading, CV_DEBUG_LEVEL_ERROR, "No <gpx> tag found!");
+        return nullptr;
+    }
+    if (mBoundsSeen)
+        CV_DEBUG_LINE_FROM(reading, CV_DEBUG_LEVEL_INFO, "Found boundaries in GPX-header");
+    Gpx* gpx = mGpx.release();
+    moveTracks(gpx);
+    moveRoutes(gpx);
+    moveWayPoints(gpx);
+    if (mLeftOut > kLeftOutLogged)
+        CV_DEBUG_LINE_FROM(reading, CV_DEBUG_LEVEL_WARN, "Left out %d point(s) in all without a valid latitude and longitude",
+                           mLeftOut);
+    return gpx;
+}
