@@ -164,6 +164,25 @@ public:
                 n += near(at(x, y), c, tolerance);
         return n;
     }
+    // The pixels of colour c (within tolerance) in the rectangle, and their
+    // centre in (x, y) when there are any.
+    int centre(const Rgb& c, int x0, int y0, int x1, int y1, int tolerance, double& x, double& y) const
+    {
+        double sumX = 0, sumY = 0;
+        int n = 0;
+        for (int py = std::max(0, y0); py < std::min(y1, mHeight); ++py)
+            for (int px = std::max(0, x0); px < std::min(x1, mWidth); ++px)
+                if (near(at(px, py), c, tolerance)) {
+                    sumX += px;
+                    sumY += py;
+                    ++n;
+                }
+        if (n > 0) {
+            x = sumX / n;
+            y = sumY / n;
+        }
+        return n;
+    }
     // First and last column of the rectangle holding a dark (text) pixel; -1 when none.
     std::pair<int, int> darkColumns(int x0, int y0, int x1, int y1) const
     {

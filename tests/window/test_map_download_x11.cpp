@@ -7,6 +7,7 @@
 
 #include "GuiLabel.h"
 #include "GuiGlobals.h"
+#include "gpx_line_text.h"
 #include "overpass_server.h"
 #include "temp_dir.h"
 #include "viewer_engine.h"
@@ -18,7 +19,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,19 +31,6 @@ using x11viewer::ViewerProcess;
 using x11viewer::WindowImage;
 
 namespace {
-
-// A walk across the streets of the server's answer.
-std::string walkGpx()
-{
-    std::string gpx = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\"><trk><name>Walk</name><trkseg>\n";
-    for (int i = 0; i < 20; ++i) {
-        char point[160];
-        std::snprintf(point, sizeof point, "<trkpt lat=\"%.6f\" lon=\"%.6f\"><ele>%d</ele></trkpt>\n",
-                      47.136 + 0.008 * i / 19.0, 9.516 + 0.013 * i / 19.0, 450 + i);
-        gpx += point;
-    }
-    return gpx + "</trkseg></trk></gpx>\n";
-}
 
 // Points the download at a test server while it lives (a viewer started
 // meanwhile keeps it); afterwards the download is off again.
@@ -81,7 +68,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tools/with-xvfb.sh";
-        dir.write("walk.gpx", walkGpx());
+        // A walk across the streets of the server's answer.
+        dir.write("walk.gpx", testsupport::lineTrackGpx("Walk", 20, 47.136, 9.516, 47.144, 9.529));
     }
 
     testsupport::TempDir dir;
@@ -198,18 +186,11 @@ bool clickMessageBox(const std::string& title, std::string& seenTitle)
         seenTitle.pop_back();
     const WindowImage image = x11viewer::waitForImage(
         box, [](const WindowImage& i) { return i.count(kBoxButton, 0, 0, i.width(), i.height(), 1) > 100; });
-    long sumX = 0, sumY = 0, n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (x11viewer::near(image.at(x, y), kBoxButton, 1)) {
-                sumX += x;
-                sumY += y;
-                ++n;
-            }
-    if (n < 100)
+    double x = 0, y = 0;
+    if (image.centre(kBoxButton, 0, 0, image.width(), image.height(), 1, x, y) < 100)
         return false;
-    return x11viewer::xdotool("mousemove --window " + std::to_string(box) + " " + std::to_string(sumX / n) + " " +
-                              std::to_string(sumY / n) + " click 1");
+    return x11viewer::xdotool("mousemove --window " + std::to_string(box) + " " + std::to_string(int(x)) + " " +
+                              std::to_string(int(y)) + " click 1");
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 // The real rovanta.bin given a track and the map around it: the map's colours
 // show under the track, and switching the map off (key m) leaves only the
 // canvas background there; the same with a real extract (Liechtenstein).
+#include "gpx_line_text.h"
 #include "temp_dir.h"
 #include "x11_viewer.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -58,14 +58,7 @@ TEST(ViewerMapOnX11, RealExtractColoursTheViewUnderATrackAcrossIt)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tools/with-xvfb.sh";
     testsupport::TempDir dir;
-    std::string gpx = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\"><trk><name>Across</name><trkseg>\n";
-    for (int i = 0; i < 50; ++i) {
-        char point[160];
-        std::snprintf(point, sizeof point, "<trkpt lat=\"%.5f\" lon=\"%.5f\"><ele>%d</ele></trkpt>\n",
-                      47.06 + 0.18 * i / 49.0, 9.50 + 0.10 * i / 49.0, 450 + i);
-        gpx += point;
-    }
-    dir.write("across.gpx", gpx + "</trkseg></trk></gpx>\n");
+    dir.write("across.gpx", testsupport::lineTrackGpx("Across", 50, 47.06, 9.50, 47.24, 9.60));
     const std::string extract = std::string(ROVANTA_CORPUS) + "/osm/osm2pgsql__liechtenstein-2013-08-03.osm";
     ViewerProcess program(std::string(ROVANTA_BUILD_DIR) + "/rovanta.bin", {dir.file("across.gpx"), extract});
     const unsigned long window = x11viewer::findWindow(program.pid(), 20);
