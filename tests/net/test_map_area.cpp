@@ -9,8 +9,7 @@
 #include <ostream>
 
 #include <clocale>
-#include <locale>
-#include <sstream>
+#include <cstdio>
 
 namespace {
 
@@ -79,31 +78,28 @@ TEST(MapArea, TextIsSouthWestNorthEastWithSevenDecimals)
     EXPECT_EQ(mapAreaText({-90.0, 90.0, -180.0, 180.0}), "-90.0000000,-180.0000000,90.0000000,180.0000000");
 }
 
-// Both the C library's and the C++ global locale German, as a user's may be.
+// The C library's locale German, as the viewer adopts a German user's.
 class GermanLocale : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(testsupport::makeGermanLocale(mDir)) << "localedef could not build de_DE.UTF-8";
         ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
-        mOldGlobal = std::locale::global(std::locale("de_DE.UTF-8"));
     }
     void TearDown() override
     {
-        std::locale::global(mOldGlobal);
         std::setlocale(LC_ALL, "C");
         unsetenv("LOCPATH");
     }
 
     testsupport::TempDir mDir;
-    std::locale mOldGlobal;
 };
 
 TEST_F(GermanLocale, AreaTextKeepsFullStops)
 {
-    std::ostringstream localized;
-    localized << 1.5;
-    ASSERT_EQ(localized.str(), "1,5");  // the German locale is really in force
+    char localized[16];
+    std::snprintf(localized, sizeof localized, "%.1f", 1.5);
+    ASSERT_STREQ(localized, "1,5");  // the German locale is really in force
     EXPECT_EQ(mapAreaText({47.1234567, 47.2345678, 8.1234567, 8.2345678}),
               "47.1234567,8.1234567,47.2345678,8.2345678");
     EXPECT_NE(overpassQuery({47.1, 47.2, 8.1, 8.2}).find("(47.1000000,8.1000000,47.2000000,8.2000000)"),
