@@ -3,7 +3,7 @@
 // Liechtenstein extract): the transfer into the partial file, the checks,
 // the map read that doubles as the viewer's load, and the rename
 // (BM_DownloadStep); next to it, in the same run and from the same server,
-// `curl -s -o FILE` of the same answer (BM_Curl) and the map load alone
+// `curl -s -o FILE` (past any proxy) of the same answer (BM_Curl) and the map load alone
 // (BM_MapLoad). The goal: BM_DownloadStep within 1.3 x BM_Curl + BM_MapLoad.
 #include "MapDownload.h"
 #include "OsmMapReader.h"
@@ -71,8 +71,9 @@ void BM_DownloadStep(benchmark::State& state)
 void BM_Curl(benchmark::State& state)
 {
     std::string url = server().url("ok");
-    std::string curl = "curl", silent = "-s", output = "-o", file = kCurlOutput;
-    char* argv[] = {curl.data(), silent.data(), output.data(), file.data(), url.data(), nullptr};
+    std::string curl = "curl", silent = "-s", noProxy = "--noproxy", all = "*", output = "-o", file = kCurlOutput;
+    char* argv[] = {curl.data(), silent.data(), noProxy.data(), all.data(), output.data(), file.data(), url.data(),
+                    nullptr};
     for (auto _ : state) {
         pid_t pid = -1;
         int status = 0;

@@ -91,6 +91,9 @@ void setOptions(CURL* curl, const std::string& body, const DownloadSettings& set
     // asked; libcurl itself never leaves these two protocols.
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    // A proxy from the environment serves the public server; this machine is
+    // never reached through one.
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(settings.maxAnswerBytes));
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
