@@ -8,7 +8,7 @@
 #include "MapDownload.h"
 #include "OsmMapReader.h"
 
-#include "bench_osm_copies.h"
+#include "osm_region.h"
 #include "overpass_server.h"
 
 #include <benchmark/benchmark.h>
@@ -29,7 +29,13 @@ const std::string kCurlOutput = "/tmp/rovanta-bench-download-curl.osm";
 
 const std::string& answerPath()
 {
-    static const std::string path = osmCopiesFile("/tmp/rovanta-bench-download-answer.osm", 2);
+    static const std::string path = [] {
+        const std::string p = "/tmp/rovanta-bench-download-answer.osm";
+        testsupport::writeOsmRegion(std::string(ROVANTA_SOURCE_DIR) +
+                                        "/tests/data/corpus/osm/osm2pgsql__liechtenstein-2013-08-03.osm",
+                                    p, 2, 0.25, true);
+        return p;
+    }();
     return path;
 }
 

@@ -1,11 +1,12 @@
 // Loading OSM maps with the viewer's line scanner: the largest real extract of
-// the test corpus (Liechtenstein, 13.5 MB) and a file four times its size made
-// from it (shifted copies with new ids), with throughput, the peak heap of one
-// load and the heap the kept ways hold afterwards.
+// the test corpus (Liechtenstein, 13.5 MB), a file four times its size made
+// from it (shifted copies with new ids), and 300 MB without a line break (the
+// time must grow with the size, not its square), with throughput, the peak
+// heap of one load and the heap the kept ways hold afterwards.
 #include "OsmMapReader.h"
 
 #include "bench_heap.h"
-#include "bench_osm_copies.h"
+#include "osm_region.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,9 +15,30 @@
 
 namespace
 {
+const std::string kExtract =
+    std::string(ROVANTA_SOURCE_DIR) + "/tests/data/corpus/osm/osm2pgsql__liechtenstein-2013-08-03.osm";
+
 const std::string& fourTimesPath()
 {
-    static const std::string path = osmCopiesFile("/tmp/rovanta-bench-osm-x4.osm", 4);
+    static const std::string path = [] {
+        const std::string p = "/tmp/rovanta-bench-osm-x4.osm";
+        testsupport::writeOsmRegion(kExtract, p, 4, 0.25);
+        return p;
+    }();
+    return path;
+}
+
+const std::string& longLinePath()
+{
+    static const std::string path = [] {
+        const std::string p = "/tmp/rovanta-bench-osm-long-line.osm";
+        std::ofstream out(p, std::ios::binary);
+        out << "<osm version=\"0.6\">\n";
+        const std::string block(1 << 20, 'x');
+        for (int i = 0; i < 300; ++i)
+            out << block;
+        return p;
+    }();
     return path;
 }
 
@@ -59,9 +81,15 @@ void BM_LoadFourTimes(benchmark::State& state)
     loadMap(state, fourTimesPath());
 }
 
+void BM_LoadLongLine(benchmark::State& state)
+{
+    loadMap(state, longLinePath());
+}
+
 } // namespace
 
 BENCHMARK(BM_LoadLiechtenstein)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFourTimes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLongLine)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

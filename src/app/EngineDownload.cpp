@@ -64,7 +64,7 @@ bool RovantaEngine::downloadMap(const std::string& destination)
         return waitDuringDownload();
     };
     observer.checkMap = [this](const std::string& path, std::string& error) {
-        return readOsmMapFile(path, mDownloadedMap, error);
+        return readOsmMapFile(path, mDownloadedMap, error, mapReadOptions());
     };
     mDownloadClose.reset();
     const MapDownloadResult result =

@@ -1,5 +1,6 @@
 // Index:
 //   load      loadMap, loadInitialMap: a file into the map layer, texts of the map label and status
+//   follow    followTrackWithMap: a map cut around one track read again for another
 //   beside    the ".osm" twin of an opened track, else its download
 //   default   loadDefaultMap: the first map of the fixed candidate list
 //   legend    toggleLegend
@@ -9,11 +10,14 @@
 #include "Locale.h"
 #include "MapFiles.h"
 #include "OsmMapReader.h"
+#include "Track.h"
+#include "ViewProjection.h"
 
 #include "GuiLabel.h"
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -26,6 +30,14 @@ bool isRegularFile(const std::string& path)
     return fs::is_regular_file(fs::u8path(path), error);
 }
 
+std::optional<OsmBox> boxOf(const Track* track)
+{
+    if (!track || track->getWayPointCount() == 0)
+        return std::nullopt;
+    const GeoBox box = trackBox(*track);
+    return OsmBox{box.minLat, box.minLon, box.maxLat, box.maxLon};
+}
+
 } // namespace
 
 // [SECTION] load
@@ -35,11 +47,19 @@ void RovantaEngine::loadInitialMap(const std::string& path)
     loadMap(path);
 }
 
+OsmReadOptions RovantaEngine::mapReadOptions() const
+{
+    OsmReadOptions options;
+    options.track = boxOf(currentTrack());
+    options.cutAbove = mMapCutAbove;
+    return options;
+}
+
 void RovantaEngine::loadMap(const std::string& path)
 {
     OsmMapData data;
     std::string error;
-    if (!readOsmMapFile(path, data, error)) {
+    if (!readOsmMapFile(path, data, error, mapReadOptions())) {
         // The map shown so far stays.
         setStatus(error);
         return;
@@ -50,14 +70,29 @@ void RovantaEngine::loadMap(const std::string& path)
 void RovantaEngine::adoptMap(OsmMapData data, const std::string& path)
 {
     mMap.show(std::move(data.ways), path);
+    mMapArea = data.cut ? std::optional<OsmBox>(data.area) : std::nullopt;
     const std::string counted =
         fs::u8path(path).filename().u8string() + "  |  " + std::to_string(mMap.ways().size()) + " ";
+    const std::string around = data.cut ? std::string("  |  ") + _("area around the track") : std::string();
     if (mMapInfo) {
-        mMapInfo->setValueText(counted + _("map ways"));
+        mMapInfo->setValueText(counted + _("map ways") + around);
         mMapInfo->invalidate();
     }
-    setStatus(counted + _("map ways loaded"));
+    setStatus(counted + _("map ways loaded") + around);
     requestFrame();
+}
+
+// [SECTION] follow
+
+void RovantaEngine::followTrackWithMap()
+{
+    const std::optional<OsmBox> track = boxOf(currentTrack());
+    if (!mMapArea || !track || mMapArea->contains(*track))
+        return;
+    // Reading a region again takes a while: say so first.
+    setStatus(_("Reading ") + mMap.path());
+    presentMainWindow();
+    loadMap(mMap.path());
 }
 
 // [SECTION] beside
@@ -76,6 +111,7 @@ void RovantaEngine::loadMapBeside(const std::string& trackPath)
         return;
     }
     mMap.clear();
+    mMapArea.reset();
     if (mMapInfo) {
         mMapInfo->setValueText(_("No OSM map loaded"));
         mMapInfo->invalidate();

@@ -1,6 +1,10 @@
 #include "InitialContent.h"
 
 #include "MapFiles.h"
+#include "OsmMap.h"
+
+#include <algorithm>
+#include <iterator>
 
 #include <filesystem>
 #include <system_error>
@@ -15,7 +19,7 @@ const char* const kTestMap = "data/test-map.osm";
 bool isMapFile(const std::string& path)
 {
     const std::string ext = fs::u8path(path).extension().u8string();
-    return ext == ".osm" || ext == ".xml";
+    return std::find(std::begin(kOsmMapExtensions), std::end(kOsmMapExtensions), ext) != std::end(kOsmMapExtensions);
 }
 
 } // namespace

@@ -13,8 +13,9 @@ struct InitialContent {
     bool defaultMap = false; // search the default map list instead
 };
 
-// Test mode: the test track and map. A first file ending exactly in ".osm" or
-// ".xml": the sample over that map. Otherwise the first file as track (the
+// Test mode: the test track and map. A first file ending exactly in one of
+// the map extensions (".osm", ".xml", ".pbf", ".gz", ".bz2"): the sample over
+// that map. Otherwise the first file as track (the
 // sample and the default map without one) and the second file as map.
 InitialContent chooseInitialContent(const StartupOptions& options);
 

@@ -117,6 +117,7 @@ bool RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& pat
         mTrackChoice->setSelectedIndex(0, false);
         mTrackChoice->invalidate();
     }
+    mMapArea.reset();  // the map that follows comes with the document
     selectTrack(0);
     return true;
 }
@@ -144,6 +145,7 @@ void RovantaEngine::selectTrack(int index)
                   std::to_string(track->getWayPointCount()) + " " + _("points"));
     }
     updateMarkInfo();
+    followTrackWithMap();
     requestFrame();
 }
 

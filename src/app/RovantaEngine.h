@@ -136,8 +136,16 @@ public:
     // The map of a track just opened: its ".osm" twin, else the one downloaded
     // for it, else none.
     void loadMapBeside(const std::string& trackPath);
+    // A map cut to the area around the track is read again for a selected
+    // track that leaves the area.
+    void followTrackWithMap();
+    // Map files larger than this are cut to the area around the track
+    // (kOsmCutAbove unless changed).
+    void setMapCutAbove(uint64_t bytes) { mMapCutAbove = bytes; }
     // Makes a read map the shown one.
     void adoptMap(OsmMapData data, const std::string& path);
+    // How maps are read: cut around the selected track when they are large.
+    OsmReadOptions mapReadOptions() const;
 
     // [map download] Fetches the selected track's map into `destination`;
     // true when it holds a checked map now (kept in mDownloadedMap). Failures
@@ -279,6 +287,10 @@ private:
     std::string mStatusText;
     // The loaded map, its cached image and its drawing under the track.
     MapLayer mMap;
+    // Set while the map holds only the area around a track (a file larger
+    // than mMapCutAbove, cut by the reader).
+    std::optional<OsmBox> mMapArea;
+    uint64_t mMapCutAbove = kOsmCutAbove;
     TrackCanvas mTrackCanvas;
     mutable TrackFigureCache mFigures;
     GraphView mGraph;

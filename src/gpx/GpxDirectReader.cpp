@@ -72,8 +72,7 @@ bool isPlainCodePoint(uint32_t c)
 size_t plainSequenceLength(const unsigned char* p, const unsigned char* end)
 {
     uint32_t value = 0;
-    const size_t length =
-        cvUtf8SequenceLength(reinterpret_cast<const char*>(p), static_cast<size_t>(end - p), &value);
+    const size_t length = cvUtf8SequenceLength(reinterpret_cast<const char*>(p), static_cast<size_t>(end - p), &value);
     return length && isPlainCodePoint(value) ? length : 0;
 }
 
@@ -186,7 +185,7 @@ bool DirectReader::declaration()
         const size_t length = std::strlen(pseudo);
         if (mP == before || static_cast<size_t>(mEnd - mP) < length || std::memcmp(mP, pseudo, length) != 0) {
             if (first)
-                return false;  // the version comes first and must be there
+                return false; // the version comes first and must be there
             mP = before;
             continue;
         }
@@ -492,7 +491,7 @@ bool DirectReader::fieldContent(std::string_view fieldName, int field)
 {
     // The common case: a number or a time, up to the end tag.
     const unsigned char* start = mP;
-    while (mP < mEnd && *mP > 0x20 && *mP < 0x7f && *mP != '<' && *mP != '&')
+    while (mP<mEnd&& * mP> 0x20 && *mP < 0x7f && *mP != '<' && *mP != '&')
         ++mP;
     if (mEnd - mP > 2 && mP[0] == '<' && mP[1] == '/') {
         const unsigned char* stop = mP;
@@ -618,7 +617,7 @@ bool DirectReader::startTag()
             break;
         }
         if (mP == before)
-            return false;  // attributes are separated by blanks
+            return false; // attributes are separated by blanks
         std::string_view attribute;
         if (!name(&attribute) || attribute == "xml:space")
             return false;
@@ -629,7 +628,7 @@ bool DirectReader::startTag()
         skipBlanks();
         const int index = GpxAttributeOf(element, attribute);
         if (index >= 0 && attributes.values[index].data())
-            return false;  // a repeated attribute is not well-formed
+            return false; // a repeated attribute is not well-formed
         if (!attributeValue(index >= 0 ? &attributes.values[index] : nullptr, index >= 0 ? &mValues[index] : nullptr))
             return false;
         if (index >= 0)

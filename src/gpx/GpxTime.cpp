@@ -83,8 +83,7 @@ bool readZone(const char* p, long* offsetSeconds)
     *offsetSeconds = 0;
     if (*p == 'Z')
         return true;
-    if (*p == '+' || *p == '-')
-    {
+    if (*p == '+' || *p == '-') {
         const int sign = *p == '-' ? -1 : 1;
         ++p;
         if (!isDigit(p[0]) || !isDigit(p[1]))
@@ -94,12 +93,10 @@ bool readZone(const char* p, long* offsetSeconds)
         p += 2;
         if (*p == ':')
             ++p;
-        if (isDigit(p[0]) && isDigit(p[1]))
-        {
+        if (isDigit(p[0]) && isDigit(p[1])) {
             minutes = twoDigits(p);
             p += 2;
-        }
-        else if (p[-1] == ':')
+        } else if (p[-1] == ':')
             return false;
         if (hours > 23 || minutes > 59)
             return false;
@@ -126,8 +123,7 @@ int64_t ParseGpxTime(std::string_view view)
     if (!rest)
         return -1;
     // Fractions of a second carry no weight for a track: drop them.
-    if (*rest == '.')
-    {
+    if (*rest == '.') {
         ++rest;
         if (!isDigit(*rest))
             return -1;

@@ -52,8 +52,8 @@ OsmMapData OsmWholeMap::take()
 void OsmAreaCut::node(int64_t id, const OsmPoint& point)
 {
     if (mSecondPass) {
-        if (mWanted.count(id))
-            mNodes[id] = point;
+        if (mWanted.count(id) && mNodes.insert_or_assign(id, point).second)
+            ++mFound;
     } else if (mArea.contains(point)) {
         mNodes[id] = point;
     } else {
@@ -63,10 +63,8 @@ void OsmAreaCut::node(int64_t id, const OsmPoint& point)
 
 bool OsmAreaCut::wantsWay(const std::vector<int64_t>& refs)
 {
-    if (mSecondPass) {
-        mWaysReached = true;
+    if (mSecondPass)
         return false;
-    }
     return std::any_of(refs.begin(), refs.end(), [&](int64_t ref) { return mNodes.count(ref) != 0; });
 }
 

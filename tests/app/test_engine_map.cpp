@@ -106,6 +106,51 @@ TEST_F(EngineMap, AnOpenedTrackBringsItsTwinOrNoMap)
 
 }
 
+TEST_F(EngineMap, ALargeMapIsCutAroundTheTrackAndReadAgainForATrackOutside)
+{
+    // Two places 330 km apart, a way at each, and a track at each.
+    const char* const map =
+        "<osm version=\"0.6\">\n"
+        "<node id=\"1\" lat=\"47.0\" lon=\"11.0\"/>\n<node id=\"2\" lat=\"47.01\" lon=\"11.01\"/>\n"
+        "<node id=\"3\" lat=\"50.0\" lon=\"11.0\"/>\n<node id=\"4\" lat=\"50.01\" lon=\"11.01\"/>\n"
+        "<way id=\"10\">\n<nd ref=\"1\"/>\n<nd ref=\"2\"/>\n<tag k=\"highway\" v=\"primary\"/>\n</way>\n"
+        "<way id=\"11\">\n<nd ref=\"3\"/>\n<nd ref=\"4\"/>\n<tag k=\"waterway\" v=\"river\"/>\n</way>\n"
+        "</osm>\n";
+    const char* const tracks =
+        "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"tests\">\n"
+        "<trk><name>South</name><trkseg><trkpt lat=\"47.0\" lon=\"11.0\"/><trkpt lat=\"47.005\" lon=\"11.0\"/>"
+        "</trkseg></trk>\n"
+        "<trk><name>North</name><trkseg><trkpt lat=\"50.0\" lon=\"11.0\"/><trkpt lat=\"50.005\" lon=\"11.0\"/>"
+        "</trkseg></trk>\n</gpx>\n";
+    TempDir dir;
+    dir.write("tour.gpx", tracks);
+    dir.write("tour.osm", map);
+    engine->setMapCutAbove(100);  // the file counts as large
+    engine->loadFile(dir.file("tour.gpx"));
+    ASSERT_EQ(engine->map().ways().size(), 1u);
+    EXPECT_EQ(engine->map().ways()[0].feature, OsmFeature::PrimaryRoad);
+    EXPECT_EQ(mapInfo(*engine), "tour.osm  |  1 map ways  |  area around the track");
+    EXPECT_EQ(engine->statusText(), "tour.osm  |  1 map ways loaded  |  area around the track");
+
+    const size_t revision = engine->map().revision();
+    engine->selectTrack(1);
+    ASSERT_EQ(engine->map().ways().size(), 1u);
+    EXPECT_EQ(engine->map().ways()[0].feature, OsmFeature::Waterway);
+    EXPECT_EQ(engine->map().revision(), revision + 1);
+    EXPECT_EQ(engine->map().path(), dir.file("tour.osm"));
+    engine->selectTrack(1);
+    EXPECT_EQ(engine->map().revision(), revision + 1) << "a track inside the area reads nothing";
+
+    // Up to the size limit the whole map is read and stays.
+    engine->setMapCutAbove(kOsmCutAbove);
+    engine->loadMap(dir.file("tour.osm"));
+    EXPECT_EQ(engine->map().ways().size(), 2u);
+    EXPECT_EQ(mapInfo(*engine), "tour.osm  |  2 map ways");
+    const size_t whole = engine->map().revision();
+    engine->selectTrack(0);
+    EXPECT_EQ(engine->map().revision(), whole);
+}
+
 TEST_F(EngineMap, ARefusedDocumentLeavesTrackAndMapAsTheyWere)
 {
     TempDir dir;

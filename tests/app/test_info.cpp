@@ -202,7 +202,62 @@ TEST(RovantaInfoMap, CountsPerFeatureClassAndStatus)
     const ProgramRun ok = info({"--map", dir.file("small.osm")});
     EXPECT_EQ(ok.status, 0);
     const ProgramRun help = info({"--help"});
-    EXPECT_NE(help.out.find("rovanta-info --map FILE.osm..."), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("rovanta-info --map [--around TRACK.gpx] MAP..."), std::string::npos) << help.out;
+}
+
+// Everything of a line but the file name.
+std::string countsOf(const std::string& line)
+{
+    return line.substr(line.find('\t'));
+}
+
+TEST(RovantaInfoMap, EveryFormAndTheAreaAroundATrack)
+{
+    const std::string extract = std::string(ROVANTA_CORPUS) + "/osm/osm2pgsql__liechtenstein-2013-08-03.osm";
+    TempDir dir;
+    ProgramLaunch convert;
+    convert.program = "/bin/sh";
+    convert.args = {"-c", "osmium cat -f pbf " + extract + " -o " + dir.file("li.osm.pbf") + " && bzip2 -c " +
+                              extract + " > " + dir.file("li.osm.bz2")};
+    ASSERT_EQ(runProgram(convert).status, 0);
+    // A short walk in Vaduz, north of the middle of the extract.
+    dir.write("vaduz.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"tests\"><trk><trkseg>"
+                           "<trkpt lat=\"47.138\" lon=\"9.520\"/><trkpt lat=\"47.142\" lon=\"9.525\"/>"
+                           "</trkseg></trk></gpx>\n");
+    const std::vector<std::string> maps = {extract, dir.file("li.osm.pbf"), dir.file("li.osm.bz2")};
+    std::vector<std::string> args = {"--map"};
+    args.insert(args.end(), maps.begin(), maps.end());
+    const ProgramRun whole = info(args);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    args.insert(args.begin() + 1, {"--around", dir.file("vaduz.gpx")});
+    const ProgramRun around = info(args);
+    ASSERT_EQ(around.status, 0) << around.err;
+    const std::vector<std::string> w = lines(whole.out);
+    const std::vector<std::string> a = lines(around.out);
+    ASSERT_EQ(w.size(), 4u) << whole.out;
+    ASSERT_EQ(a.size(), 4u) << around.out;
+    for (size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(w[i].substr(0, maps[i - 1].size()), maps[i - 1]);
+        EXPECT_EQ(countsOf(w[i]), countsOf(w[1])) << "the same ways in every form";
+        EXPECT_EQ(countsOf(a[i]), countsOf(a[1])) << "the same area in every form";
+    }
+    // Per class, the area holds some of the whole map's ways, and fewer nodes.
+    std::istringstream wholeCounts(countsOf(w[1])), aroundCounts(countsOf(a[1]));
+    long long wholeNodes = 0, aroundNodes = 0, wholeWays = 0, aroundWays = 0;
+    wholeCounts >> wholeNodes >> wholeWays;
+    aroundCounts >> aroundNodes >> aroundWays;
+    EXPECT_GT(aroundWays, 500);
+    EXPECT_LT(aroundWays, wholeWays);
+    EXPECT_LT(aroundNodes, wholeNodes);
+    for (long long total, part; wholeCounts >> total && aroundCounts >> part;)
+        EXPECT_LE(part, total);
+
+    dir.write("empty.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"tests\"></gpx>\n");
+    const ProgramRun noTrack = info({"--map", "--around", dir.file("empty.gpx"), extract});
+    EXPECT_EQ(noTrack.status, 1);
+    EXPECT_NE(noTrack.err.find("no track with points to cut the map around"), std::string::npos) << noTrack.err;
+    EXPECT_EQ(info({"--around", dir.file("vaduz.gpx"), extract}).status, 2) << "--around belongs to --map";
+    EXPECT_EQ(info({"--map", extract, "--around"}).status, 2);
 }
 
 } // namespace

@@ -155,6 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         ContentCase{"track and map", {"walk.gpx", "town.osm"}, false, "walk.gpx", "town.osm", false},
         ContentCase{"map first: sample over it", {"town.osm", "walk.gpx"}, true, "", "town.osm", false},
         ContentCase{"xml map first", {"town.xml"}, true, "", "town.xml", false},
+        ContentCase{"pbf map first", {"region.osm.pbf"}, true, "", "region.osm.pbf", false},
+        ContentCase{"compressed map first", {"region.osm.bz2", "walk.gpx"}, true, "", "region.osm.bz2", false},
         ContentCase{"capital extension is a track", {"town.OSM"}, false, "town.OSM", "", false},
         ContentCase{"test mode ignores files", {"--testmode", "walk.gpx"}, false, "data/test-track.gpx",
                     "data/test-map.osm", false}));

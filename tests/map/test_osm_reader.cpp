@@ -260,8 +260,8 @@ TEST(OsmReader, AFileWithoutAnOsmElementIsRefused)
 
 TEST(OsmReader, LinesLongerThanOneReadAndSplitAcrossReads)
 {
-    // Each read takes 1 MiB: a line of several MiB, and lines cut by the read
-    // boundaries, still reach the scanner whole.
+    // A line of several MiB, longer than any one read, and lines cut at
+    // power-of-two offsets where reads end, still reach the scanner whole.
     std::string text = kHead + std::string(3 << 20, ' ') + "<node id=\"1\" lat=\"47.0\" lon=\"9.0\"/>\n";
     text += std::string((1 << 20) - text.size() % (1 << 20) - 10, ' ') + "<node id=\"2\" lat=\"47.1\" lon=\"9.1\"/>\n";
     text += way({1, 2}, tag("highway", "path")) + "</osm>";

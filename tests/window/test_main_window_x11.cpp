@@ -254,7 +254,7 @@ TEST_F(MainWindowOnX11, FileChoosersOpenModallyWithTheirTitlesFoldersAndFilters)
     std::ofstream(track) << "<gpx version=\"1.1\"><trk><name>W</name><trkseg><trkpt lat=\"1\" lon=\"2\"/>"
                             "</trkseg></trk></gpx>";
     engine->loadFile(track);
-    const Case cases[] = {{false, "Open GPX", {".gpx"}}, {true, "Open OSM map", {".osm", ".xml"}}};
+    const Case cases[] = {{false, "Open GPX", {".gpx"}}, {true, "Open OSM map", {".osm", ".xml", ".pbf", ".gz", ".bz2"}}};
     for (const Case& c : cases) {
         if (c.map)
             engine->openMapDialog();
