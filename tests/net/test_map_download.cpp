@@ -11,11 +11,14 @@
 
 #include <ostream>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <netinet/in.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -340,6 +343,28 @@ TEST_F(MapDownload, AFolderWithoutWritePermissionAsksNothing)
     }));
     EXPECT_TRUE(mServer.requests().empty());
     EXPECT_FALSE(fs::exists(destination + ".part"));
+}
+
+TEST_F(MapDownload, AWriteThatFailsStopsTheTransferAndKeepsNothing)
+{
+    // A file size limit below the answer's, in a child so the test keeps its own.
+    const DownloadSettings settings = settingsFor("ok");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::ostringstream quiet;
+        std::cerr.rdbuf(quiet.rdbuf());
+        const MapDownloadResult result = downloadMapFile(kOnePosition, mDestination, settings, readerCheck());
+        _exit(result.reason == "Download failed: the answer could not be written: File too large" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(partLeft());
+    EXPECT_FALSE(fs::exists(mDestination));
 }
 
 } // namespace
