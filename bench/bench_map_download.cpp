@@ -1,10 +1,12 @@
 // The whole map download step against the Overpass-like test server on
 // 127.0.0.1, for an answer of about 30 MB (two shifted copies of the
-// Liechtenstein extract): the transfer into the partial file, the checks,
-// the map read that doubles as the viewer's load, and the rename
+// Liechtenstein extract, nodes first): the transfer into the partial file,
+// the checks, the map read that doubles as the viewer's load, and the rename
 // (BM_DownloadStep); next to it, in the same run and from the same server,
-// `curl -s -o FILE` (past any proxy) of the same answer (BM_Curl) and the map load alone
-// (BM_MapLoad). The goal: BM_DownloadStep within 1.3 x BM_Curl + BM_MapLoad.
+// `curl -s -o FILE` (past any proxy) of the same answer (BM_Curl), the map
+// load alone (BM_MapLoad) and the watch over the answer alone
+// (BM_AnswerCheck). The goal: BM_DownloadStep within 1.3 x BM_Curl + BM_MapLoad.
+#include "AnswerCheck.h"
 #include "MapDownload.h"
 #include "OsmMapReader.h"
 
@@ -16,7 +18,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -102,10 +107,27 @@ void BM_MapLoad(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * fileSize(answerPath()));
 }
 
+// The watch over the answer alone, in chunks of the transfer's size.
+void BM_AnswerCheck(benchmark::State& state)
+{
+    std::ifstream in(answerPath(), std::ios::binary);
+    const std::string answer((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t chunk = 256 * 1024;
+    for (auto _ : state) {
+        AnswerCheck check;
+        for (size_t at = 0; at < answer.size(); at += chunk)
+            check.feed(answer.data() + at, std::min(chunk, answer.size() - at));
+        if (!check.verdict().empty())
+            state.SkipWithError(check.verdict().c_str());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(answer.size()));
+}
+
 } // namespace
 
 BENCHMARK(BM_DownloadStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Curl)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MapLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AnswerCheck)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
