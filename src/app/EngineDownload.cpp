@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -36,7 +37,7 @@ const DownloadSettings& RovantaEngine::downloadSettings(std::string& refusal)
     return *mDownloadSettings;
 }
 
-bool RovantaEngine::downloadMap(const std::string& destination)
+bool RovantaEngine::downloadMap(const std::string& destination, OsmMapData& downloaded)
 {
     if (mTestmode)
         return false;
@@ -59,47 +60,48 @@ bool RovantaEngine::downloadMap(const std::string& destination)
         setStatus(downloading);
         presentMainWindow();
     };
+    std::optional<SDL_Event> close;
     observer.progress = [&](std::uint64_t bytes) {
         setStatus(downloading + kStatusSeparator + std::to_string(bytes / 1024) + " kB");
-        return waitDuringDownload();
+        return waitDuringDownload(close);
     };
-    observer.checkMap = [this](const std::string& path, std::string& error) {
-        return readOsmMapFile(path, mDownloadedMap, error, mapReadOptions());
+    OsmMapData checked;
+    observer.checkMap = [&](const std::string& path, std::string& error) {
+        return readOsmMapFile(path, checked, error, mapReadOptions());
     };
-    mDownloadClose.reset();
     const MapDownloadResult result =
         downloadMapFile({box.minLat, box.maxLat, box.minLon, box.maxLon}, destination, settings, observer);
     switch (result.outcome) {
     case MapDownloadResult::Outcome::Saved:
+        downloaded = std::move(checked);
         return true;
     case MapDownloadResult::Outcome::Cancelled:
         setStatus(_("Map download cancelled"));
         // The loop acts on a close that came during the transfer as usual.
-        if (mDownloadClose)
-            injectEvent(*mDownloadClose);
+        if (close)
+            injectEvent(*close);
         break;
     case MapDownloadResult::Outcome::Failed:
         reportMapDownloadError(result.reason);
         break;
     }
-    mDownloadedMap = OsmMapData();
     return false;
 }
 
 // [SECTION] waiting
 
-bool RovantaEngine::waitDuringDownload()
+bool RovantaEngine::waitDuringDownload(std::optional<SDL_Event>& close)
 {
     // Polling answers the window manager; Escape or a close cancels, and
     // every other input is dropped, as under a modal dialog.
     bool cancel = false;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
-        const bool close = ev.type == SDL_QUIT ||
-                           (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE);
-        if (close && !mDownloadClose)
-            mDownloadClose = ev;
-        cancel = cancel || close || (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE);
+        const bool closing = ev.type == SDL_QUIT ||
+                             (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE);
+        if (closing && !close)
+            close = ev;
+        cancel = cancel || closing || (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE);
     }
     if (!cancel)
         presentMainWindow();

@@ -104,10 +104,10 @@ void RovantaEngine::loadMapBeside(const std::string& trackPath)
         loadMap(twin);
         return;
     }
-    if (downloadMap(twin)) {
-        // Checked with the map reader before it was kept: no second reading.
-        adoptMap(std::move(mDownloadedMap), twin);
-        mDownloadedMap = OsmMapData();
+    OsmMapData downloaded;
+    if (downloadMap(twin, downloaded)) {
+        // Read by the check before it was kept: no second reading.
+        adoptMap(std::move(downloaded), twin);
         return;
     }
     mMap.clear();

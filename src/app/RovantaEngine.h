@@ -148,9 +148,10 @@ public:
     OsmReadOptions mapReadOptions() const;
 
     // [map download] Fetches the selected track's map into `destination`;
-    // true when it holds a checked map now (kept in mDownloadedMap). Failures
-    // are reported by reportMapDownloadError, a cancel in the status line.
-    bool downloadMap(const std::string& destination);
+    // true when it holds a checked map now, read into `downloaded` by the
+    // check. Failures are reported by reportMapDownloadError, a cancel in the
+    // status line.
+    bool downloadMap(const std::string& destination, OsmMapData& downloaded);
     void reportMapDownloadError(const std::string& reason);
 
     // [test tour]
@@ -275,14 +276,12 @@ private:
     // Whole-track and stretch figures of the selected track, kept per track.
     const TrackFigureCache& figures() const;
 
-    // [map download] The settings, read at the first download; the map read
-    // while checking the answer; a window close that cancelled the transfer.
+    // [map download] The settings, read at the first download.
     const DownloadSettings& downloadSettings(std::string& refusal);
-    // Keeps the window answering while the transfer runs; false cancels.
-    bool waitDuringDownload();
+    // Keeps the window answering while the transfer runs; false cancels, and
+    // `close` then holds a close of the window that asked for it.
+    bool waitDuringDownload(std::optional<SDL_Event>& close);
     std::shared_ptr<const DownloadSettings> mDownloadSettings;
-    OsmMapData mDownloadedMap;
-    std::optional<SDL_Event> mDownloadClose;
 
     std::string mStatusText;
     // The loaded map, its cached image and its drawing under the track.
