@@ -1,6 +1,6 @@
 # Rovanta — top-level entry points.
 #   make        build into build/
-#   make run    install what is missing, build, start the viewer with the sample track
+#   make run    install what is missing, build the viewer alone, start it with the sample track
 #   make check  install what is missing, build, run every test (also under ASan/UBSan)
 #   make soak   random X input into the demo and the viewer, SOAK_EVENTS
 #               (default 1500) each, seed SOAK_SEED, on the sanitizer build and
@@ -18,21 +18,27 @@ FUZZ_SECONDS ?= 20
 SOAK_EVENTS ?= 1500
 SOAK_SEED   ?= 20261221
 
-.PHONY: all build deps run check test asan-build test-asan soak fuzz bench clean
+.PHONY: all configure build viewer deps run check test asan-build test-asan soak fuzz bench clean
 
 all: build
 	@echo "Built $(abspath $(BUILD))/rovanta.bin"
 	@echo "Built $(abspath $(BUILD))/rovanta-info"
 
-build:
+configure:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVANTA_WERROR=$(WERROR)
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
+
+# What the window needs and nothing more: no tests, no benchmarks.
+viewer: configure
+	cmake --build $(BUILD) -j $(JOBS) --target rovanta.bin
 
 deps:
 	sh tools/install-deps.sh
 
-run: deps all
-	./$(BUILD)/rovanta.bin
+run: deps viewer
+	$(BUILD)/rovanta.bin
 
 check: WERROR = ON
 check: deps build fuzz test test-asan soak

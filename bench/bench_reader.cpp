@@ -1,9 +1,10 @@
 // Reading generated GPX files of 100,000 and 1,000,000 timed track points
 // (12 and 120 MB): the whole reader through AnalyzeXmlFile (the direct pass),
-// side by side with gpsbabel reading the same file in the same run; the
-// libtidy path alone on the same text and each of its stages; and hostile
-// files, each refused or read. Every whole read reports its peak of heap
-// memory, also as a multiple of the file size.
+// side by side with gpsbabel reading the same file in the same run; files a
+// logger cut short; the libtidy path alone on the same text and each of its
+// stages; and hostile files, each refused or read. Every whole read reports
+// its peak of heap memory, also as a multiple of the file size, and the heap
+// the document keeps per point.
 #include "Gpx.h"
 #include "GpxAnalyzer.h"
 #include "GpxLimits.h"

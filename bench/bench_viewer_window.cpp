@@ -47,7 +47,7 @@ void BM_MainWindowFrame(benchmark::State& state)
         if (kind == kRotate)
             engine.mView.mAngleZ = (step * 3) % 360;
         else if (kind == kCursor)
-            engine.mCursor = (step * 997) % 1000000;
+            engine.setCursor((step * 997) % 1000000);
         else
             engine.mView.mZoom = zoom * (1.0 + 0.001 * (step % 2));
         engine.presentMainWindow();

@@ -40,8 +40,8 @@ void RovantaEngine::applyAngleInputs()
 {
     if (mFreeCursorMode)
         setCursor(mCursor);
-    const std::pair<GuiTextCtrl*, int*> fields[] = {{mAngleXInput, &mView.mAngleX}, {mAngleYInput, &mView.mAngleY},
-                                                    {mAngleZInput, &mView.mAngleZ}};
+    const std::pair<GuiTextCtrl*, int*> fields[] = {
+        {mAngleXInput, &mView.mAngleX}, {mAngleYInput, &mView.mAngleY}, {mAngleZInput, &mView.mAngleZ}};
     try {
         for (const auto& [field, angle] : fields)
             if (field)
@@ -58,8 +58,8 @@ void RovantaEngine::applyAngleInputs()
     updateAngleInputs();
     if (mCenterCursorEnabled)
         centerOnCursor();
-    setStatus(_("Angles applied: X ") + std::to_string(mView.mAngleX) + _("°, Y ") + std::to_string(mView.mAngleY) + _("°, Z ") +
-              std::to_string(mView.mAngleZ) + _("°"));
+    setStatus(_("Angles applied: X ") + std::to_string(mView.mAngleX) + _("°, Y ") + std::to_string(mView.mAngleY) +
+              _("°, Z ") + std::to_string(mView.mAngleZ) + _("°"));
     requestFrame();
 }
 

@@ -2,7 +2,8 @@
 // (labels, logo, tree, drawing panels) have the id -1.
 #pragma once
 
-enum ControlId {
+enum ControlId
+{
     ID_OPEN = 100,
     ID_PREVIOUS_TRACK = 101,
     ID_NEXT_TRACK = 102,

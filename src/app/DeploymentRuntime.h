@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-struct DeploymentOptions {
+struct DeploymentOptions
+{
     // Reopens stream on the UTF-8 path, truncating when mode starts with 'w',
     // appending otherwise; null when the path has no native form or the file
     // cannot be opened.
@@ -18,7 +19,8 @@ struct DeploymentOptions {
 };
 
 // libcurl's global initialisation for as long as the guard lives.
-class CurlGlobal {
+class CurlGlobal
+{
 public:
     CurlGlobal();
     ~CurlGlobal();

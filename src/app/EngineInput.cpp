@@ -24,8 +24,7 @@ bool inside(const GuiCairoPanel* panel, int x, int y)
 
 bool isKey(const SDL_Event& raw)
 {
-    return raw.type == SDL_KEYDOWN || raw.type == SDL_KEYUP || raw.type == SDL_TEXTINPUT ||
-           raw.type == SDL_TEXTEDITING;
+    return raw.type == SDL_KEYDOWN || raw.type == SDL_KEYUP || raw.type == SDL_TEXTINPUT || raw.type == SDL_TEXTEDITING;
 }
 
 } // namespace
@@ -121,8 +120,7 @@ bool RovantaEngine::handleSelection(const GuiEvent& ev)
         if (mCursorMode)
             setFreeCursorMode(mCursorMode->getSelectedIndex() == 1);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -279,8 +277,7 @@ bool RovantaEngine::handleMouse(AppWindow* aw, const SDL_Event& raw)
         if (overStatistics(x, y) && raw.button.button == SDL_BUTTON_LEFT) {
             const Track* track = currentTrack();
             if (track && track->getWayPointCount() > 0) {
-                const double f = std::clamp((x - mStatCanvas->mX - 12.0) / std::max(1, mStatCanvas->mW - 24), 0.0,
-                                            1.0);
+                const double f = std::clamp((x - mStatCanvas->mX - 12.0) / std::max(1, mStatCanvas->mW - 24), 0.0, 1.0);
                 setCursor(static_cast<int>(std::lround((track->getWayPointCount() - 1) * f)));
             }
             return true;

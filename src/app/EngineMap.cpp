@@ -1,5 +1,6 @@
 // Index:
-//   load      loadMap, loadInitialMap: a file into the map layer, texts of the map label and status
+//   load      loadMap, loadInitialMap: a file into the map layer, texts of the map label and status;
+//             updateMapInfo
 //   follow    followTrackWithMap: a map cut around one track read again for another
 //   beside    the ".osm" twin of an opened track, else its download
 //   default   loadDefaultMap: the first map of the fixed candidate list
@@ -26,7 +27,7 @@ namespace {
 
 bool isRegularFile(const std::string& path)
 {
-    std::error_code error;  // a file that cannot be examined is not there
+    std::error_code error; // a file that cannot be examined is not there
     return fs::is_regular_file(fs::u8path(path), error);
 }
 
@@ -36,6 +37,12 @@ std::optional<OsmBox> boxOf(const Track* track)
         return std::nullopt;
     const GeoBox box = trackBox(*track);
     return OsmBox{box.minLat, box.minLon, box.maxLat, box.maxLon};
+}
+
+// What the map texts add for a map cut to the area around the track.
+std::string areaNote(const std::optional<OsmBox>& area)
+{
+    return area ? std::string("  |  ") + _("area around the track") : std::string();
 }
 
 } // namespace
@@ -71,15 +78,27 @@ void RovantaEngine::adoptMap(OsmMapData data, const std::string& path)
 {
     mMap.show(std::move(data.ways), path);
     mMapArea = data.cut ? std::optional<OsmBox>(data.area) : std::nullopt;
-    const std::string counted =
-        fs::u8path(path).filename().u8string() + "  |  " + std::to_string(mMap.ways().size()) + " ";
-    const std::string around = data.cut ? std::string("  |  ") + _("area around the track") : std::string();
-    if (mMapInfo) {
-        mMapInfo->setValueText(counted + _("map ways") + around);
-        mMapInfo->invalidate();
-    }
-    setStatus(counted + _("map ways loaded") + around);
+    updateMapInfo();
+    setStatus(fs::u8path(path).filename().u8string() + "  |  " + std::to_string(mMap.ways().size()) + " " +
+              _("map ways loaded") + areaNote(mMapArea));
     requestFrame();
+}
+
+void RovantaEngine::updateMapInfo()
+{
+    if (!mMapInfo || mMap.path().empty())
+        return;
+    const std::string name = fs::u8path(mMap.path()).filename().u8string() + "  |  ";
+    std::string text = name + std::to_string(mMap.ways().size()) + " " + _("map ways");
+    text += areaNote(mMapArea);
+    // A map away from the user's track would show nothing under it, silently.
+    Track* track = currentTrack();
+    GeoBox extent;
+    if (!mShowingSample && track && track->getWayPointCount() > 0 && mMap.extent(extent) &&
+        !overlaps(extent, projectionBox(track)))
+        text = name + _("not at the track");
+    mMapInfo->setValueText(text);
+    mMapInfo->invalidate();
 }
 
 // [SECTION] follow

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-struct InitialContent {
+struct InitialContent
+{
     bool sample = false;     // the built-in sample instead of a track file
     std::string track;       // track file when not the sample
     std::string map;         // map file to show, empty for none

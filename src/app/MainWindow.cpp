@@ -52,7 +52,8 @@ void fillWithOwnColor(GuiCairoPanel* panel)
 // [SECTION] controls
 
 // Adds controls to the root window in the order of the creation table.
-class ControlMaker {
+class ControlMaker
+{
 public:
     explicit ControlMaker(AppWindow* window) : mWindow(window), mRoot(window->main_window) {}
 
@@ -179,9 +180,9 @@ void RovantaEngine::attach(AppWindow* window, bool fullscreen)
     make.imageButton(ID_ZOOM_IN, 1014, 82, 32, 30, "zoom_in.png", _("Zoom in"), false);
     make.imageButton(ID_ZOOM_OUT, 1050, 82, 32, 30, "zoom_out.png", _("Zoom out"), false);
     make.label(870, 126, 62, 24, _("Angle"));
-    mPerspective = make.comboBox(ID_PERSPECTIVE, 936, 126, 154, 24, _("Select a predefined map perspective"),
-                                 {_("Reset"), _("North-side"), _("East-side"), _("South-side"), _("West-side"),
-                                  _("Custom")});
+    mPerspective =
+        make.comboBox(ID_PERSPECTIVE, 936, 126, 154, 24, _("Select a predefined map perspective"),
+                      {_("Reset"), _("North-side"), _("East-side"), _("South-side"), _("West-side"), _("Custom")});
     make.label(870, 154, 18, 22, "X", kLightPanelColor);
     mAngleXInput = make.textField(ID_ANGLE_X, 888, 152, _("Enter the X rotation angle"));
     make.label(944, 154, 18, 22, "Y", kLightPanelColor);
@@ -200,12 +201,11 @@ void RovantaEngine::attach(AppWindow* window, bool fullscreen)
     make.imageButton(ID_SET_MARK_B, 944, 206, 68, 24, "flag_mark_b.png", _("Set analysis marker B at the cursor"),
                      false);
     make.button(ID_CENTER_VIEW, 1018, 206, 72, 24, _("Center"), _("Center the map on the cursor"));
-    mCenterCursor = make.checkBox(ID_CENTER_CURSOR, 870, 270, _("Center cursor"),
-                                  _("Keep the cursor centered and zoom around it"));
+    mCenterCursor =
+        make.checkBox(ID_CENTER_CURSOR, 870, 270, _("Center cursor"), _("Keep the cursor centered and zoom around it"));
     mFollowDirection = make.checkBox(ID_FOLLOW_DIRECTION, 870, 298, _("Follow direction"),
                                      _("Rotate the view to follow the travel direction"));
-    mShowWaypoints =
-        make.checkBox(ID_SHOW_WAYPOINTS, 870, 326, _("Waypoints"), _("Show or hide track waypoints"));
+    mShowWaypoints = make.checkBox(ID_SHOW_WAYPOINTS, 870, 326, _("Waypoints"), _("Show or hide track waypoints"));
     mShowHeight = make.checkBox(ID_SHOW_HEIGHT, 870, 354, _("Height"), _("Show or hide the elevation profile"));
     mShowDirect = make.checkBox(ID_SHOW_DIRECT, 870, 382, _("Direct line"),
                                 _("Show or hide the direct line between markers A and B"));
@@ -219,7 +219,8 @@ void RovantaEngine::attach(AppWindow* window, bool fullscreen)
                                 {_("Height"), _("Speed"), _("Height + km/h")});
     make.label(870, 494, 78, 24, _("Map"));
     make.button(ID_OPEN_MAP, 952, 494, 138, 24, _("Open OSM"), _("Open an OpenStreetMap file"));
-    mShowMap = make.checkBox(ID_SHOW_MAP, 870, 524, _("OSM background"), _("Show or hide the OpenStreetMap background"));
+    mShowMap =
+        make.checkBox(ID_SHOW_MAP, 870, 524, _("OSM background"), _("Show or hide the OpenStreetMap background"));
     mShowMap->mPressed = true;
     mShowMap->invalidate();
     bindOption(mShowMap, mShowMapEnabled);

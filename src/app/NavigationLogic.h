@@ -5,7 +5,7 @@
 
 #include <string>
 
-const int kWindowWidth = 1100;  // design size and default window size
+const int kWindowWidth = 1100; // design size and default window size
 const int kWindowHeight = 720;
 const int kMinWindowWidth = 850;
 const int kMinWindowHeight = 650;
@@ -15,14 +15,16 @@ const int kInfoWidth = 340;  // left column, up to the track view
 const int kNaviWidth = 240;  // right column
 const int kStatHeight = 130; // statistics graph
 
-struct LayoutBox {
+struct LayoutBox
+{
     int x, y, w, h;
 };
 
 bool operator==(const LayoutBox& a, const LayoutBox& b);
 
 // Where every resizable part of the main window goes at a window size.
-struct MainLayout {
+struct MainLayout
+{
     LayoutBox canvas;     // track view
     LayoutBox statistics; // statistics graph under it
     int statusY, statusWidth;

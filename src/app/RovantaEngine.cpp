@@ -73,7 +73,7 @@ void RovantaEngine::loadInitialFile(const std::string& path)
 void RovantaEngine::loadFile(const std::string& path)
 {
     try {
-        std::error_code error;  // a file that cannot be examined is not there
+        std::error_code error; // a file that cannot be examined is not there
         if (!fs::is_regular_file(fs::u8path(path), error)) {
             setStatus(_("File not found: ") + path);
             return;
@@ -92,7 +92,10 @@ void RovantaEngine::loadFile(const std::string& path)
 void RovantaEngine::loadInitialSample()
 {
     try {
-        adoptGpx(std::unique_ptr<Gpx>(AnalyzeXmlBuf(SampleGpxText())), "sample.gpx");
+        if (adoptGpx(std::unique_ptr<Gpx>(AnalyzeXmlBuf(SampleGpxText())), "sample.gpx")) {
+            mShowingSample = true;
+            updateMapInfo();
+        }
     } catch (const std::exception& e) {
         setStatus(_("Could not load bundled sample: ") + std::string(e.what()));
     }
@@ -107,6 +110,7 @@ bool RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& pat
     ++mDocumentGeneration;
     mGpx = std::move(loaded);
     mPath = path;
+    mShowingSample = false;
     updateWindowTitle();
     if (mTrackChoice) {
         mTrackChoice->clear();
@@ -146,6 +150,7 @@ void RovantaEngine::selectTrack(int index)
     }
     updateMarkInfo();
     followTrackWithMap();
+    updateMapInfo();
     requestFrame();
 }
 
@@ -167,6 +172,9 @@ TrackKey RovantaEngine::currentKey() const
 
 GeoBox RovantaEngine::projectionBox(Track* track) const
 {
+    GeoBox map;
+    if (mShowingSample && mMap.extent(map))
+        return map;
     const TrackKey key = track == currentTrack() ? currentKey() : trackKey(track);
     if (key.index < 0)
         return trackBox(*track);

@@ -49,7 +49,8 @@ class Track;
 class WayPoint;
 struct DownloadSettings;
 
-class RovantaEngine : public GuiEngine {
+class RovantaEngine : public GuiEngine
+{
 public:
     RovantaEngine();
     ~RovantaEngine() override;
@@ -132,6 +133,8 @@ public:
     // [map]
     void loadInitialMap(const std::string& path);
     void loadMap(const std::string& path);
+    // The map label: the file and its ways, or that it misses the user's track.
+    void updateMapInfo();
     void loadDefaultMap();
     // The map of a track just opened: its ".osm" twin, else the one downloaded
     // for it, else none.
@@ -164,6 +167,15 @@ public:
     void drawTrack();
     void drawStatistics();
 
+    // [what is shown] The open document and where the cursor and markers are.
+    const Gpx* document() const { return mGpx.get(); }
+    const std::string& documentPath() const { return mPath; }
+    int selectedTrack() const { return mSelectedTrack; }
+    int cursor() const { return mCursor; }
+    int markA() const { return mMarkA; }
+    int markB() const { return mMarkB; }
+    // A right-button drag of the view is under way.
+    bool dragging() const { return mDragging; }
     const MapLayer& map() const { return mMap; }
     // The legend key: shows or hides the map's legend and says so.
     void toggleLegend();
@@ -196,24 +208,13 @@ public:
     GuiCheckBox* mShowHeight = nullptr;
     GuiCheckBox* mShowDirect = nullptr;
     GuiCheckBox* mShowMap = nullptr;
-    std::unique_ptr<Gpx> mGpx;
-    std::string mPath;
     // The folder the viewer was started in (before it moved to its data root).
     std::string mStartFolder;
-    // Where the user last chose a file this run; empty before.
-    std::string mLastChosenFolder;
-    std::vector<std::pair<GuiObject*, int>> mRightControls;
-    Uint32 mTestChecked;
-    unsigned mTestStep = 0;
     cairo_surface_t* mFlagStart = nullptr;
     cairo_surface_t* mFlagFinish = nullptr;
     cairo_surface_t* mFlagA = nullptr;
     cairo_surface_t* mFlagB = nullptr;
-    int mSelectedTrack = -1;
-    int mCursor = -1;
     int mStatisticMode = 0;
-    int mMarkA = -1;
-    int mMarkB = -1;
     // Zoom, pan, angles and rotation of the track view, and its canvas size
     // (set by layout).
     ViewState mView;
@@ -228,9 +229,28 @@ public:
     bool mShowDirectEnabled = false;
     bool mShowMapEnabled = true;
     bool mFreeCursorMode = false;
-    bool mDragging = false;
     bool mOpeningMap = false;
     bool mWindowExpanded = false;
+
+private:
+    static const int kRestoreWidth = 1100;
+    static const int kRestoreHeight = 720;
+
+    std::unique_ptr<Gpx> mGpx;
+    std::string mPath;
+    // The built-in sample is shown, no track of the user's: a map then sets
+    // the view's box instead of the sample's track.
+    bool mShowingSample = false;
+    // Where the user last chose a file this run; empty before.
+    std::string mLastChosenFolder;
+    std::vector<std::pair<GuiObject*, int>> mRightControls;
+    Uint32 mTestChecked;
+    unsigned mTestStep = 0;
+    int mSelectedTrack = -1;
+    int mCursor = -1;
+    int mMarkA = -1;
+    int mMarkB = -1;
+    bool mDragging = false;
     // Counts the documents adopted: with the track index it tells every cache
     // which track it holds, whatever address a new document's tracks get.
     size_t mDocumentGeneration = 0;
@@ -244,10 +264,6 @@ public:
     int mDragX = 0;
     int mDragY = 0;
 
-private:
-    static const int kRestoreWidth = 1100;
-    static const int kRestoreHeight = 720;
-
     // The view takes the track canvas's size, at least one pixel each way.
     void adoptCanvasSize();
     void openChooser(const std::string& title, const std::vector<std::string>& filters);
@@ -255,7 +271,8 @@ private:
     // and of the selected one.
     TrackKey trackKey(const Track* track) const;
     TrackKey currentKey() const;
-    // The box of the track, cached by its key.
+    // The box the view fits: the map's while the sample is shown over a map
+    // (no track of the user's to fit), else the track's, cached by its key.
     GeoBox projectionBox(Track* track) const;
     // The view of the track (with at least one point) over its box and ground.
     ViewProjection trackProjection(Track* track) const;

@@ -5,9 +5,8 @@
 #include <locale>
 #include <sstream>
 
-const char* const kUsageText =
-    "Usage: rovanta.bin [--window-size WIDTHxHEIGHT|fullscreen] [--testmode] [--log FILE] "
-    "[--demo-speed N] [TRACK.gpx] [MAP.osm]";
+const char* const kUsageText = "Usage: rovanta.bin [--window-size WIDTHxHEIGHT|fullscreen] [--testmode] [--log FILE] "
+                               "[--demo-speed N] [TRACK.gpx] [MAP.osm]";
 
 namespace {
 

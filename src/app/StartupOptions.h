@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-struct StartupOptions {
+struct StartupOptions
+{
     int windowWidth = 1100;
     int windowHeight = 720;
     bool fullscreen = false;

@@ -86,9 +86,9 @@ int startViewer(int argc, char** argv, StartupOptions& options)
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
     if (options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    MainAppWindow = engine.createAppWindow(&engine, kVersionText, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           options.windowWidth, options.windowHeight, flags,
-                                           SDL_Color{200, 200, 200, 255});
+    MainAppWindow =
+        engine.createAppWindow(&engine, kVersionText, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.windowWidth, options.windowHeight, flags, SDL_Color{200, 200, 200, 255});
     if (MainAppWindow == nullptr)
         throw std::runtime_error(_("Could not create main window"));
     engine.attach(MainAppWindow, options.fullscreen);

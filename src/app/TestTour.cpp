@@ -47,8 +47,7 @@ void RovantaEngine::runTestStep(AppWindow* aw)
     switch (step) {
     case 0: {
         const Track* track = currentTrack();
-        require(mGpx && mGpx->getTrackCount() > 1 && track && track->getWayPointCount() > 2,
-                "Test GPX tracks missing");
+        require(mGpx && mGpx->getTrackCount() > 1 && track && track->getWayPointCount() > 2, "Test GPX tracks missing");
         require(!mMap.ways().empty(), "Test OSM map missing");
         require(loaded(mFlagStart) && loaded(mFlagFinish) && loaded(mFlagA) && loaded(mFlagB), "Flag assets missing");
         break;
@@ -71,9 +70,7 @@ void RovantaEngine::runTestStep(AppWindow* aw)
         setMark(false);
         require(mMarkA == 1 && mMarkB == lastWaypoint(), "Track marks failed");
         break;
-    case 5:
-        SDL_SetWindowSize(aw->window, kTourWidth, kTourHeight);
-        break;
+    case 5: SDL_SetWindowSize(aw->window, kTourWidth, kTourHeight); break;
     case 6: {
         int w = 0, h = 0;
         SDL_GetWindowSize(aw->window, &w, &h);

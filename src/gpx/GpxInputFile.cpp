@@ -53,9 +53,11 @@ std::string GpxInputFile::read()
         closeFile();
         return std::string();
     }
-    // Populated at once: faulting the pages in one by one while read() fills
-    // them costs more than the copy.
-    void* buffer = mmap(nullptr, mFileSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    // In huge pages where the system has them: faulting in a large file's
+    // worth of small pages while read() fills them costs more than the copy.
+    void* buffer = mmap(nullptr, mFileSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (buffer != MAP_FAILED)
+        madvise(buffer, mFileSize, MADV_HUGEPAGE);
     if (buffer == MAP_FAILED) {
         closeFile();
         return "Out of memory";

@@ -90,8 +90,6 @@ public:
     void field(int field, std::string_view text, bool present);
     void end();
 
-    // Whether a gpx element was seen.
-    bool hasDocument() const { return mGpx != nullptr; }
     // The document with everything read, logged as reading (the caller's name)
     // logs it; null (logged when logMissingGpx) without a gpx element.
     Gpx* takeDocument(bool logMissingGpx, const char* reading);

@@ -51,14 +51,16 @@ struct Stamp {
 
 bool readStamp(std::string_view text, Stamp* stamp)
 {
-    static const char kPattern[] = "dddd-dd-ddTdd:dd:ddZ";
-    if (text.size() != sizeof kPattern - 1)
+    if (text.size() != 20)
         return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (kPattern[i] == 'd' ? !isDigit(text[i]) : text[i] != kPattern[i])
+    const char* p = text.data();
+    if (p[4] != '-' || p[7] != '-' || p[10] != 'T' || p[13] != ':' || p[16] != ':' || p[19] != 'Z')
+        return false;
+    static const int kDigits[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
+    for (int at : kDigits) {
+        if (!isDigit(p[at]))
             return false;
     }
-    const char* p = text.data();
     stamp->year = twoDigits(p) * 100 + twoDigits(p + 2);
     stamp->month = twoDigits(p + 5);
     stamp->day = twoDigits(p + 8);

@@ -13,9 +13,9 @@
 
 struct MapCacheKey
 {
-    TrackKey track;  // the track the map is projected for
+    TrackKey track; // the track the map is projected for
     ViewState view;
-    size_t revision = std::numeric_limits<size_t>::max();  // never the first map's 0
+    size_t revision = std::numeric_limits<size_t>::max(); // never the first map's 0
 };
 
 // Equal in every part, the pan included (NaN never matches).

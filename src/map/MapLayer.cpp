@@ -34,6 +34,14 @@ void MapLayer::show(std::vector<OsmWay> ways, const std::string& path)
     mMapWays = std::move(ways);
     mMapPath = path;
     ++mMapRevision;
+    mHasExtent = false;
+    for (const OsmWay& way : mMapWays)
+        for (const OsmPoint& p : way.points) {
+            if (!mHasExtent)
+                mExtent = GeoBox{p.latitude, p.latitude, p.longitude, p.longitude};
+            include(mExtent, p.latitude, p.longitude);
+            mHasExtent = true;
+        }
 }
 
 void MapLayer::clear()
@@ -41,6 +49,14 @@ void MapLayer::clear()
     mMapWays.clear();
     mMapPath.clear();
     ++mMapRevision;
+    mHasExtent = false;
+}
+
+bool MapLayer::extent(GeoBox& box) const
+{
+    if (mHasExtent)
+        box = mExtent;
+    return mHasExtent;
 }
 
 std::size_t MapLayer::beginFrame(const TrackKey& track, const ViewState& view)

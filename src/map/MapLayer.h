@@ -10,6 +10,7 @@
 #include "OsmMap.h"
 #include "TrackBackground.h"
 #include "TrackKey.h"
+#include "ViewProjection.h"
 
 #include <cairo.h>
 
@@ -20,7 +21,8 @@
 struct ViewState;
 class ViewProjection;
 
-class MapLayer : public TrackBackground {
+class MapLayer : public TrackBackground
+{
 public:
     // The legend's names go through `translate`.
     explicit MapLayer(MapTextTranslation translate);
@@ -33,6 +35,8 @@ public:
     const std::vector<OsmWay>& ways() const { return mMapWays; }
     const std::string& path() const { return mMapPath; }
     std::size_t revision() const { return mMapRevision; }
+    // The box of every node of the ways; false without a node.
+    bool extent(GeoBox& box) const;
     // The legend over the map; hidden where it would cover the track.
     void showLegend(bool shown) { mLegendShown = shown; }
     bool legendShown() const { return mLegendShown; }
@@ -53,8 +57,10 @@ private:
     std::string mMapPath;
     std::vector<OsmWay> mMapWays;
     std::size_t mMapRevision = 0;
+    GeoBox mExtent;
+    bool mHasExtent = false;
     MapCache mMapCache;
-    MapCacheKey mLastMapKey;  // of the frame begun last
+    MapCacheKey mLastMapKey; // of the frame begun last
     bool mMoving = false;
     bool mLegendShown = true;
 };

@@ -10,8 +10,8 @@ using MapProjection = std::function<void(double latitude, double longitude, doub
 
 struct MapView
 {
-    int width = 0;   // canvas width W
-    int height = 0;  // canvas height H
+    int width = 0;  // canvas width W
+    int height = 0; // canvas height H
     double zoom = 1.0;
     MapProjection project;
 };

@@ -1,6 +1,8 @@
 // .osm.pbf through libosmium, which decodes the blocks on its own threads.
 // Nodes and ways reach the sink as the XML scanner hands them over, so both
-// formats keep the same ways.
+// formats keep the same ways. The file's framing (each block a header length,
+// a header naming the block's type and size, the block) is checked here
+// first, so libosmium only meets well-framed blocks of bounded size.
 #include "OsmMapReader.h"
 
 #include "OsmText.h"
@@ -9,12 +11,71 @@
 #include <osmium/io/reader.hpp>
 #include <osmium/osm/node.hpp>
 #include <osmium/osm/way.hpp>
+#include <protozero/pbf_message.hpp>
 
+#include <cstdint>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <vector>
 
 namespace {
+
+const uint32_t kMaxBlockHeader = 64 << 10;
+const int64_t kMaxBlock = 32 << 20;
+
+enum class BlockHeaderField : protozero::pbf_tag_type
+{
+    type = 1,
+    datasize = 3,
+};
+
+// Every block's header names its type, "OSMHeader" for the first and
+// "OSMData" after it, and a size within bounds, and the last block ends at
+// the end of the bytes.
+void checkFraming(const OsmSource& source)
+{
+    const char* const early = osmTr("the file ends inside a block");
+    const std::unique_ptr<OsmInput> input = source.open();
+    uint64_t left = source.size();
+    std::string header;
+    for (bool first = true; left > 0; first = false) {
+        unsigned char length[4];
+        if (left < sizeof length)
+            throw std::runtime_error(early);
+        input->readExactly(reinterpret_cast<char*>(length), sizeof length, early);
+        left -= sizeof length;
+        const uint32_t size = uint32_t(length[0]) << 24 | uint32_t(length[1]) << 16 | uint32_t(length[2]) << 8 | length[3];
+        if (size == 0 || size > kMaxBlockHeader)
+            throw std::runtime_error(osmTr("a block header of ") + std::to_string(size) + osmTr(" bytes"));
+        if (size > left)
+            throw std::runtime_error(early);
+        header.resize(size);
+        input->readExactly(header.data(), size, early);
+        left -= size;
+        protozero::pbf_message<BlockHeaderField> fields(header);
+        std::string type;
+        int64_t blockSize = 0;
+        while (fields.next()) {
+            if (fields.tag_and_type() ==
+                protozero::tag_and_type(BlockHeaderField::type, protozero::pbf_wire_type::length_delimited))
+                type = fields.get_string();
+            else if (fields.tag_and_type() ==
+                     protozero::tag_and_type(BlockHeaderField::datasize, protozero::pbf_wire_type::varint))
+                blockSize = fields.get_int32();
+            else
+                fields.skip();
+        }
+        if (type != (first ? "OSMHeader" : "OSMData"))
+            throw std::runtime_error(osmTr("a block of unknown type"));
+        if (blockSize <= 0 || blockSize > kMaxBlock)
+            throw std::runtime_error(osmTr("a block of ") + std::to_string(blockSize) + osmTr(" bytes"));
+        if (static_cast<uint64_t>(blockSize) > left)
+            throw std::runtime_error(early);
+        input->skip(static_cast<uint64_t>(blockSize));
+        left -= static_cast<uint64_t>(blockSize);
+    }
+}
 
 osmium::io::File pbfFile(const OsmSource& source)
 {
@@ -67,6 +128,7 @@ void scan(const OsmSource& source, OsmElementSink& sink)
 void scanOsmPbf(const OsmSource& source, OsmElementSink& sink)
 {
     try {
+        checkFraming(source);
         scan(source, sink);
     } catch (const std::bad_alloc&) {
         throw;

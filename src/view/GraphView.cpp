@@ -1,7 +1,7 @@
 #include "GraphView.h"
 
-bool GraphView::draw(cairo_t* cr, int width, int height, const TrackKey& key, const Track& track, int mode,
-                     int cursor, const StatisticTexts& texts)
+bool GraphView::draw(cairo_t* cr, int width, int height, const TrackKey& key, const Track& track, int mode, int cursor,
+                     const StatisticTexts& texts)
 {
     if (!mHaveSeries || key != mSeriesKey) {
         mSeries = buildStatisticSeries(track);

@@ -10,7 +10,8 @@
 
 class Track;
 
-class GraphView {
+class GraphView
+{
 public:
     // Draws the graph of `track` (known by `key`, with at least one point)
     // into cr, W x H, unless it showed the same last time; true when it drew.
@@ -20,13 +21,13 @@ public:
 private:
     // What the graph showed last. A resize gives the panel a new, blank
     // surface, so the size is part of it.
-    struct Shown {
+    struct Shown
+    {
         TrackKey track;
         int mode = -1, cursor = -2, width = 0, height = 0;
         bool operator==(const Shown& o) const
         {
-            return track == o.track && mode == o.mode && cursor == o.cursor && width == o.width &&
-                   height == o.height;
+            return track == o.track && mode == o.mode && cursor == o.cursor && width == o.width && height == o.height;
         }
     };
 

@@ -7,7 +7,8 @@
 struct ViewState;
 class ViewProjection;
 
-class TrackBackground {
+class TrackBackground
+{
 public:
     // Draws into the canvas context for `view`, placing everything with the
     // projection the track is drawn with.

@@ -6,8 +6,8 @@
 #include "TrackCanvas.h"
 
 #include "DotStamps.h"
-#include "TrackBackground.h"
 #include "Track.h"
+#include "TrackBackground.h"
 #include "WayPoint.h"
 
 #include <algorithm>
@@ -123,12 +123,13 @@ namespace {
 
 void projectPoint(const Coords& coords, const ViewProjection& proj, int i, bool showHeight, double& x, double& y)
 {
-    proj.project(coords.points[3 * i], coords.points[3 * i + 1], proj.drawnElevation(coords.points[3 * i + 2], showHeight),
-                 x, y, true);
+    proj.project(coords.points[3 * i], coords.points[3 * i + 1],
+                 proj.drawnElevation(coords.points[3 * i + 2], showHeight), x, y, true);
 }
 
 // Canvas rectangle grown by the cull margin; everything passes when not culling.
-struct Viewport {
+struct Viewport
+{
     double left, top, right, bottom;
     bool cull;
     bool outside(double x0, double y0, double x1, double y1) const
@@ -277,8 +278,8 @@ void drawGrid(cairo_t* cr, int width, int height)
 // segments so no path grows with the track. Points closer than minStep to the
 // last drawn one are dropped, so are points that do not project to finite
 // positions; segments wholly outside the canvas lift the pen.
-void strokePolyline(cairo_t* cr, const Projected& pts, size_t first, size_t last, const Viewport& port,
-                    double minStep, int chunk)
+void strokePolyline(cairo_t* cr, const Projected& pts, size_t first, size_t last, const Viewport& port, double minStep,
+                    int chunk)
 {
     if (first >= last)
         return;
@@ -341,7 +342,8 @@ const DotStyle kWaypointDot{3.5, {0.10, 0.32, 0.60}, {0.95, 0.98, 1.00}};
 const DotStyle kSectionDot{4.0, {0.82, 0.12, 0.10}, {1.00, 0.92, 0.90}};
 
 // Where the dots of a frame come from: stamps, or null for drawing each directly.
-struct DotSources {
+struct DotSources
+{
     DotStamps* waypoint;
     DotStamps* section;
 };
@@ -505,9 +507,9 @@ bool sameBox(const GeoBox& a, const GeoBox& b)
 // Whether two scenes give the same picture below the cursor.
 bool sameBase(const TrackScene& a, const TrackScene& b)
 {
-    return a.key == b.key && hasPoints(a) == hasPoints(b) && sameBox(a.box, b.box) && a.view == b.view && a.showHeight == b.showHeight &&
-           a.showDirect == b.showDirect && a.showWaypoints == b.showWaypoints && a.markA == b.markA &&
-           a.markB == b.markB && a.flagStart == b.flagStart && a.flagFinish == b.flagFinish &&
+    return a.key == b.key && hasPoints(a) == hasPoints(b) && sameBox(a.box, b.box) && a.view == b.view &&
+           a.showHeight == b.showHeight && a.showDirect == b.showDirect && a.showWaypoints == b.showWaypoints &&
+           a.markA == b.markA && a.markB == b.markB && a.flagStart == b.flagStart && a.flagFinish == b.flagFinish &&
            a.background == b.background && a.backgroundRevision == b.backgroundRevision;
 }
 

@@ -21,10 +21,11 @@ class TrackBackground;
 class Track;
 
 // Everything one frame of the canvas shows.
-struct TrackScene {
-    const Track* track = nullptr;  // null or without points: only the grid
-    TrackKey key;                  // which track it is, for the caches
-    GeoBox box;                    // the track's box (trackBox)
+struct TrackScene
+{
+    const Track* track = nullptr; // null or without points: only the grid
+    TrackKey key;                 // which track it is, for the caches
+    GeoBox box;                   // the track's box (trackBox)
     ViewState view;
     bool showHeight = false;
     bool showDirect = false;
@@ -43,15 +44,16 @@ struct TrackScene {
     cairo_surface_t* flagB = nullptr;
     // The map and its legend; null while no map is shown.
     TrackBackground* background = nullptr;
-    std::size_t backgroundRevision = 0;  // changes whenever the background would draw something else
+    std::size_t backgroundRevision = 0; // changes whenever the background would draw something else
 };
 
 // How closely the drawing follows the points. The exact drawing projects every
 // point and drops only those within 1e-4 pixels of the last drawn one; the
 // fast one drops points closer than half a pixel and what lies wholly outside
 // the canvas, and copies its dots from pictures made at eighth-pixel positions.
-struct DrawPrecision {
-    double minStep;  // pixels
+struct DrawPrecision
+{
+    double minStep; // pixels
     bool cull;
     bool stampDots;
 };
@@ -61,7 +63,8 @@ extern const DrawPrecision kFastDrawing;
 // Draws the whole scene into cr, which covers the canvas (view.width by view.height).
 void drawTrackScene(cairo_t* cr, const TrackScene& scene, const DrawPrecision& precision);
 
-class TrackCanvas {
+class TrackCanvas
+{
 public:
     TrackCanvas();
     ~TrackCanvas();
@@ -78,11 +81,13 @@ public:
     // box of every run of kBlockPoints points, for culling whole runs, and the
     // points thinned to coarser and coarser steps, so a frame that keeps one
     // point in a thousand does not look at all the others.
-    struct Coords {
+    struct Coords
+    {
         static constexpr int kBlockPoints = 256;
-        struct Block {
-            int begin, end;     // points [begin, end)
-            double low[3];      // latitude, longitude, elevation, including point `end`
+        struct Block
+        {
+            int begin, end; // points [begin, end)
+            double low[3];  // latitude, longitude, elevation, including point `end`
             double high[3];
         };
         // The points left when every point closer than `tolerance` (model
@@ -91,7 +96,8 @@ public:
         // `blockStart[b]` is where block b's points begin in `index`; `points`
         // holds their coordinates in the same order, so a frame reads them
         // one after the other.
-        struct Level {
+        struct Level
+        {
             double tolerance;
             std::vector<int> index;
             std::vector<double> points;
@@ -99,13 +105,14 @@ public:
         };
         std::vector<double> points;
         std::vector<Block> blocks;
-        std::vector<Level> levels;  // by tolerance, finest first
+        std::vector<Level> levels; // by tolerance, finest first
     };
     // Canvas positions (pan included) of the points worth drawing: `line` by
     // the way-point rule (own elevation only when heights are shown), `ground`
     // at the first point's elevation (only with heights shown), x and y per
     // point; `index` the track index, `joined` false where the line restarts.
-    struct Projected {
+    struct Projected
+    {
         std::vector<double> line;
         std::vector<double> ground;
         std::vector<int> index;
@@ -116,7 +123,7 @@ private:
     Coords mCoords;
     bool mCoordsValid = false;
     TrackKey mCoordsKey;
-    cairo_surface_t* mBase = nullptr;  // the picture below the cursor
+    cairo_surface_t* mBase = nullptr; // the picture below the cursor
     std::unique_ptr<DotStamps> mWaypointStamps;
     std::unique_ptr<DotStamps> mSectionStamps;
     bool mLastValid = false;

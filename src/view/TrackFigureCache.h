@@ -11,7 +11,8 @@
 
 class Track;
 
-class TrackFigureCache {
+class TrackFigureCache
+{
 public:
     // The figures of `track`, known by `key`: recomputed when the key differs
     // from the last one.
@@ -31,5 +32,5 @@ private:
     int mCount = -1;
     bool mHaveFigures = false;
     TrackFigures mFigures;
-    std::vector<double> mFromStart;  // metres along the track to point i
+    std::vector<double> mFromStart; // metres along the track to point i
 };

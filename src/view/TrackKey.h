@@ -5,9 +5,10 @@
 
 #include <cstddef>
 
-struct TrackKey {
-    std::size_t generation = 0;  // of the document; 0 before the first one
-    int index = -1;              // of the track in it
+struct TrackKey
+{
+    std::size_t generation = 0; // of the document; 0 before the first one
+    int index = -1;             // of the track in it
 };
 
 inline bool operator==(const TrackKey& a, const TrackKey& b)

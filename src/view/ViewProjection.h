@@ -7,7 +7,8 @@
 class Track;
 
 // Latitude and longitude range of a track's points, in degrees.
-struct GeoBox {
+struct GeoBox
+{
     double minLat = 0.0;
     double maxLat = 0.0;
     double minLon = 0.0;
@@ -16,16 +17,17 @@ struct GeoBox {
 
 // Everything of the view that decides where a point lands: the engine keeps
 // one and builds every projection and the map cache key from it.
-struct ViewState {
-    int mWidth = 1;  // canvas size in pixels
+struct ViewState
+{
+    int mWidth = 1; // canvas size in pixels
     int mHeight = 1;
     double mZoom = 1.0;
-    double mPanX = 0.0;  // offset in canvas pixels
+    double mPanX = 0.0; // offset in canvas pixels
     double mPanY = 0.0;
-    int mAngleX = 0;  // whole degrees, 0..359
+    int mAngleX = 0; // whole degrees, 0..359
     int mAngleY = 0;
     int mAngleZ = 0;
-    double mRotation = 0.0;  // extra turn about the vertical axis, radians
+    double mRotation = 0.0; // extra turn about the vertical axis, radians
 };
 
 bool operator==(const ViewState& a, const ViewState& b);
@@ -33,6 +35,10 @@ bool operator!=(const ViewState& a, const ViewState& b);
 
 // The box of all points of a track with at least one point.
 GeoBox trackBox(const Track& track);
+// The box grown to hold a position.
+void include(GeoBox& box, double latitude, double longitude);
+// Whether two boxes share any position (touching edges count).
+bool overlaps(const GeoBox& a, const GeoBox& b);
 
 // The ground plane of a track's view lies at the elevation of its first point
 // (the track needs one): the map and the free cursor are drawn there, and so
@@ -42,7 +48,8 @@ double groundElevation(const Track& track);
 // The mapping for one view, box and base elevation (the first point's), with
 // its scale and trigonometry worked out once, so projecting many points costs
 // a few multiplications each.
-class ViewProjection {
+class ViewProjection
+{
 public:
     ViewProjection(const ViewState& view, const GeoBox& box, double baseElevation);
     // The view of a track with at least one point, over `box` (its trackBox)
@@ -89,7 +96,7 @@ public:
     double panY() const { return mPanY; }
 
     static constexpr double kMetresPerDegree = 111320.0;
-    static constexpr double kMargin = 28.0;  // pixels on each side at zoom 1
+    static constexpr double kMargin = 28.0; // pixels on each side at zoom 1
 
 private:
     double mScale;

@@ -66,7 +66,7 @@ TEST_F(EngineDialogs, ControlOOpensOneChooserAndTheChosenTrackLoads)
     finish(dir.path(), "chosen.gpx", 1);
     EXPECT_EQ(engine->mModalWindow, nullptr);
     EXPECT_EQ(engine->mWindows.size(), windows - 1);
-    EXPECT_EQ(engine->mPath, dir.file("chosen.gpx"));
+    EXPECT_EQ(engine->documentPath(), dir.file("chosen.gpx"));
     EXPECT_EQ(engine->statusText(), "chosen.gpx  |  Chosen  |  2 points  |  map download off");
 }
 
@@ -83,7 +83,7 @@ TEST_F(EngineDialogs, TheMapChooserLoadsAMapAndStartsBesideTheTrack)
     finish(dir.path(), "town.osm", 1);
     EXPECT_FALSE(engine->mOpeningMap);
     EXPECT_EQ(engine->map().path(), dir.file("town.osm"));
-    EXPECT_EQ(engine->mPath, dir.file("walk.gpx"));
+    EXPECT_EQ(engine->documentPath(), dir.file("walk.gpx"));
     EXPECT_EQ(engine->statusText(), "town.osm  |  1 map ways loaded");
 }
 

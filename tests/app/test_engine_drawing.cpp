@@ -89,7 +89,6 @@ TEST_F(EngineDrawing, TrackColourAlongTheTrackAndFlagsOnItsEnds)
     openStraightTrack();
     engine->mFlagStart = redFlag();
     engine->mFlagFinish = redFlag();
-    engine->mCursor = -1;
     drawAndShow();
     for (int x = 40; x <= 260; x += 10)
         EXPECT_TRUE(near(screen.pixel(x, 104), kTrack) && near(screen.pixel(x, 105), kTrack)) << x;

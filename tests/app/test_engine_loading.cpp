@@ -73,20 +73,20 @@ TEST_F(EngineLoading, EachFileLeavesTheDocumentAndStatusItShould)
     };
     for (const Case& c : cases) {
         engine->loadInitialSample();
-        const Gpx* before = engine->mGpx.get();
+        const Gpx* before = engine->document();
         engine->loadFile(c.path);
         EXPECT_EQ(engine->statusText(), c.status) << c.path;
-        EXPECT_EQ(engine->mGpx.get() != before, c.opens) << c.path;
-        EXPECT_EQ(engine->mPath, c.opens ? c.path : "sample.gpx") << c.path;
-        EXPECT_EQ(engine->mSelectedTrack, 0) << c.path;
+        EXPECT_EQ(engine->document() != before, c.opens) << c.path;
+        EXPECT_EQ(engine->documentPath(), c.opens ? c.path : "sample.gpx") << c.path;
+        EXPECT_EQ(engine->selectedTrack(), 0) << c.path;
     }
 }
 
 TEST_F(EngineLoading, TracksRoutesAndWayPointsAllBecomeTracks)
 {
     engine->loadFile(fixture("gpx/mixed-document.gpx"));
-    ASSERT_TRUE(engine->mGpx);
-    EXPECT_EQ(engine->mGpx->getTrackCount(), 6);
+    ASSERT_TRUE(engine->document());
+    EXPECT_EQ(engine->document()->getTrackCount(), 6);
 }
 
 TEST_F(EngineLoading, SelectingEachTrackResetsTheViewAndNamesIt)
@@ -100,21 +100,21 @@ TEST_F(EngineLoading, SelectingEachTrackResetsTheViewAndNamesIt)
     for (int i = 0; i < 6; ++i) {
         engine->mView.mZoom = 3.0;
         engine->mView.mPanX = engine->mView.mPanY = 12.0;
-        engine->mMarkA = 0;
-        engine->mMarkB = 0;
-        engine->mCursor = -1;
+        engine->setCursor(engine->lastWaypoint());
+        engine->setMark(true);
+        engine->setMark(false);
         engine->mView.mAngleZ = 45;
         engine->selectTrack(i);
-        EXPECT_EQ(engine->mSelectedTrack, i);
+        EXPECT_EQ(engine->selectedTrack(), i);
         EXPECT_EQ(engine->statusText(), statuses[i]);
         EXPECT_EQ(engine->mView.mZoom, 1.0);
         EXPECT_EQ(engine->mView.mPanX, 0.0);
         EXPECT_EQ(engine->mView.mPanY, 0.0);
-        EXPECT_EQ(engine->mCursor, 0);
-        EXPECT_EQ(engine->mMarkA, -1);
-        EXPECT_EQ(engine->mMarkB, -1);
+        EXPECT_EQ(engine->cursor(), 0);
+        EXPECT_EQ(engine->markA(), -1);
+        EXPECT_EQ(engine->markB(), -1);
         EXPECT_EQ(engine->mView.mAngleZ, 45);  // angles stay
-        EXPECT_EQ(engine->currentTrack(), engine->mGpx->getTrack(i));
+        EXPECT_EQ(engine->currentTrack(), engine->document()->getTrack(i));
     }
 }
 
@@ -122,7 +122,7 @@ TEST_F(EngineLoading, TrackWithoutPointsHasNoCursor)
 {
     engine->loadFile(fixture("info/three-tracks.gpx"));
     engine->selectTrack(2);
-    EXPECT_EQ(engine->mCursor, -1);
+    EXPECT_EQ(engine->cursor(), -1);
     EXPECT_EQ(engine->lastWaypoint(), 0);
     EXPECT_EQ(engine->statusText(), "Selected track contains no waypoints");
     engine->selectTrack(1);
@@ -133,13 +133,13 @@ TEST_F(EngineLoading, OutOfRangeSelectionChangesNothing)
 {
     EXPECT_EQ(engine->lastWaypoint(), -1);
     engine->selectTrack(0);  // no document yet
-    EXPECT_EQ(engine->mSelectedTrack, -1);
+    EXPECT_EQ(engine->selectedTrack(), -1);
     engine->loadFile(fixture("info/three-tracks.gpx"));
     engine->selectTrack(1);
     engine->mView.mZoom = 2.0;
     engine->selectTrack(3);
     engine->selectTrack(-1);
-    EXPECT_EQ(engine->mSelectedTrack, 1);
+    EXPECT_EQ(engine->selectedTrack(), 1);
     EXPECT_EQ(engine->mView.mZoom, 2.0);
 }
 
@@ -152,7 +152,7 @@ TEST_F(EngineLoading, ReloadingTheSameFileOpensAFreshDocument)
     // The second document's first track may stand where the first one's
     // second stood; it is projected over its own box all the same.
     engine->loadFile(fixture("info/three-tracks.gpx"));
-    EXPECT_EQ(engine->mSelectedTrack, 0);
+    EXPECT_EQ(engine->selectedTrack(), 0);
     expectProjectedAsItsOwn(engine->currentTrack(), 1);
     EXPECT_EQ(engine->statusText(), "three-tracks.gpx  |  Morning loop  |  3 points  |  map download off");
 }
@@ -161,7 +161,7 @@ TEST_F(EngineLoading, ProjectionBoxFollowsTheTrack)
 {
     engine->loadFile(fixture("info/three-tracks.gpx"));
     expectProjectedAsItsOwn(engine->currentTrack(), 1);
-    expectProjectedAsItsOwn(engine->mGpx->getTrack(1), 0);
+    expectProjectedAsItsOwn(engine->document()->getTrack(1), 0);
     expectProjectedAsItsOwn(engine->currentTrack(), 2);
     // A track of no open document has a box of its own too.
     auto stray = testsupport::makeTrack({{10.0, 20.0}, {10.5, 21.0}}, "Stray");
@@ -172,7 +172,7 @@ TEST_F(EngineLoading, ProjectionBoxFollowsTheTrack)
 TEST_F(EngineLoading, BuiltInSampleIsTheOpenDocument)
 {
     engine->loadInitialSample();
-    EXPECT_EQ(engine->mPath, "sample.gpx");
+    EXPECT_EQ(engine->documentPath(), "sample.gpx");
     EXPECT_EQ(engine->statusText(), "sample.gpx  |  ACTIVE LOG  |  730 points");
 }
 

@@ -46,25 +46,25 @@ using EngineView = EngineWindowTest;
 TEST_F(EngineView, CursorStaysOnThePointsAndStepsByOneOrTen)
 {
     open(northTrack(30));
-    EXPECT_EQ(engine->mCursor, 0);
+    EXPECT_EQ(engine->cursor(), 0);
     engine->moveCursor(-1);
-    EXPECT_EQ(engine->mCursor, 0);
+    EXPECT_EQ(engine->cursor(), 0);
     engine->setCursor(1000);
-    EXPECT_EQ(engine->mCursor, 29);
+    EXPECT_EQ(engine->cursor(), 29);
     engine->moveCursor(1);
-    EXPECT_EQ(engine->mCursor, 29);
+    EXPECT_EQ(engine->cursor(), 29);
     engine->moveCursor(-2147483647);
-    EXPECT_EQ(engine->mCursor, 0);
+    EXPECT_EQ(engine->cursor(), 0);
     key(SDLK_PAGEUP, KMOD_LCTRL);
-    EXPECT_EQ(engine->mCursor, 10);
+    EXPECT_EQ(engine->cursor(), 10);
     key(SDLK_PAGEDOWN, KMOD_LSHIFT);
-    EXPECT_EQ(engine->mCursor, 9);
+    EXPECT_EQ(engine->cursor(), 9);
     key(SDLK_PAGEDOWN, KMOD_RCTRL);
-    EXPECT_EQ(engine->mCursor, 0);
+    EXPECT_EQ(engine->cursor(), 0);
     key(SDLK_END);
-    EXPECT_EQ(engine->mCursor, 29);
+    EXPECT_EQ(engine->cursor(), 29);
     key(SDLK_HOME);
-    EXPECT_EQ(engine->mCursor, 0);
+    EXPECT_EQ(engine->cursor(), 0);
     EXPECT_EQ(engine->statusText(), "walk.gpx  |  point 1/30  |  500 m");
 }
 
@@ -75,8 +75,8 @@ TEST_F(EngineView, MarkersInEitherOrderGiveTheStretchFromTheLowerIndex)
     key(SDLK_a, KMOD_LSHIFT);  // Shift does not matter
     engine->setCursor(3);
     key(SDLK_b);
-    EXPECT_EQ(engine->mMarkA, 10);
-    EXPECT_EQ(engine->mMarkB, 3);
+    EXPECT_EQ(engine->markA(), 10);
+    EXPECT_EQ(engine->markB(), 3);
     const long metres = std::lround(trackDistance(engine->currentTrack(), 3, 10));
     EXPECT_EQ(engine->statusText(),
               "walk.gpx  |  point 4/30  |  503 m  |  A: 11  B: 4  |  A-B: " + std::to_string(metres) + " m, 70 s");
@@ -104,8 +104,8 @@ TEST_F(EngineView, ControlAOrAltBSetNoMarker)
     key(SDLK_a, KMOD_LCTRL);
     key(SDLK_b, KMOD_LALT);
     key(SDLK_a, KMOD_LGUI);
-    EXPECT_EQ(engine->mMarkA, -1);
-    EXPECT_EQ(engine->mMarkB, -1);
+    EXPECT_EQ(engine->markA(), -1);
+    EXPECT_EQ(engine->markB(), -1);
 }
 
 TEST_F(EngineView, PointsWithoutTimeEndTheStatusAfterTheMetres)
@@ -154,13 +154,13 @@ TEST_F(EngineView, TreeIsRebuiltByMarkersAndTracksButNotByTheCursor)
     }
     EXPECT_EQ(treeValue(tree, 35), "5");
     command(button, ID_NEXT_TRACK);
-    EXPECT_EQ(engine->mSelectedTrack, 1);
+    EXPECT_EQ(engine->selectedTrack(), 1);
     EXPECT_EQ(treeValue(tree, 10), "Unnamed");
     EXPECT_EQ(treeValue(tree, 27), "0.00 km");
     EXPECT_EQ(treeValue(tree, 26), "–") << "a point without time has no duration";
     EXPECT_EQ(treeValue(tree, 30), "-");
     command(button, ID_NEXT_TRACK);  // at the end: nothing
-    EXPECT_EQ(engine->mSelectedTrack, 1);
+    EXPECT_EQ(engine->selectedTrack(), 1);
 }
 
 TEST_F(EngineView, MarkersNeedTheWaypointCursor)
@@ -171,7 +171,7 @@ TEST_F(EngineView, MarkersNeedTheWaypointCursor)
     ASSERT_TRUE(engine->mFreeCursorMode);
     engine->setMark(true);
     EXPECT_EQ(engine->statusText(), "Marks require the waypoint cursor");
-    EXPECT_EQ(engine->mMarkA, -1);
+    EXPECT_EQ(engine->markA(), -1);
     engine->setCursor(2);
     EXPECT_FALSE(engine->mFreeCursorMode);
     EXPECT_EQ(engine->mCursorMode->getSelectedIndex(), 0);
@@ -196,7 +196,7 @@ TEST_F(EngineView, FreeCursorStartsOnTheCursorPointOnAnUnrotatedView)
     press(view->mX + view->mW / 2, view->mY + view->mH / 2);
     EXPECT_NEAR(engine->mFreeCursorLatitude, 47.0002, 1e-9);
     EXPECT_NEAR(engine->mFreeCursorLongitude, 11.0, 1e-9);
-    EXPECT_EQ(engine->mCursor, 3);
+    EXPECT_EQ(engine->cursor(), 3);
 }
 
 TEST_F(EngineView, ZoomIsClampedAndReportedInPercent)
@@ -294,12 +294,12 @@ TEST_F(EngineView, WheelZoomsAboutThePointerOrAroundTheCursorWhenCentring)
     const int x = view->mX + 100, y = view->mY + 80;
     engine->selectNearestWaypoint(x, y);
     double px = 0, py = 0;
-    engine->project(track, track->getWayPoint(engine->mCursor), px, py, true);
+    engine->project(track, track->getWayPoint(engine->cursor()), px, py, true);
     const double offX = px - 100, offY = py - 80;
     wheel(x, y, 0, 1);
     EXPECT_DOUBLE_EQ(engine->mView.mZoom, 1.5);
     double qx = 0, qy = 0;
-    engine->project(track, track->getWayPoint(engine->mCursor), qx, qy, true);
+    engine->project(track, track->getWayPoint(engine->cursor()), qx, qy, true);
     EXPECT_NEAR(qx, 100 + offX * 1.5, 1e-6);
     EXPECT_NEAR(qy, 80 + offY * 1.5, 1e-6);
     wheel(x, y, 0, -1);
@@ -342,13 +342,13 @@ TEST_F(EngineView, RightDragPansByTheMouseMovementUntilReleasedAnywhere)
     open(northTrack(5));
     const GuiCairoPanel* view = engine->mCanvas;
     press(view->mX + 50, view->mY + 50, SDL_BUTTON_RIGHT);
-    EXPECT_TRUE(engine->mDragging);
+    EXPECT_TRUE(engine->dragging());
     motion(view->mX + 80, view->mY + 40);
     motion(view->mX + 95, view->mY + 43);
     EXPECT_DOUBLE_EQ(engine->mView.mPanX, 45.0);
     EXPECT_DOUBLE_EQ(engine->mView.mPanY, -7.0);
     press(5, 5, SDL_BUTTON_RIGHT, SDL_MOUSEBUTTONUP);  // outside the view
-    EXPECT_FALSE(engine->mDragging);
+    EXPECT_FALSE(engine->dragging());
     motion(view->mX + 200, view->mY + 200);
     EXPECT_DOUBLE_EQ(engine->mView.mPanX, 45.0);
 }
@@ -358,13 +358,13 @@ TEST_F(EngineView, ClicksOnTheGraphPutTheCursorAlongTheTrack)
     open(northTrack(101));
     const GuiCairoPanel* graph = engine->mStatCanvas;
     press(graph->mX + 12, graph->mY + 40);
-    EXPECT_EQ(engine->mCursor, 0);
+    EXPECT_EQ(engine->cursor(), 0);
     press(graph->mX + graph->mW - 12, graph->mY + 40);
-    EXPECT_EQ(engine->mCursor, 100);
+    EXPECT_EQ(engine->cursor(), 100);
     press(graph->mX + 12 + (graph->mW - 24) / 2, graph->mY + 40);
-    EXPECT_EQ(engine->mCursor, 50);
+    EXPECT_EQ(engine->cursor(), 50);
     press(graph->mX, graph->mY + 40);  // left of the plot: the first point
-    EXPECT_EQ(engine->mCursor, 0);
+    EXPECT_EQ(engine->cursor(), 0);
 }
 
 TEST_F(EngineView, ClickInTheViewPicksTheNearestPointFirstOnTies)
@@ -374,10 +374,10 @@ TEST_F(EngineView, ClickInTheViewPicksTheNearestPointFirstOnTies)
     double x = 0, y = 0;
     engine->project(track, track->getWayPoint(1), x, y, true);
     press(engine->mCanvas->mX + static_cast<int>(std::lround(x)), engine->mCanvas->mY + static_cast<int>(std::lround(y)));
-    EXPECT_EQ(engine->mCursor, 1);
+    EXPECT_EQ(engine->cursor(), 1);
     engine->project(track, track->getWayPoint(3), x, y, true);
     press(engine->mCanvas->mX + static_cast<int>(x) + 3, engine->mCanvas->mY + static_cast<int>(y) + 3);
-    EXPECT_EQ(engine->mCursor, 3);
+    EXPECT_EQ(engine->cursor(), 3);
 }
 
 TEST_F(EngineView, AnOpenDropDownTakesClicksAndWheelOverTheView)
@@ -399,8 +399,8 @@ TEST_F(EngineView, AnOpenDropDownTakesClicksAndWheelOverTheView)
     press(x, y);
     press(x, y, SDL_BUTTON_LEFT, SDL_MOUSEBUTTONUP);
     EXPECT_TRUE(engine->mWindow->main_window->mPopups.empty());
-    EXPECT_GT(engine->mSelectedTrack, 0);
-    EXPECT_EQ(engine->mTrackChoice->getSelectedIndex(), engine->mSelectedTrack);
+    EXPECT_GT(engine->selectedTrack(), 0);
+    EXPECT_EQ(engine->mTrackChoice->getSelectedIndex(), engine->selectedTrack());
 }
 
 TEST_F(EngineView, RotationButtonsWrapAndShowCustom)
@@ -521,7 +521,7 @@ TEST_F(EngineView, EscapeResetsTheWholeView)
     EXPECT_EQ(engine->mView.mPanX, 0.0);
     EXPECT_EQ(engine->mView.mAngleY, 0);
     EXPECT_EQ(engine->mView.mRotation, 0.0);
-    EXPECT_EQ(engine->mCursor, 0);
+    EXPECT_EQ(engine->cursor(), 0);
     EXPECT_EQ(engine->mPerspective->getSelectedLabel(), "Reset");
 }
 
@@ -567,8 +567,8 @@ TEST_F(EngineView, OperationsWithoutATrackDoNothing)
     engine->setFreeCursorMode(true);
     engine->setFreeCursorPosition(400, 200);
     press(engine->mStatCanvas->mX + 30, engine->mStatCanvas->mY + 30);
-    EXPECT_EQ(engine->mCursor, -1);
-    EXPECT_EQ(engine->mMarkA, -1);
+    EXPECT_EQ(engine->cursor(), -1);
+    EXPECT_EQ(engine->markA(), -1);
     EXPECT_FALSE(engine->mFreeCursorMode);
     EXPECT_EQ(engine->statusText(), status);
     EXPECT_TRUE(engine->mInfoTree->mItems.empty());
@@ -588,8 +588,8 @@ TEST_F(EngineView, WhileADialogIsModalTheMainWindowsKeysAndCommandsDoNothing)
     command(button, ID_CURSOR_NEXT);
     command(button, ID_SET_MARK_A);
     command(button, ID_OPEN_MAP);
-    EXPECT_EQ(engine->mCursor, 0);
-    EXPECT_EQ(engine->mMarkA, -1);
+    EXPECT_EQ(engine->cursor(), 0);
+    EXPECT_EQ(engine->markA(), -1);
     EXPECT_FALSE(engine->mShowWaypointsEnabled);
     EXPECT_FALSE(engine->mOpeningMap);
     // Keys typed into the dialog stay there too.
@@ -598,10 +598,10 @@ TEST_F(EngineView, WhileADialogIsModalTheMainWindowsKeysAndCommandsDoNothing)
     typed.key.windowID = dialog->id;
     typed.key.keysym.sym = SDLK_b;
     send(typed, dialog);
-    EXPECT_EQ(engine->mMarkB, -1);
+    EXPECT_EQ(engine->markB(), -1);
     engine->mModalWindow = nullptr;
     key(SDLK_PAGEUP);
-    EXPECT_EQ(engine->mCursor, 1);
+    EXPECT_EQ(engine->cursor(), 1);
 }
 
 } // namespace
@@ -675,7 +675,7 @@ TEST_F(AngleFields, LettersTypedIntoAFieldSetNoMarker)
     typed.text.windowID = window->id;
     std::snprintf(typed.text.text, sizeof typed.text.text, "a");
     send(typed);
-    EXPECT_EQ(engine->mMarkA, -1);
+    EXPECT_EQ(engine->markA(), -1);
     EXPECT_EQ(text(field), "a");
 }
 
@@ -699,11 +699,11 @@ TEST_F(AngleFields, AClickOnTheViewOrTheGraphTakesTheKeysBack)
         press(p.panel->mX + 40, p.panel->mY + 40, SDL_BUTTON_LEFT, SDL_MOUSEBUTTONUP);
         EXPECT_FALSE(engine->angleInputFocused()) << p.where;
         EXPECT_EQ(engine->mTextFocus, nullptr) << p.where;
-        engine->mMarkA = -1;
+        engine->selectTrack(0);  // no markers
         const double zoom = engine->mView.mZoom;
         key(SDLK_a);
         key(SDLK_EQUALS, KMOD_LSHIFT);
-        EXPECT_GE(engine->mMarkA, 0) << p.where << ": a sets marker A";
+        EXPECT_GE(engine->markA(), 0) << p.where << ": a sets marker A";
         EXPECT_DOUBLE_EQ(engine->mView.mZoom, zoom * 1.25) << p.where;
     }
 }
@@ -725,7 +725,7 @@ TEST_F(AngleFields, EscapeRestoresTheFieldAndGivesTheKeysBack)
     EXPECT_FALSE(engine->angleInputFocused());
     EXPECT_DOUBLE_EQ(engine->mView.mZoom, 2.0) << "the first Escape leaves the field, it does not reset the view";
     key(SDLK_PAGEUP);
-    EXPECT_EQ(engine->mCursor, 1);
+    EXPECT_EQ(engine->cursor(), 1);
     key(SDLK_ESCAPE);
     EXPECT_DOUBLE_EQ(engine->mView.mZoom, 1.0) << "a second Escape resets the view";
 }

@@ -36,9 +36,9 @@ protected:
 TEST_F(StartupEngine, SampleBecomesTheOpenDocument)
 {
     mEngine->loadInitialSample();
-    ASSERT_TRUE(mEngine->mGpx);
-    EXPECT_EQ(mEngine->mPath, "sample.gpx");
-    EXPECT_EQ(mEngine->mSelectedTrack, 0);
+    ASSERT_TRUE(mEngine->document());
+    EXPECT_EQ(mEngine->documentPath(), "sample.gpx");
+    EXPECT_EQ(mEngine->selectedTrack(), 0);
     ASSERT_NE(mEngine->currentTrack(), nullptr);
     EXPECT_EQ(mEngine->currentTrack()->getTrackName(), "ACTIVE LOG");
     EXPECT_EQ(mEngine->statusText(), "sample.gpx  |  ACTIVE LOG  |  730 points");
@@ -47,18 +47,18 @@ TEST_F(StartupEngine, SampleBecomesTheOpenDocument)
 TEST_F(StartupEngine, FailedLoadsKeepTheOpenDocument)
 {
     mEngine->loadInitialSample();
-    const Gpx* sample = mEngine->mGpx.get();
+    const Gpx* sample = mEngine->document();
 
     const std::string missing = fixture("startup/missing.gpx");
     mEngine->loadInitialFile(missing);
     EXPECT_EQ(mEngine->statusText(), "File not found: " + missing);
-    EXPECT_EQ(mEngine->mGpx.get(), sample);
+    EXPECT_EQ(mEngine->document(), sample);
 
     const std::string notGpx = fixture("info/not-gpx.txt");
     mEngine->loadInitialFile(notGpx);
     EXPECT_EQ(mEngine->statusText(), "No tracks found in " + notGpx);
-    EXPECT_EQ(mEngine->mGpx.get(), sample);
-    EXPECT_EQ(mEngine->mPath, "sample.gpx");
+    EXPECT_EQ(mEngine->document(), sample);
+    EXPECT_EQ(mEngine->documentPath(), "sample.gpx");
 
     // A directory is not a regular file either.
     mEngine->loadInitialFile(fixture("startup"));
@@ -73,7 +73,7 @@ TEST_F(StartupEngine, MissingTestTrackIsReportedAndTheProgramGoesOn)
     mEngine->loadInitialFile("data/test-track.gpx");
     std::filesystem::current_path(cwd);
     EXPECT_EQ(mEngine->statusText(), "File not found: data/test-track.gpx");
-    EXPECT_FALSE(mEngine->mGpx);
+    EXPECT_FALSE(mEngine->document());
     EXPECT_EQ(mEngine->currentTrack(), nullptr);
 }
 
@@ -82,11 +82,11 @@ TEST_F(StartupEngine, FileSelectsTheFirstTrackAndSelectionStopsAtTheEnds)
     mEngine->loadInitialFile(fixture("info/three-tracks.gpx"));
     EXPECT_EQ(mEngine->statusText(), "three-tracks.gpx  |  Morning loop  |  3 points  |  map download off");
     mEngine->selectTrack(2);
-    EXPECT_EQ(mEngine->mSelectedTrack, 2);
+    EXPECT_EQ(mEngine->selectedTrack(), 2);
     EXPECT_EQ(mEngine->statusText(), "Selected track contains no waypoints");
     mEngine->selectTrack(3);
     mEngine->selectTrack(-1);
-    EXPECT_EQ(mEngine->mSelectedTrack, 2);
+    EXPECT_EQ(mEngine->selectedTrack(), 2);
 }
 
 TEST_F(StartupEngine, UnnamedTrackIsCalledSo)

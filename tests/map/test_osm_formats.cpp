@@ -25,6 +25,21 @@ std::string cutTo(const std::string& bytes, size_t keep)
     return bytes.substr(0, keep);
 }
 
+// The first block of a PBF file: its header's length, the header, the block.
+std::string firstBlock(const std::string& pbf)
+{
+    const auto byte = [&](size_t i) { return static_cast<size_t>(static_cast<unsigned char>(pbf[i])); };
+    const size_t header = byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+    // The header ends in the block size, field 3: tag 0x18 and a varint.
+    size_t at = 4 + header - 1;
+    while (at > 4 && byte(at - 1) & 0x80)
+        --at;
+    size_t size = 0;
+    for (size_t i = 4 + header - 1; i + 1 > at; --i)
+        size = size << 7 | (byte(i) & 0x7f);
+    return pbf.substr(0, 4 + header + size);
+}
+
 std::string flipped(std::string bytes, size_t at)
 {
     bytes[at] = static_cast<char>(bytes[at] ^ 0x55);
@@ -98,9 +113,19 @@ TEST(OsmFormats, BrokenDataIsRefusedWithItsReason)
         {"bzip2 corrupt", flipped(bz2, bz2.size() / 2), "Invalid OSM map: corrupt compressed data"},
         {"gzip header only", cutTo(gz, 10), "Invalid OSM map: the compressed data ended early"},
         {"gzip bomb", bytesOf(dir.file("zeros.osm.gz")), "Invalid OSM map: the compressed data expands too much"},
-        {"pbf ended early", cutTo(pbf, pbf.size() / 2), "Invalid OSM map: bad PBF data: "},
+        {"pbf ended early", cutTo(pbf, pbf.size() / 2), "Invalid OSM map: bad PBF data: the file ends inside a block"},
+        {"pbf ended inside a header", cutTo(pbf, 17), "Invalid OSM map: bad PBF data: the file ends inside a block"},
+        // The header block as osmium wrote it, then a block whose header has a
+        // size but no type (found by fuzz_osm: libosmium compared the missing
+        // type through a null pointer).
+        {"pbf block without a type", firstBlock(pbf) + std::string("\0\0\0\x02\x18\x05" "12345", 11),
+         "Invalid OSM map: bad PBF data: a block of unknown type"},
+        {"pbf header block missing", cutTo(pbf, 0) + std::string("\0\0\0\x02\x18\x05" "12345", 11),
+         "Invalid OSM map: no <osm> element"},
         {"pbf corrupt block", flipped(pbf, pbf.size() / 2), "Invalid OSM map: bad PBF data: "},
-        {"pbf huge declared block", hugeBlock, "Invalid OSM map: bad PBF data: invalid blob size"},
+        {"pbf huge declared block", hugeBlock, "Invalid OSM map: bad PBF data: a block of 2147483647 bytes"},
+        {"pbf huge declared header", firstBlock(pbf) + "\x7f\xff\xff\xff\x0a\x07OSMData",
+         "Invalid OSM map: bad PBF data: a block header of 2147483647 bytes"},
     };
     for (const Case& c : cases) {
         dir.write("bad", c.bytes);

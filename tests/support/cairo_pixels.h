@@ -37,8 +37,7 @@ class TestCanvas
 {
 public:
     TestCanvas(int width, int height)
-        : mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-          mCr(cairo_create(mSurface))
+        : mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), mCr(cairo_create(mSurface))
     {
     }
     TestCanvas(const TestCanvas&) = delete;
@@ -65,8 +64,7 @@ public:
     static Rgb colourOf(cairo_surface_t* surface, int x, int y, double* alpha = nullptr)
     {
         cairo_surface_flush(surface);
-        const unsigned char* row =
-            cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
+        const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
         uint32_t argb;
         std::memcpy(&argb, row + 4 * x, 4);
         const double a = (argb >> 24) / 255.0;
@@ -74,8 +72,7 @@ public:
             *alpha = a;
         if (a == 0)
             return {0, 0, 0};
-        return {((argb >> 16) & 0xff) / 255.0 / a, ((argb >> 8) & 0xff) / 255.0 / a,
-                (argb & 0xff) / 255.0 / a};
+        return {((argb >> 16) & 0xff) / 255.0 / a, ((argb >> 8) & 0xff) / 255.0 / a, (argb & 0xff) / 255.0 / a};
     }
 
     Rgb at(int x, int y) const { return colourOf(mSurface, x, y); }
@@ -85,8 +82,8 @@ public:
     {
         cairo_surface_flush(mSurface);
         uint32_t argb;
-        std::memcpy(&argb, cairo_image_surface_get_data(mSurface) + y * cairo_image_surface_get_stride(mSurface) + 4 * x,
-                    4);
+        std::memcpy(&argb,
+                    cairo_image_surface_get_data(mSurface) + y * cairo_image_surface_get_stride(mSurface) + 4 * x, 4);
         return testsupport::rgb8OfArgb(argb);
     }
 

@@ -9,7 +9,8 @@
 
 namespace testsupport {
 
-struct Rgb8 {
+struct Rgb8
+{
     int r, g, b;
 };
 

@@ -9,6 +9,7 @@
 //   mapInkedPixels  pixels of the track view coloured by a map
 #pragma once
 
+#include "command_output.h"
 #include "pixel_colour.h"
 
 #include <signal.h>
@@ -18,8 +19,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -38,7 +39,8 @@ inline bool near(const Rgb& a, const Rgb& b, int tolerance = 2)
     return testsupport::near(a, b, tolerance);
 }
 
-class ViewerProcess {
+class ViewerProcess
+{
 public:
     ViewerProcess(const std::string& program, const std::vector<std::string>& args)
     {
@@ -99,18 +101,7 @@ private:
     pid_t mPid = -1;
 };
 
-// Output of a command line run through the shell.
-inline std::string commandOutput(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
+using testsupport::commandOutput;
 
 inline bool xdotool(const std::string& args)
 {
@@ -143,7 +134,8 @@ unsigned long findWindowNamed(const std::string& name, double seconds);
 // (WM_DELETE_WINDOW); false when the display cannot be opened.
 bool requestClose(unsigned long window);
 
-class WindowImage {
+class WindowImage
+{
 public:
     // Takes the window's pixels; empty (width 0) when the window is gone.
     explicit WindowImage(unsigned long window);

@@ -133,6 +133,18 @@ TEST_F(InteractionOnX11, KeysStepTheCursorAndSetTheMarkersAndTheTreeShowsTheStre
         << "tree text ends at " << lowestTreeText(WindowImage(window)) << ", before at " << treeBottom;
 }
 
+// The colours of a rectangle of the window, row by row.
+std::vector<int> pixelsIn(const WindowImage& image, int x0, int y0, int x1, int y1)
+{
+    std::vector<int> pixels;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Rgb p = image.at(x, y);
+            pixels.push_back(p.r * 65536 + p.g * 256 + p.b);
+        }
+    return pixels;
+}
+
 // The X angle field of the right-hand column at the design size.
 const int kAngleFieldX = 888 + 12, kAngleFieldY = 152 + 12;
 
@@ -157,20 +169,11 @@ TEST_F(InteractionOnX11, EscapeInAnAngleFieldRestoresItAndGivesTheKeysBack)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     const int treeBottom = lowestTreeText(WindowImage(window));
-    const auto fieldPixels = [this] {
-        const WindowImage image(window);
-        std::vector<int> pixels;
-        for (int y = 152; y < 176; ++y)
-            for (int x = 888; x < 936; ++x) {
-                const Rgb p = image.at(x, y);
-                pixels.push_back(p.r + p.g + p.b < 3 * 110);
-            }
-        return pixels;
-    };
+    // The field without the focus (and so without a caret) before and after.
+    const auto fieldPixels = [this] { return pixelsIn(WindowImage(window), 888, 152, 936, 176); };
+    const std::vector<int> before = fieldPixels();
     pointer(kAngleFieldX, kAngleFieldY);
     x11viewer::xdotool("click 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const std::vector<int> before = fieldPixels();
     keys("End 4 5");
     EXPECT_TRUE(waitFor([&](const WindowImage&) { return fieldPixels() != before; })) << "the digits show";
     keys("Escape");
@@ -219,14 +222,7 @@ TEST_F(InteractionOnX11, TheLegendKeyHidesTheLegendAndTheTitleNamesTheFile)
               "test-track.gpx – Rovanta 0.0.0-2-g372c6b9 [DEBUG]\n");
     // The legend's plate lies in the view's lower-left corner.
     const auto corner = [this] {
-        const WindowImage image(window);
-        std::vector<int> pixels;
-        for (int y = kViewY + kViewH / 2; y < kViewY + kViewH; ++y)
-            for (int x = kViewX; x < kViewX + kViewW / 2; ++x) {
-                const Rgb p = image.at(x, y);
-                pixels.push_back(p.r * 65536 + p.g * 256 + p.b);
-            }
-        return pixels;
+        return pixelsIn(WindowImage(window), kViewX, kViewY + kViewH / 2, kViewX + kViewW / 2, kViewY + kViewH);
     };
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const std::vector<int> shown = corner();

@@ -51,8 +51,6 @@ std::unique_ptr<Gpx> spiralTrack()
 
 class ViewerFramesOnX11 : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { sTrack = spiralTrack().release(); }
-    static void TearDownTestSuite() { delete sTrack; }
 
     void SetUp() override
     {
@@ -60,17 +58,10 @@ protected:
         engine = std::make_unique<RovantaEngine>();
         window = viewertest::openMainWindow(*engine);
         ASSERT_NE(window, nullptr);
-        // The engine owns its document while the test runs; TearDown takes it back.
-        engine->adoptGpx(std::unique_ptr<Gpx>(sTrack), "spiral.gpx");
-        sTrack = nullptr;
+        engine->adoptGpx(spiralTrack(), "spiral.gpx");
         engine->presentMainWindow();
     }
-    void TearDown() override
-    {
-        // Keep the million points for the next test.
-        sTrack = engine->mGpx.release();
-        MainAppWindow = nullptr;
-    }
+    void TearDown() override { MainAppWindow = nullptr; }
 
     // The slowest of `frames` frames, each after `change`, in milliseconds.
     double slowestFrame(int frames, const std::function<void(int)>& change)
@@ -86,12 +77,9 @@ protected:
         return slowest;
     }
 
-    static Gpx* sTrack;
     std::unique_ptr<RovantaEngine> engine;
     AppWindow* window = nullptr;
 };
-
-Gpx* ViewerFramesOnX11::sTrack = nullptr;
 
 TEST_F(ViewerFramesOnX11, RotatingFramesStayFarFromTheDrawingOfEveryPoint)
 {
@@ -109,7 +97,7 @@ TEST_F(ViewerFramesOnX11, ZoomedFramesStayFarFromTheDrawingOfEveryPoint)
 
 TEST_F(ViewerFramesOnX11, CursorOnlyFramesStayFarFromTheDrawingOfEveryPoint)
 {
-    EXPECT_LT(slowestFrame(20, [this](int i) { engine->mCursor = (i * 4999) % 1000000; }), kFarOverBudgetMs);
+    EXPECT_LT(slowestFrame(20, [this](int i) { engine->setCursor((i * 4999) % 1000000); }), kFarOverBudgetMs);
 }
 
 TEST_F(ViewerFramesOnX11, APassWithoutARequestDrawsNothing)
