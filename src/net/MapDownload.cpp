@@ -23,6 +23,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+// Half the progress interval, so that the interval is kept while the server is silent.
+constexpr int kWakeMilliseconds = 50;
 constexpr long kReceiveBufferBytes = 256 * 1024;
 
 // [SECTION] transfer
@@ -79,6 +81,37 @@ int reportProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t
 struct CurlFree {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
 };
+struct MultiFree {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+
+// One transfer of the handle, as curl_easy_perform does it, but waking often:
+// the progress callback then runs ten times a second even while the server
+// is silent, so a cancel is seen at once (the easy loop waits up to a second).
+CURLcode perform(CURL* curl)
+{
+    std::unique_ptr<CURLM, MultiFree> multi(curl_multi_init());
+    if (!multi || curl_multi_add_handle(multi.get(), curl) != CURLM_OK)
+        return CURLE_OUT_OF_MEMORY;
+    CURLcode code = CURLE_OK;
+    int running = 1;
+    while (running > 0) {
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            code = CURLE_OUT_OF_MEMORY;
+            break;
+        }
+        if (running > 0 && curl_multi_poll(multi.get(), nullptr, 0, kWakeMilliseconds, nullptr) != CURLM_OK) {
+            code = CURLE_OUT_OF_MEMORY;
+            break;
+        }
+    }
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi.get(), &left))
+        if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
+            code = message->data.result;
+    curl_multi_remove_handle(multi.get(), curl);
+    return code;
+}
 
 void setOptions(CURL* curl, const std::string& body, const DownloadSettings& settings, Transfer& transfer)
 {
@@ -130,7 +163,7 @@ Exchange exchange(CURL* curl, const DownloadSettings& settings)
         }
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(left));
-        result.code = curl_easy_perform(curl);
+        result.code = perform(curl);
         result.status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
         char* location = nullptr;
