@@ -16,7 +16,7 @@
 #include <iostream>
 #include <memory>
 
-const char* const kDownloadUserAgent = "Rovanta/0.0.0-2-g372c6b9 (GPX map download)";
+const char* const kDownloadUserAgent = "Rovanta/" ROVANTA_VERSION_NAME " (GPX map download)";
 
 namespace {
 
