@@ -73,6 +73,7 @@ TrackScene RovantaEngine::trackScene()
     scene.showHeight = mShowHeightEnabled;
     scene.showDirect = mShowDirectEnabled;
     scene.showWaypoints = mShowWaypointsEnabled;
+    scene.wayPoints = &mWayPoints;
     scene.markA = mMarkA;
     scene.markB = mMarkB;
     scene.cursor = mCursor;

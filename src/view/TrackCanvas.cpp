@@ -9,6 +9,7 @@
 #include "Track.h"
 #include "TrackBackground.h"
 #include "WayPoint.h"
+#include "WayPointLayer.h"
 
 #include <algorithm>
 #include <climits>
@@ -471,6 +472,10 @@ void drawBaseLayer(cairo_t* cr, const TrackScene& scene, const Coords& coords, c
         strokePolyline(cr, pts, first, last, port, precision.minStep, precision.cull ? kChunkSegments : INT_MAX);
         drawDots(cr, pts, first, last, port, precision.minStep, kSectionDot, dots.section);
     }
+    // Named way points and their names lie over everything of the track.
+    if (scene.showWaypoints && scene.wayPoints)
+        drawWayPoints(cr, *scene.wayPoints, projectWayPoints(*scene.wayPoints, proj, scene.showHeight), view.mWidth,
+                      view.mHeight);
 }
 
 // The cursor and the marker flags, drawn last.
@@ -509,8 +514,8 @@ bool sameBase(const TrackScene& a, const TrackScene& b)
 {
     return a.key == b.key && hasPoints(a) == hasPoints(b) && sameBox(a.box, b.box) && a.view == b.view &&
            a.showHeight == b.showHeight && a.showDirect == b.showDirect && a.showWaypoints == b.showWaypoints &&
-           a.markA == b.markA && a.markB == b.markB && a.flagStart == b.flagStart && a.flagFinish == b.flagFinish &&
-           a.background == b.background && a.backgroundRevision == b.backgroundRevision;
+           a.wayPoints == b.wayPoints && a.markA == b.markA && a.markB == b.markB && a.flagStart == b.flagStart &&
+           a.flagFinish == b.flagFinish && a.background == b.background && a.backgroundRevision == b.backgroundRevision;
 }
 
 bool sameOverlay(const TrackScene& a, const TrackScene& b)

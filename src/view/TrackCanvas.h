@@ -1,6 +1,7 @@
 // The track canvas: background grid, map, height lines, track line, direct
-// A-B line, start and finish flags, way-point dots, the A-B section, the cursor
-// and the marker flags, drawn with cairo into any context.
+// A-B line, start and finish flags, way-point dots, the document's named way
+// points, the A-B section, the cursor and the marker flags, drawn with cairo
+// into any context.
 //
 // TrackCanvas keeps what a frame can reuse: the track's coordinates in one
 // array with a box per run of points, and the finished picture below the
@@ -19,6 +20,7 @@
 class DotStamps;
 class TrackBackground;
 class Track;
+class WayPoint;
 
 // Everything one frame of the canvas shows.
 struct TrackScene
@@ -29,7 +31,8 @@ struct TrackScene
     ViewState view;
     bool showHeight = false;
     bool showDirect = false;
-    bool showWaypoints = false;
+    bool showWaypoints = false; // the track's points as dots, the document's named way points with their names
+    const std::vector<const WayPoint*>* wayPoints = nullptr; // namedWayPoints of the document
     int markA = -1;
     int markB = -1;
     int cursor = -1;

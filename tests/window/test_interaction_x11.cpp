@@ -94,6 +94,13 @@ protected:
             }
         return -1;
     }
+    // The stretch's rows under "Waypoint B": the first three of them at least
+    // (20 pixels each); the tree holds more rows than it shows, the rest lie
+    // a scroll further down.
+    static bool stretchRowsShown(const WindowImage& image, int treeBottom)
+    {
+        return lowestTreeText(image) >= treeBottom + 3 * 20;
+    }
     // Centre of the cursor ring in the view.
     static bool ringCentre(const WindowImage& image, double& x, double& y)
     {
@@ -128,8 +135,7 @@ TEST_F(InteractionOnX11, KeysStepTheCursorAndSetTheMarkersAndTheTreeShowsTheStre
     // With only A set the tree is as long as before.
     EXPECT_EQ(lowestTreeText(WindowImage(window)), treeBottom);
     keys("b");
-    // The five rows of the stretch (20 pixels each) appear under "Waypoint B".
-    EXPECT_TRUE(waitFor([treeBottom](const WindowImage& image) { return lowestTreeText(image) >= treeBottom + 4 * 20; }))
+    EXPECT_TRUE(waitFor([treeBottom](const WindowImage& image) { return stretchRowsShown(image, treeBottom); }))
         << "tree text ends at " << lowestTreeText(WindowImage(window)) << ", before at " << treeBottom;
 }
 
@@ -161,7 +167,7 @@ TEST_F(InteractionOnX11, AClickOnTheViewTakesTheKeysFromAnAngleField)
     pointer(kViewX + 60, kViewY + kViewH - 60);
     x11viewer::xdotool("click 1");
     keys("a Prior Prior Prior b");
-    EXPECT_TRUE(waitFor([treeBottom](const WindowImage& image) { return lowestTreeText(image) >= treeBottom + 4 * 20; }))
+    EXPECT_TRUE(waitFor([treeBottom](const WindowImage& image) { return stretchRowsShown(image, treeBottom); }))
         << "the markers' stretch should show in the tree";
 }
 
@@ -179,7 +185,7 @@ TEST_F(InteractionOnX11, EscapeInAnAngleFieldRestoresItAndGivesTheKeysBack)
     keys("Escape");
     EXPECT_TRUE(waitFor([&](const WindowImage&) { return fieldPixels() == before; })) << "the angle in force again";
     keys("a Prior Prior Prior b");
-    EXPECT_TRUE(waitFor([treeBottom](const WindowImage& image) { return lowestTreeText(image) >= treeBottom + 4 * 20; }))
+    EXPECT_TRUE(waitFor([treeBottom](const WindowImage& image) { return stretchRowsShown(image, treeBottom); }))
         << "the markers' stretch should show in the tree";
 }
 

@@ -8,13 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
 namespace {
 
+using x11viewer::mapInkedPixels;
 using x11viewer::Rgb;
 using x11viewer::ViewerProcess;
+using x11viewer::waitForImage;
 using x11viewer::WindowImage;
 
 // The wood and the pond of the test map over the canvas background.
@@ -41,35 +44,57 @@ TEST(ViewerMapOnX11, MapColoursShowUnderTheTrackAndGoWithTheMapOption)
                           {dataFile("test-track.gpx"), dataFile("test-map.osm")});
     const unsigned long window = x11viewer::findWindow(program.pid(), 20);
     ASSERT_NE(window, 0u) << "no viewer window";
-    const WindowImage withMap = x11viewer::waitForImage(
-        window, [](const WindowImage& i) { return inView(i, kForest) > 500 && inView(i, kWater) > 500; });
+    const WindowImage withMap =
+        waitForImage(window, [](const WindowImage& i) { return inView(i, kForest) > 500 && inView(i, kWater) > 500; });
     EXPECT_GT(inView(withMap, kForest), 500) << "no wood";
     EXPECT_GT(inView(withMap, kWater), 500) << "no pond";
 
     ASSERT_TRUE(x11viewer::xdotool("windowfocus --sync " + std::to_string(window) + " key m"));
     // A stray anti-aliased pixel of the track may come close to a map colour.
-    const WindowImage without =
-        x11viewer::waitForImage(window, [](const WindowImage& i) { return inView(i, kForest) < 20; });
+    const WindowImage without = waitForImage(window, [](const WindowImage& i) { return inView(i, kForest) < 20; });
     EXPECT_LT(inView(without, kForest), 20) << "the map stays after switching it off";
     EXPECT_LT(inView(without, kWater), 20);
 }
+
+namespace {
+
+// A track across Liechtenstein from south to north, as a GPX file in `dir`.
+std::string acrossLiechtenstein(const testsupport::TempDir& dir)
+{
+    dir.write("across.gpx", testsupport::lineTrackGpx("Across", 50, 47.06, 9.50, 47.24, 9.60));
+    return dir.file("across.gpx");
+}
+
+const std::string kExtract = std::string(ROVANTA_CORPUS) + "/osm/osm2pgsql__liechtenstein-2013-08-03.osm";
+
+} // namespace
 
 TEST(ViewerMapOnX11, RealExtractColoursTheViewUnderATrackAcrossIt)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tools/with-xvfb.sh";
     testsupport::TempDir dir;
-    dir.write("across.gpx", testsupport::lineTrackGpx("Across", 50, 47.06, 9.50, 47.24, 9.60));
-    const std::string extract = std::string(ROVANTA_CORPUS) + "/osm/osm2pgsql__liechtenstein-2013-08-03.osm";
-    ViewerProcess program(std::string(ROVANTA_BUILD_DIR) + "/rovanta.bin", {dir.file("across.gpx"), extract});
+    ViewerProcess program(std::string(ROVANTA_BUILD_DIR) + "/rovanta.bin", {acrossLiechtenstein(dir), kExtract});
     const unsigned long window = x11viewer::findWindow(program.pid(), 20);
     ASSERT_NE(window, 0u) << "no viewer window";
-    const WindowImage withMap =
-        x11viewer::waitForImage(window, [](const WindowImage& i) { return x11viewer::mapInkedPixels(i) > 5000; });
-    const int inked = x11viewer::mapInkedPixels(withMap);
+    const WindowImage withMap = waitForImage(window, [](const WindowImage& i) { return mapInkedPixels(i) > 5000; });
+    const int inked = mapInkedPixels(withMap);
     EXPECT_GT(inked, 5000) << "the extract's roads, water and land use do not show";
 
     ASSERT_TRUE(x11viewer::xdotool("windowfocus --sync " + std::to_string(window) + " key m"));
-    const WindowImage without = x11viewer::waitForImage(
-        window, [inked](const WindowImage& i) { return x11viewer::mapInkedPixels(i) < inked / 4; });
-    EXPECT_LT(x11viewer::mapInkedPixels(without), inked / 4) << "the map stays after switching it off";
+    const WindowImage without =
+        waitForImage(window, [inked](const WindowImage& i) { return mapInkedPixels(i) < inked / 4; });
+    EXPECT_LT(mapInkedPixels(without), inked / 4) << "the map stays after switching it off";
+}
+
+TEST(ViewerMapOnX11, TheExtractAsPbfShowsToo)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tools/with-xvfb.sh";
+    testsupport::TempDir dir;
+    const std::string pbf = dir.file("liechtenstein.osm.pbf");
+    ASSERT_EQ(std::system(("osmium cat -f pbf " + kExtract + " -o " + pbf).c_str()), 0);
+    ViewerProcess program(std::string(ROVANTA_BUILD_DIR) + "/rovanta.bin", {acrossLiechtenstein(dir), pbf});
+    const unsigned long window = x11viewer::findWindow(program.pid(), 20);
+    ASSERT_NE(window, 0u) << "no viewer window";
+    const WindowImage shown = waitForImage(window, [](const WindowImage& i) { return mapInkedPixels(i) > 5000; });
+    EXPECT_GT(mapInkedPixels(shown), 5000) << "the PBF extract's roads, water and land use do not show";
 }
