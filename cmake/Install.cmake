@@ -5,6 +5,19 @@
 # desktop entry and the icon go where desktops look for them.
 set(ROVANTA_INSTALL_HOME lib/rovanta)
 
+# The desktop entry starts the program by its installed path, so a PREFIX
+# outside the search path works too. The path is quoted there, and a prefix
+# that cannot be quoted so is refused before anything is written.
+install(CODE [[
+  set(ROVANTA_EXEC "${CMAKE_INSTALL_PREFIX}/bin/rovanta.bin")
+  foreach(unquotable "\"" "`" "\$" "\\" "\n")
+    string(FIND "${ROVANTA_EXEC}" "${unquotable}" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "The install prefix must not hold a quote, backquote, dollar, backslash or line break")
+    endif()
+  endforeach()
+]])
+
 install(TARGETS rovanta.bin RUNTIME DESTINATION ${ROVANTA_INSTALL_HOME})
 install(TARGETS rovanta-info RUNTIME DESTINATION bin)
 # build/data is also CMake's binary folder for data/: name what belongs to the program.
@@ -21,7 +34,9 @@ install(CODE [[
   file(CREATE_LINK ../lib/rovanta/rovanta.bin "$ENV{DESTDIR}${link}" SYMBOLIC)
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${link}")
 ]])
-install(FILES ${CMAKE_SOURCE_DIR}/data/rovanta.desktop DESTINATION share/applications)
+# Made when the prefix is known, at install time.
+install(CODE "configure_file(${CMAKE_SOURCE_DIR}/data/rovanta.desktop.in ${CMAKE_BINARY_DIR}/rovanta.desktop @ONLY)")
+install(FILES ${CMAKE_BINARY_DIR}/rovanta.desktop DESTINATION share/applications)
 foreach(size 48 128)
   install(FILES ${ROVANTA_DATA_DIR}/images/icon-${size}.png DESTINATION share/icons/hicolor/${size}x${size}/apps
           RENAME rovanta.png)

@@ -172,6 +172,8 @@ public:
     // [drawing]
     void drawTrack();
     void drawStatistics();
+    // Shows the map picture the map's worker finished; keeps the loop looking while it works.
+    void watchMapRendering();
 
     // [what is shown] The open document and where the cursor and markers are.
     const Gpx* document() const { return mGpx.get(); }
@@ -242,6 +244,7 @@ public:
 private:
     static const int kRestoreWidth = 1100;
     static const int kRestoreHeight = 720;
+    static const Uint32 kMapPollMs = 4;
 
     std::unique_ptr<Gpx> mGpx;
     // The document's named way points (namedWayPoints), drawn over the view.

@@ -80,10 +80,9 @@ public:
     // Drops every cached state (for a track changed under the same key).
     void forget();
 
-    // The track's coordinates (latitude, longitude, elevation per point), the
-    // box of every run of kBlockPoints points, for culling whole runs, and the
-    // points thinned to coarser and coarser steps, so a frame that keeps one
-    // point in a thousand does not look at all the others.
+    // The box of every run of kBlockPoints points of the track, for culling
+    // whole runs, and the points thinned to coarser and coarser steps, so a
+    // frame that keeps one point in a thousand does not look at all the others.
     struct Coords
     {
         static constexpr int kBlockPoints = 256;
@@ -106,7 +105,8 @@ public:
             std::vector<double> points;
             std::vector<int> blockStart;
         };
-        std::vector<double> points;
+        const Track* track = nullptr; // the points themselves
+        int count = 0;
         std::vector<Block> blocks;
         std::vector<Level> levels; // by tolerance, finest first
     };

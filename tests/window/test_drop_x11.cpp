@@ -71,6 +71,7 @@ TEST_F(DropOnX11, ATrackOpensAsTheDocumentAndAMapAsTheMap)
 TEST_F(DropOnX11, AMissingFileIsReportedAndTheSampleStays)
 {
     const std::string missing = dir.file("gone.gpx");
+    ASSERT_TRUE(waitUntil([&] { return title().rfind("sample.gpx – ", 0) == 0; })) << title();
     const std::string before = title();
     ASSERT_TRUE(x11viewer::dropFile(window, missing, 600, 300, 10));
     const int expected = viewerTextWidth("File not found: " + missing);

@@ -1,7 +1,8 @@
 // make install's rules, run into a temporary DESTDIR: the installed viewer
 // finds its data through the link in bin/ (the test tour passes, a corpus
 // track is drawn), the desktop entry passes desktop-file-validate, the icons
-// are pictures of their size, and uninstall leaves none of it behind.
+// are pictures of their size, and uninstall leaves none of it behind; a prefix
+// the entry cannot hold is refused before anything is written.
 #include "temp_dir.h"
 #include "test_startup_run.h"
 #include "x11_viewer.h"
@@ -98,7 +99,7 @@ TEST_F(InstalledViewer, DesktopEntryIsValidAndOffersGpxFiles)
     EXPECT_EQ(run.out + run.err, "");
     const std::string text = readWholeFile(entry);
     EXPECT_NE(text.find("\nMimeType=application/gpx+xml;\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\nExec=rovanta.bin %f\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nExec=\"/usr/local/bin/rovanta.bin\" %f\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nIcon=rovanta\n"), std::string::npos) << text;
 }
 
@@ -138,6 +139,27 @@ TEST_F(InstalledViewer, UninstallRemovesEveryInstalledFile)
     EXPECT_FALSE(fs::exists(installed("lib/rovanta")));
     for (const auto& entry : fs::recursive_directory_iterator(mStage.path()))
         EXPECT_TRUE(entry.is_directory() && !entry.is_symlink()) << entry.path();
+}
+
+// A prefix the desktop entry could not quote is refused before any file is written.
+TEST(InstallPrefix, OneTheDesktopEntryCannotQuoteIsRefusedAtOnce)
+{
+    for (const char* prefix : {"/opt/a\"b", "/opt/a$b", "/opt/a`b"}) {
+        TempDir stage;
+        const std::string manifest = std::string(ROVANTA_BUILD_DIR) + "/install_manifest.txt";
+        const bool hadManifest = fs::exists(manifest);
+        const std::string kept = hadManifest ? readWholeFile(manifest) : std::string();
+        ProgramLaunch install;
+        install.program = ROVANTA_CMAKE_COMMAND;
+        install.args = {"--install", ROVANTA_BUILD_DIR, "--prefix", prefix};
+        install.env = {{"DESTDIR", stage.path()}};
+        const ProgramRun run = runProgram(install);
+        EXPECT_NE(run.status, 0) << prefix;
+        EXPECT_NE(run.err.find("The install prefix must not hold"), std::string::npos) << prefix << run.err;
+        EXPECT_TRUE(fs::is_empty(stage.path())) << prefix;
+        if (hadManifest)
+            std::ofstream(manifest, std::ios::binary) << kept;
+    }
 }
 
 } // namespace

@@ -230,8 +230,16 @@ TEST_F(InteractionOnX11, TheLegendKeyHidesTheLegendAndTheTitleNamesTheFile)
     const auto corner = [this] {
         return pixelsIn(WindowImage(window), kViewX, kViewY + kViewH / 2, kViewX + kViewW / 2, kViewY + kViewH);
     };
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const std::vector<int> shown = corner();
+    // The map's picture is made by a thread of its own and replaces the first
+    // frames' plain geometry when it is ready: wait until the corner stays.
+    std::vector<int> shown = corner();
+    for (int i = 0; i < 50; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const std::vector<int> now = corner();
+        if (now == shown)
+            break;
+        shown = now;
+    }
     keys("l");
     EXPECT_TRUE(waitFor([&](const WindowImage&) { return corner() != shown; })) << "the legend is hidden";
     keys("l");
