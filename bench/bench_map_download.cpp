@@ -83,8 +83,8 @@ void BM_Curl(benchmark::State& state)
 {
     std::string url = server().url("ok");
     std::string curl = "curl", silent = "-s", noProxy = "--noproxy", all = "*", output = "-o", file = kCurlOutput;
-    char* argv[] = {curl.data(), silent.data(), noProxy.data(), all.data(), output.data(), file.data(), url.data(),
-                    nullptr};
+    char* argv[] = {curl.data(),   silent.data(), noProxy.data(), all.data(),
+                    output.data(), file.data(),   url.data(),     nullptr};
     for (auto _ : state) {
         pid_t pid = -1;
         int status = 0;

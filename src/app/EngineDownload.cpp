@@ -53,8 +53,7 @@ bool RovantaEngine::downloadMap(const std::string& destination, OsmMapData& down
         return false;
     }
     const GeoBox box = trackBox(*track);
-    const std::string downloading =
-        _("Downloading OSM map for ") + fs::u8path(mPath).filename().u8string();
+    const std::string downloading = _("Downloading OSM map for ") + fs::u8path(mPath).filename().u8string();
     DownloadObserver observer;
     observer.started = [&] {
         setStatus(downloading);
@@ -72,18 +71,14 @@ bool RovantaEngine::downloadMap(const std::string& destination, OsmMapData& down
     const MapDownloadResult result =
         downloadMapFile({box.minLat, box.maxLat, box.minLon, box.maxLon}, destination, settings, observer);
     switch (result.outcome) {
-    case MapDownloadResult::Outcome::Saved:
-        downloaded = std::move(checked);
-        return true;
+    case MapDownloadResult::Outcome::Saved: downloaded = std::move(checked); return true;
     case MapDownloadResult::Outcome::Cancelled:
         setStatus(_("Map download cancelled"));
         // The loop acts on a close that came during the transfer as usual.
         if (close)
             injectEvent(*close);
         break;
-    case MapDownloadResult::Outcome::Failed:
-        reportMapDownloadError(result.reason);
-        break;
+    case MapDownloadResult::Outcome::Failed: reportMapDownloadError(result.reason); break;
     }
     return false;
 }
@@ -97,8 +92,8 @@ bool RovantaEngine::waitDuringDownload(std::optional<SDL_Event>& close)
     bool cancel = false;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
-        const bool closing = ev.type == SDL_QUIT ||
-                             (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE);
+        const bool closing =
+            ev.type == SDL_QUIT || (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE);
         if (closing && !close)
             close = ev;
         cancel = cancel || closing || (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_ESCAPE);

@@ -29,7 +29,8 @@ constexpr long kReceiveBufferBytes = 256 * 1024;
 
 // [SECTION] transfer
 
-struct Transfer {
+struct Transfer
+{
     CURL* curl = nullptr;
     PartFile* file = nullptr;
     const DownloadSettings* settings = nullptr;
@@ -49,7 +50,7 @@ size_t writeDownloadedMap(char* data, size_t size, size_t count, void* context)
     long status = 0;
     curl_easy_getinfo(transfer.curl, CURLINFO_RESPONSE_CODE, &status);
     if (status != 200)
-        return bytes;  // the body of a redirect or an error page is no map
+        return bytes; // the body of a redirect or an error page is no map
     if (transfer.bytes + bytes > transfer.settings->maxAnswerBytes) {
         transfer.tooLarge = true;
         return 0;
@@ -78,10 +79,12 @@ int reportProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t
 
 // [SECTION] request
 
-struct CurlFree {
+struct CurlFree
+{
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
 };
-struct MultiFree {
+struct MultiFree
+{
     void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
 };
 
@@ -142,10 +145,11 @@ bool redirectStatus(long status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-struct Exchange {
+struct Exchange
+{
     CURLcode code = CURLE_OK;
     long status = 0;
-    std::string refusedAddress;  // a redirect to an address that is not accepted
+    std::string refusedAddress; // a redirect to an address that is not accepted
 };
 
 // POSTs the body to the endpoint and to each accepted redirect, within one

@@ -29,7 +29,8 @@ std::string trackGpx(const std::string& points)
 
 const std::string kWalk = trackGpx("<trkpt lat=\"47.136\" lon=\"9.516\"/><trkpt lat=\"47.144\" lon=\"9.529\"/>\n");
 
-class EngineDownload : public testsupport::EngineWindowTest {
+class EngineDownload : public testsupport::EngineWindowTest
+{
 protected:
     void SetUp() override
     {
@@ -96,10 +97,11 @@ TEST_F(EngineDownload, AFailedDownloadClearsTheMapAndSaysWhy)
     EXPECT_FALSE(fs::exists(dir.file("walk.osm")));
 }
 
-struct AskedNothingCase {
+struct AskedNothingCase
+{
     const char* name;
     std::string gpx;
-    std::string status;  // "" when a point count stands there
+    std::string status; // "" when a point count stands there
 };
 
 void PrintTo(const AskedNothingCase& c, std::ostream* os)
@@ -107,7 +109,9 @@ void PrintTo(const AskedNothingCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class EngineDownloadAsksNothing : public EngineDownload, public ::testing::WithParamInterface<AskedNothingCase> {};
+class EngineDownloadAsksNothing : public EngineDownload, public ::testing::WithParamInterface<AskedNothingCase>
+{
+};
 
 TEST_P(EngineDownloadAsksNothing, AndSaysWhy)
 {
@@ -122,12 +126,12 @@ TEST_P(EngineDownloadAsksNothing, AndSaysWhy)
 
 INSTANTIATE_TEST_SUITE_P(
     Tracks, EngineDownloadAsksNothing,
-    ::testing::Values(
-        AskedNothingCase{"no_points", trackGpx(""),
-                         "Could not create the OSM map.\n\nThe selected track contains no waypoints."},
-        AskedNothingCase{"area_too_large",
-                         trackGpx("<trkpt lat=\"47.0\" lon=\"9.0\"/><trkpt lat=\"47.13\" lon=\"9.13\"/>\n"),
-                         "Could not create the OSM map.\n\nThe track area is too large for the automatic download."}),
+    ::testing::Values(AskedNothingCase{"no_points", trackGpx(""),
+                                       "Could not create the OSM map.\n\nThe selected track contains no waypoints."},
+                      AskedNothingCase{
+                          "area_too_large",
+                          trackGpx("<trkpt lat=\"47.0\" lon=\"9.0\"/><trkpt lat=\"47.13\" lon=\"9.13\"/>\n"),
+                          "Could not create the OSM map.\n\nThe track area is too large for the automatic download."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineDownload, ARefusedDocumentAsksNothing)

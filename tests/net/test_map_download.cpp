@@ -11,10 +11,10 @@
 
 #include <ostream>
 
+#include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <netinet/in.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -74,7 +74,8 @@ DownloadObserver readerCheck()
     return observer;
 }
 
-class MapDownload : public ::testing::Test {
+class MapDownload : public ::testing::Test
+{
 protected:
     DownloadSettings settingsFor(const std::string& scenario) const
     {
@@ -108,7 +109,8 @@ protected:
 
 // [kept]
 
-struct BoxCase {
+struct BoxCase
+{
     const char* name;
     MapArea points;
     std::string box;
@@ -119,7 +121,9 @@ void PrintTo(const BoxCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class MapDownloadBox : public MapDownload, public ::testing::WithParamInterface<BoxCase> {};
+class MapDownloadBox : public MapDownload, public ::testing::WithParamInterface<BoxCase>
+{
+};
 
 TEST_P(MapDownloadBox, SavesTheAnswerAfterPostingTheQueryOfThePaddedBox)
 {
@@ -143,8 +147,8 @@ TEST_P(MapDownloadBox, SavesTheAnswerAfterPostingTheQueryOfThePaddedBox)
 INSTANTIATE_TEST_SUITE_P(
     Boxes, MapDownloadBox,
     ::testing::Values(BoxCase{"one_position", kOnePosition, kOnePositionBox},
-                      BoxCase{"date_line", {10.0, 10.001, 179.9999, 180.0},
-                              "9.9995000,179.9994000,10.0015000,180.0000000"},
+                      BoxCase{
+                          "date_line", {10.0, 10.001, 179.9999, 180.0}, "9.9995000,179.9994000,10.0015000,180.0000000"},
                       BoxCase{"a_walk", {47.135, 47.145, 9.515, 9.53}, "47.1345000,9.5142500,47.1455000,9.5307500"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -179,10 +183,11 @@ TEST_F(MapDownload, AnExistingMapIsReplaced)
 
 // [refused answers]
 
-struct FailureCase {
+struct FailureCase
+{
     const char* name;
     const char* scenario;
-    std::string what;  // after "Download failed: "
+    std::string what; // after "Download failed: "
     long totalTimeoutSeconds = 20;
     std::uint64_t maxAnswerBytes = std::uint64_t(512) * 1024 * 1024;
     size_t requests = 1;
@@ -193,7 +198,9 @@ void PrintTo(const FailureCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class MapDownloadFailure : public MapDownload, public ::testing::WithParamInterface<FailureCase> {};
+class MapDownloadFailure : public MapDownload, public ::testing::WithParamInterface<FailureCase>
+{
+};
 
 TEST_P(MapDownloadFailure, NothingIsKeptAndTheReasonSaysWhy)
 {
@@ -269,7 +276,9 @@ TEST_F(MapDownload, ProgressCountsUpAtMostTenTimesASecondAfterTheStart)
     std::vector<std::uint64_t> seen;
     bool startedBeforeAnyRequest = false;
     DownloadObserver observer = readerCheck();
-    observer.started = [&] { startedBeforeAnyRequest = mServer.requests().empty() && fs::exists(mDestination + ".part"); };
+    observer.started = [&] {
+        startedBeforeAnyRequest = mServer.requests().empty() && fs::exists(mDestination + ".part");
+    };
     observer.progress = [&](std::uint64_t bytes) {
         seen.push_back(bytes);
         return true;

@@ -7,11 +7,10 @@
 
 namespace testsupport {
 
-inline std::string lineTrackGpx(const std::string& name, int points, double lat0, double lon0, double lat1,
-                                double lon1)
+inline std::string lineTrackGpx(const std::string& name, int points, double lat0, double lon0, double lat1, double lon1)
 {
-    std::string gpx = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\"><trk><name>" + name +
-                      "</name><trkseg>\n";
+    std::string gpx =
+        "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\"><trk><name>" + name + "</name><trkseg>\n";
     for (int i = 0; i < points; ++i) {
         const double along = points > 1 ? double(i) / (points - 1) : 0.0;
         char point[160];

@@ -5,8 +5,8 @@
 // that never ends, while the window keeps answering the window manager.
 #include "RovantaEngine.h"
 
-#include "GuiLabel.h"
 #include "GuiGlobals.h"
+#include "GuiLabel.h"
 #include "gpx_line_text.h"
 #include "overpass_server.h"
 #include "temp_dir.h"
@@ -34,7 +34,8 @@ namespace {
 
 // Points the download at a test server while it lives (a viewer started
 // meanwhile keeps it); afterwards the download is off again.
-class ScopedEndpoint {
+class ScopedEndpoint
+{
 public:
     explicit ScopedEndpoint(const std::string& url) { setenv("ROVANTA_OVERPASS_URL", url.c_str(), 1); }
     ~ScopedEndpoint() { setenv("ROVANTA_OVERPASS_URL", "", 1); }
@@ -63,7 +64,8 @@ bool requestsArrive(const OverpassServer& server, size_t count, double seconds)
     return true;
 }
 
-class MapDownloadOnX11 : public ::testing::Test {
+class MapDownloadOnX11 : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -131,7 +133,8 @@ TEST_F(MapDownloadOnX11, ClosingTheWindowDuringATransferEndsTheProgram)
 namespace {
 
 // The viewer's engine in this process, its main window on the X server.
-class MapDownloadEngineOnX11 : public MapDownloadOnX11 {
+class MapDownloadEngineOnX11 : public MapDownloadOnX11
+{
 protected:
     void SetUp() override
     {
