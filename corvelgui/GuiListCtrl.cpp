@@ -1,6 +1,7 @@
 #include "GuiListCtrl.h"
 
 #include "GuiDrawColor.h"
+#include "GuiFontFallback.h"
 #include "GuiTextFit.h"
 #include "GuiTextTexture.h"
 
@@ -150,7 +151,7 @@ int GuiListCtrl::contentWidth()
         return 0;
     for (const Item& item : mItems) {
         int w = 0;
-        if (TTF_SizeUTF8(mFont, item.text.c_str(), &w, nullptr) == 0)
+        if (GuiSizeText(mFont, item.text, &w, nullptr))
             mContentWidth = std::max(mContentWidth, w);
     }
     return mContentWidth;

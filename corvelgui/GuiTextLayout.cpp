@@ -97,7 +97,7 @@ void GuiTextCtrl::updateCharPositions_FT(FT_Face face, const std::string& text)
     int lineStart = 0;
     int lastBreak = -1;
     int lastBreakX = 0;
-    FT_UInt prevGlyph = 0;
+    GuiGlyphId prevGlyph;
     bool hasPrev = false;
     bool prevBlank = false;
     int count = 0;
@@ -134,7 +134,7 @@ void GuiTextCtrl::updateCharPositions_FT(FT_Face face, const std::string& text)
             continue;
         }
 
-        const FT_UInt glyph = mGlyphs.index(face, static_cast<unsigned long>(cp));
+        const GuiGlyphId glyph = mGlyphs.find(face, static_cast<unsigned long>(cp));
         if (hasPrev && kerning && !blank && !prevBlank)
             penX += mGlyphs.kerning(face, prevGlyph, glyph);
         const GuiGlyph& g = mGlyphs.get(face, glyph);
@@ -574,7 +574,7 @@ void GuiTextCtrl::renderGlyphs(SDL_Renderer* renderer, int firstTop, int lastTop
         const int sx = c.x - mScrollX;
         if (!overlaps(sx, std::max(1, rightEdge(i) - c.x), mX, viewW))
             continue;
-        const GuiGlyph& g = mGlyphs.get(mFace, mGlyphs.index(mFace, static_cast<unsigned long>(c.codepoint)));
+        const GuiGlyph& g = mGlyphs.get(mFace, mGlyphs.find(mFace, static_cast<unsigned long>(c.codepoint)));
         if (!g.gray || g.width <= 0 || g.rows <= 0)
             continue;
         const int gy = c.y - mScrollY - g.top - 3;
