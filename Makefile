@@ -7,6 +7,9 @@
 #               on the optimised build (faults there hide under the sanitizers)
 #   make bench  build and run the benchmarks, then the end-to-end gesture harness
 #   make fuzz   run every fuzzer for FUZZ_SECONDS (default 20) each
+#   make install    build, then install under PREFIX (default /usr/local),
+#                   staged below DESTDIR when given
+#   make uninstall  remove what the last install put there
 
 BUILD       ?= build
 BUILD_ASAN  ?= build-asan
@@ -17,8 +20,10 @@ WERROR      ?= OFF
 FUZZ_SECONDS ?= 20
 SOAK_EVENTS ?= 1500
 SOAK_SEED   ?= 20261221
+PREFIX      ?= /usr/local
+DESTDIR     ?=
 
-.PHONY: all configure build viewer deps run check test asan-build test-asan soak fuzz bench clean
+.PHONY: all configure build viewer deps run check test asan-build test-asan soak fuzz bench install uninstall clean
 
 all: build
 	@echo "Built $(abspath $(BUILD))/rovanta.bin"
@@ -70,6 +75,12 @@ fuzz:
 bench: build
 	for b in $(BUILD)/bench/*; do [ -x "$$b" ] && sh tools/with-xvfb.sh "$$b"; done
 	sh tools/with-xvfb.sh python3 tools/gestures/gestures.py --peer viking $(BUILD)/rovanta.bin
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)

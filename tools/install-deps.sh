@@ -12,6 +12,7 @@ ttf-bitstream-vera fonts-dejavu-core
 libgtest-dev libgmock-dev libbenchmark-dev gpsbabel
 clang libclang-rt-14-dev
 xvfb xauth xdotool xclip libgl1-mesa-dri libx11-dev libxtst6
+desktop-file-utils
 python3
 locales
 "

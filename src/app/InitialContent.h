@@ -20,6 +20,10 @@ struct InitialContent
 // sample and the default map without one) and the second file as map.
 InitialContent chooseInitialContent(const StartupOptions& options);
 
+// A map file by its name: its extension is one of kOsmMapExtensions. The
+// start-up and a file dropped on the window tell maps from tracks by it.
+bool isMapFile(const std::string& path);
+
 // Every file the viewer may read at start with these options (their files
 // already absolute): the arguments, the initial content with the ".osm" twin
 // of its track, the default map candidates and every file under the data

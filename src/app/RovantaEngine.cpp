@@ -10,6 +10,7 @@
 #include "Track.h"
 #include "ViewProjection.h"
 #include "WayPoint.h"
+#include "WayPointLayer.h"
 #include "res.h"
 
 #include "GuiCairoPanel.h"
@@ -109,6 +110,7 @@ bool RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& pat
     }
     ++mDocumentGeneration;
     mGpx = std::move(loaded);
+    mWayPoints = namedWayPoints(*mGpx);
     mPath = path;
     mShowingSample = false;
     updateWindowTitle();

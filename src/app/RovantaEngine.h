@@ -82,6 +82,9 @@ public:
     // chooserFolder().
     void openFileDialog();
     void openMapDialog();
+    // A file dropped on the window: a map file (isMapFile) into the map
+    // layer, any other as a document, as the chooser would open it.
+    void openDropped(const std::string& path);
     // The folder chosen last this run, else the open document's, else
     // mStartFolder (the working directory when that is empty).
     std::string chooserFolder() const;
@@ -118,6 +121,9 @@ public:
     void setFreeCursorPosition(int windowX, int windowY);
     void updateDirection();
     void selectNearestWaypoint(int windowX, int windowY);
+    // With way points shown, a click within reach of one names it and its
+    // position in the status line; false when none is that near.
+    bool showWayPointAt(int windowX, int windowY);
     void updateCursorStatus();
     // What ticking an option does at once: "Center cursor" centres, "Follow
     // direction" turns the view (and centres when ticked).
@@ -151,10 +157,13 @@ public:
     // [drawing]
     void drawTrack();
     void drawStatistics();
+    // Shows the map picture the map's worker finished; keeps the loop looking while it works.
+    void watchMapRendering();
 
     // [what is shown] The open document and where the cursor and markers are.
     const Gpx* document() const { return mGpx.get(); }
     const std::string& documentPath() const { return mPath; }
+    const std::vector<const WayPoint*>& wayPoints() const { return mWayPoints; }
     int selectedTrack() const { return mSelectedTrack; }
     int cursor() const { return mCursor; }
     int markA() const { return mMarkA; }
@@ -220,8 +229,11 @@ public:
 private:
     static const int kRestoreWidth = 1100;
     static const int kRestoreHeight = 720;
+    static const Uint32 kMapPollMs = 4;
 
     std::unique_ptr<Gpx> mGpx;
+    // The document's named way points (namedWayPoints), drawn over the view.
+    std::vector<const WayPoint*> mWayPoints;
     std::string mPath;
     // The built-in sample is shown, no track of the user's: a map then sets
     // the view's box instead of the sample's track.

@@ -120,6 +120,14 @@ int rovantaMain(int argc, char** argv)
         std::fprintf(stderr, "%s\n", kUsageText);
         return 2;
     }
+    if (options.help) {
+        std::fputs(helpText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", kVersionText);
+        return 0;
+    }
     if (!options.log.empty()) {
         const std::string read = fileTheLogWouldEmpty(options);
         if (!read.empty()) {

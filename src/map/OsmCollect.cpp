@@ -56,8 +56,6 @@ void OsmAreaCut::node(int64_t id, const OsmPoint& point)
             ++mFound;
     } else if (mArea.contains(point)) {
         mNodes[id] = point;
-    } else {
-        mNodes.erase(id);  // a later entry for the id replaces the earlier one
     }
 }
 

@@ -53,7 +53,8 @@ private:
 // box and those of the kept ways are ever held: the first pass stores the
 // nodes inside and picks the ways with one of them, the second (nodes only)
 // fetches the rest of those ways' nodes, wherever they stand in the file, and
-// ends as soon as it has them all.
+// ends as soon as it has them all. (An id given twice, once inside the box,
+// keeps its position inside: the first pass looks at no node outside.)
 class OsmAreaCut : public OsmElementSink
 {
 public:

@@ -6,6 +6,8 @@
 #include "OsmText.h"
 
 #include <exception>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -45,12 +47,10 @@ void scan(const OsmSource& source, OsmElementSink& sink)
         return;
     }
     std::unique_ptr<OsmInput> input = source.open();
-    switch (format) {
-    case OsmFormat::Xml:
-    case OsmFormat::Pbf: break;
-    case OsmFormat::Gzip: input = gunzipInput(std::move(input)); break;
-    case OsmFormat::Bzip2: input = bunzip2Input(std::move(input)); break;
-    }
+    if (format == OsmFormat::Gzip)
+        input = gunzipInput(std::move(input));
+    else if (format == OsmFormat::Bzip2)
+        input = bunzip2Input(std::move(input));
     scanOsmXml(*input, sink);
 }
 

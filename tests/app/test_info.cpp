@@ -16,7 +16,8 @@ namespace {
 using testsupport::fixture;
 
 const std::string kHeader = "file\ttrack\tname\tnumber\tpoints\tstart\tstop\tbad_times\tmin_ele_m\tmax_ele_m"
-                            "\tmin_speed_kmh\tmax_speed_kmh\tduration_s\tdistance_m\taverage_kmh";
+                            "\tmin_speed_kmh\tmax_speed_kmh\tduration_s\tdistance_m\taverage_kmh"
+                            "\tascent_m\tdescent_m\tmoving_s\tmoving_average_kmh";
 
 ProgramRun info(const std::vector<std::string>& args)
 {
@@ -44,12 +45,13 @@ TEST(RovantaInfo, OneLinePerTrackAfterTheHeader)
         kHeader,
         // Figures worked out by hand with the haversine formula. The unreadable
         // time (-1) is no time: no step touching it has a speed, and the
-        // duration and average span the two timed points.
+        // duration and average span the two timed points. Two metres up stay
+        // inside the climb's hysteresis; no step moved, so no moving average.
         file + "\t0\tMorning loop\t3\t3\t2009-03-06T16:26:23Z\t2009-03-06T16:27:00Z\t1"
-               "\t600\t602\t\t\t37\t269.184\t26.1909",
+               "\t600\t602\t\t\t37\t269.184\t26.1909\t0\t0\t0\t",
         // No heights and no times: only the length.
-        file + "\t1\tEvening walk\t0\t3\t\t\t2\t\t\t\t\t\t26886.555\t",
-        file + "\t2\tNo points\t0\t0\t\t\t0\t\t\t\t\t\t\t",
+        file + "\t1\tEvening walk\t0\t3\t\t\t2\t\t\t\t\t\t26886.555\t\t\t\t\t",
+        file + "\t2\tNo points\t0\t0\t\t\t0\t\t\t\t\t\t\t\t\t\t\t",
     };
     EXPECT_EQ(lines(run.out), expected);
 }
@@ -66,20 +68,25 @@ TEST(RovantaInfo, EmptyColumnsForMissingData)
     const std::vector<std::string> expected{
         kHeader,
         gaps + "\t0\tNo heights\t0\t3\t2026-02-18T18:04:30Z\t2026-02-18T18:04:50Z\t0"
-               "\t\t\t40.0302\t40.0302\t20\t222.390\t40.0302",
+               "\t\t\t40.0302\t40.0302\t20\t222.390\t40.0302\t\t\t20\t40.0302",
+        // 500, 510, 505, 520 m: up 10, down 5 (a full band), up 15; only the
+        // last step has two times.
         gaps + "\t1\tGap in the middle\t0\t4\t2026-02-18T18:04:30Z\t2026-02-18T18:05:00Z\t0"
-               "\t500\t520\t40.0302\t40.0302\t30\t333.585\t40.0302",
-        gaps + "\t2\tPlanned\t0\t2\t\t\t0\t\t\t\t\t\t111.195\t",
+               "\t500\t520\t40.0302\t40.0302\t30\t333.585\t40.0302\t25\t5\t10\t40.0302",
+        gaps + "\t2\tPlanned\t0\t2\t\t\t0\t\t\t\t\t\t111.195\t\t\t\t\t",
         cut + "\t0\tCut off\t0\t3\t2026-02-18T18:04:30Z\t2026-02-18T18:04:40Z\t0"
-              "\t500\t530\t40.0302\t40.0302\t10\t222.390\t40.0302",
+              "\t500\t530\t40.0302\t40.0302\t10\t222.390\t40.0302\t30\t0\t10\t40.0302",
     };
     EXPECT_EQ(lines(run.out), expected);
 }
 
 TEST(RovantaInfo, BuiltInSampleTrack)
 {
-    // Checked against an independent haversine sum over the file's points.
-    const std::string sampleFigures = "\t591.6\t636.3\t3.55412\t5.42452\t4515\t5637.464\t4.49499";
+    // Checked against an independent haversine sum over the file's points;
+    // the walk climbs and drops 60.1 m with no wobble inside the band and
+    // never stops.
+    const std::string sampleFigures =
+        "\t591.6\t636.3\t3.55412\t5.42452\t4515\t5637.464\t4.49499\t60.1\t60.1\t4515\t4.49499";
     const std::string file = buildPath("gen/sample.gpx");
     const ProgramRun run = info({file});
     EXPECT_EQ(run.status, 0) << run.err;

@@ -30,6 +30,9 @@ namespace x11viewer {
 
 using Rgb = testsupport::Rgb8;
 
+// The track line of the view, (0.08, 0.38, 0.70) in cairo's components.
+const Rgb kTrackLineColour{20, 97, 179};
+
 // Within two steps of 255 per component unless told otherwise.
 inline bool near(const Rgb& a, const Rgb& b, int tolerance = 2)
 {

@@ -94,6 +94,13 @@ protected:
             }
         return -1;
     }
+    // The stretch's rows under "Waypoint B": the first three of them at least
+    // (20 pixels each); the tree holds more rows than it shows, the rest lie
+    // a scroll further down.
+    static bool stretchRowsShown(const WindowImage& image, int treeBottom)
+    {
+        return lowestTreeText(image) >= treeBottom + 3 * 20;
+    }
     // Centre of the cursor ring in the view.
     static bool ringCentre(const WindowImage& image, double& x, double& y)
     {
@@ -141,8 +148,7 @@ TEST_F(InteractionOnX11, KeysStepTheCursorAndSetTheMarkersAndTheTreeShowsTheStre
     // With only A set the tree is as long as before.
     EXPECT_EQ(lowestTreeText(WindowImage(window)), treeBottom);
     keys("b");
-    // The five rows of the stretch (20 pixels each) appear under "Waypoint B".
-    EXPECT_TRUE(waitFor([treeBottom](const WindowImage& image) { return lowestTreeText(image) >= treeBottom + 4 * 20; }))
+    EXPECT_TRUE(waitFor([treeBottom](const WindowImage& image) { return stretchRowsShown(image, treeBottom); }))
         << "tree text ends at " << lowestTreeText(WindowImage(window)) << ", before at " << treeBottom;
 }
 
@@ -174,7 +180,7 @@ TEST_F(InteractionOnX11, AClickOnTheViewTakesTheKeysFromAnAngleField)
     pointer(kViewX + 60, kViewY + kViewH - 60);
     x11viewer::xdotool("click 1");
     keys("a Prior Prior Prior b");
-    EXPECT_TRUE(waitFor([treeBottom](const WindowImage& image) { return lowestTreeText(image) >= treeBottom + 4 * 20; }))
+    EXPECT_TRUE(waitFor([treeBottom](const WindowImage& image) { return stretchRowsShown(image, treeBottom); }))
         << "the markers' stretch should show in the tree";
 }
 
@@ -192,7 +198,7 @@ TEST_F(InteractionOnX11, EscapeInAnAngleFieldRestoresItAndGivesTheKeysBack)
     keys("Escape");
     EXPECT_TRUE(waitFor([&](const WindowImage&) { return fieldPixels() == before; })) << "the angle in force again";
     keys("a Prior Prior Prior b");
-    EXPECT_TRUE(waitFor([treeBottom](const WindowImage& image) { return lowestTreeText(image) >= treeBottom + 4 * 20; }))
+    EXPECT_TRUE(waitFor([treeBottom](const WindowImage& image) { return stretchRowsShown(image, treeBottom); }))
         << "the markers' stretch should show in the tree";
 }
 
@@ -237,8 +243,16 @@ TEST_F(InteractionOnX11, TheLegendKeyHidesTheLegendAndTheTitleNamesTheFile)
     const auto corner = [this] {
         return pixelsIn(WindowImage(window), kViewX, kViewY + kViewH / 2, kViewX + kViewW / 2, kViewY + kViewH);
     };
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const std::vector<int> shown = corner();
+    // The map's picture is made by a thread of its own and replaces the first
+    // frames' plain geometry when it is ready: wait until the corner stays.
+    std::vector<int> shown = corner();
+    for (int i = 0; i < 50; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const std::vector<int> now = corner();
+        if (now == shown)
+            break;
+        shown = now;
+    }
     keys("l");
     EXPECT_TRUE(waitFor([&](const WindowImage&) { return corner() != shown; })) << "the legend is hidden";
     keys("l");

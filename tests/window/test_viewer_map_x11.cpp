@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -82,10 +83,11 @@ int mapInked(const WindowImage& image)
 
 } // namespace
 
-TEST(ViewerMapOnX11, RealExtractColoursTheViewUnderATrackAcrossIt)
+namespace {
+
+// A track across Liechtenstein from south to north, as a GPX file in `dir`.
+std::string acrossLiechtenstein(const testsupport::TempDir& dir)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tools/with-xvfb.sh";
-    testsupport::TempDir dir;
     std::string gpx = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\"><trk><name>Across</name><trkseg>\n";
     for (int i = 0; i < 50; ++i) {
         char point[160];
@@ -94,8 +96,18 @@ TEST(ViewerMapOnX11, RealExtractColoursTheViewUnderATrackAcrossIt)
         gpx += point;
     }
     dir.write("across.gpx", gpx + "</trkseg></trk></gpx>\n");
-    const std::string extract = std::string(ROVANTA_CORPUS) + "/osm/osm2pgsql__liechtenstein-2013-08-03.osm";
-    ViewerProcess program(std::string(ROVANTA_BUILD_DIR) + "/rovanta.bin", {dir.file("across.gpx"), extract});
+    return dir.file("across.gpx");
+}
+
+const std::string kExtract = std::string(ROVANTA_CORPUS) + "/osm/osm2pgsql__liechtenstein-2013-08-03.osm";
+
+} // namespace
+
+TEST(ViewerMapOnX11, RealExtractColoursTheViewUnderATrackAcrossIt)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tools/with-xvfb.sh";
+    testsupport::TempDir dir;
+    ViewerProcess program(std::string(ROVANTA_BUILD_DIR) + "/rovanta.bin", {acrossLiechtenstein(dir), kExtract});
     const unsigned long window = x11viewer::findWindow(program.pid(), 20);
     ASSERT_NE(window, 0u) << "no viewer window";
     const WindowImage withMap = waitFor(window, [](const WindowImage& i) { return mapInked(i) > 5000; });
@@ -105,4 +117,17 @@ TEST(ViewerMapOnX11, RealExtractColoursTheViewUnderATrackAcrossIt)
     ASSERT_TRUE(x11viewer::xdotool("windowfocus --sync " + std::to_string(window) + " key m"));
     const WindowImage without = waitFor(window, [inked](const WindowImage& i) { return mapInked(i) < inked / 4; });
     EXPECT_LT(mapInked(without), inked / 4) << "the map stays after switching it off";
+}
+
+TEST(ViewerMapOnX11, TheExtractAsPbfShowsToo)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tools/with-xvfb.sh";
+    testsupport::TempDir dir;
+    const std::string pbf = dir.file("liechtenstein.osm.pbf");
+    ASSERT_EQ(std::system(("osmium cat -f pbf " + kExtract + " -o " + pbf).c_str()), 0);
+    ViewerProcess program(std::string(ROVANTA_BUILD_DIR) + "/rovanta.bin", {acrossLiechtenstein(dir), pbf});
+    const unsigned long window = x11viewer::findWindow(program.pid(), 20);
+    ASSERT_NE(window, 0u) << "no viewer window";
+    const WindowImage shown = waitFor(window, [](const WindowImage& i) { return mapInked(i) > 5000; });
+    EXPECT_GT(mapInked(shown), 5000) << "the PBF extract's roads, water and land use do not show";
 }

@@ -15,6 +15,7 @@
 #include "OsmMapReader.h"
 #include "Track.h"
 #include "TrackFigures.h"
+#include "TrackMotion.h"
 #include "ViewProjection.h"
 #include "WayPoint.h"
 
@@ -33,7 +34,8 @@ namespace {
 const char* const kUsage = "Usage: rovanta-info [--verbose] FILE...\n"
                            "       rovanta-info --map [--around TRACK.gpx] MAP...";
 const char* const kHeader = "file\ttrack\tname\tnumber\tpoints\tstart\tstop\tbad_times"
-                            "\tmin_ele_m\tmax_ele_m\tmin_speed_kmh\tmax_speed_kmh\tduration_s\tdistance_m\taverage_kmh";
+                            "\tmin_ele_m\tmax_ele_m\tmin_speed_kmh\tmax_speed_kmh\tduration_s\tdistance_m\taverage_kmh"
+                            "\tascent_m\tdescent_m\tmoving_s\tmoving_average_kmh";
 
 // A tab or line break inside a text would break the columns.
 std::string flat(const std::string& text)
@@ -84,14 +86,20 @@ void printTrack(const std::string& file, int index, const Track& track)
     std::printf("%s\t%d\t%s\t%ld\t%d\t%s\t%s\t%d", flat(file).c_str(), index, flat(track.getTrackName()).c_str(),
                 track.getTrackNumber(), count, flat(start).c_str(), flat(stop).c_str(), badTimes);
     if (!figures) {
-        std::printf("\t\t\t\t\t\t\t\n");
+        std::printf("\t\t\t\t\t\t\t\t\t\t\t\n");
         return;
     }
-    const std::string duration = f.duration ? std::to_string(*f.duration) : std::string();
-    std::printf("\t%s\t%s\t%s\t%s\t%s\t%.3f\t%s\n", column(f.minElevation, "%.6g").c_str(),
+    TrackMotion motion;
+    motion.compute(&track);
+    MotionFigures m;
+    motion.whole(m);
+    const auto seconds = [](const std::optional<int64_t>& s) { return s ? std::to_string(*s) : std::string(); };
+    std::printf("\t%s\t%s\t%s\t%s\t%s\t%.3f\t%s\t%s\t%s\t%s\t%s\n", column(f.minElevation, "%.6g").c_str(),
                 column(f.maxElevation, "%.6g").c_str(), column(f.minSpeed, "%.6g").c_str(),
-                column(f.maxSpeed, "%.6g").c_str(), duration.c_str(), f.distance,
-                column(f.averageSpeed(), "%.6g").c_str());
+                column(f.maxSpeed, "%.6g").c_str(), seconds(f.duration).c_str(), f.distance,
+                column(f.averageSpeed(), "%.6g").c_str(), column(m.ascent, "%.6g").c_str(),
+                column(m.descent, "%.6g").c_str(), seconds(m.movingSeconds).c_str(),
+                column(m.movingAverage(), "%.6g").c_str());
 }
 
 // Prints the file's tracks; false (with a message) when it yields none.
@@ -178,6 +186,9 @@ int main(int argc, char** argv)
                         "  duration_s   seconds between the first and last point with a time\n"
                         "  distance_m   great-circle length along the track, metres\n"
                         "  average_kmh  length between those two points over the duration\n"
+                        "  ascent_m, descent_m  climb and drop, heights through a %g m hysteresis\n"
+                        "  moving_s     seconds of the steps at %g km/h or more (the rest are pauses)\n"
+                        "  moving_average_kmh  length of those steps over moving_s\n"
                         "  A figure is empty when the file has no data for it (no heights,\n"
                         "  no times), all of them for a track without points.\n"
                         "  --verbose  also show the reader's info lines on standard error, and\n"
@@ -190,7 +201,7 @@ int main(int argc, char** argv)
                         "  --around TRACK.gpx  only the area the viewer cuts out around the\n"
                         "               file's first track (its box widened by its size, at\n"
                         "               least %.0f km each way)\n",
-                        kUsage, kHeader, mapHeader().c_str(), kOsmAreaMargin / 1000.0);
+                        kUsage, kHeader, kClimbHysteresisM, kMovingKmh, mapHeader().c_str(), kOsmAreaMargin / 1000.0);
             return 0;
         }
         if (arg == "--verbose") {
