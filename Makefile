@@ -1,12 +1,15 @@
 # Rovanta — top-level entry points.
 #   make        build into build/
-#   make run    install what is missing, build, start the viewer with the sample track
+#   make run    install what is missing, build the viewer alone, start it with the sample track
 #   make check  install what is missing, build, run every test (again under ASan/UBSan)
 #   make soak   random X input into the demo and the viewer, SOAK_EVENTS
 #               (default 1500) each, seed SOAK_SEED, on the sanitizer build and
 #               on the optimised build (faults there hide under the sanitizers)
 #   make bench  build and run the benchmarks, then the end-to-end gesture harness
 #   make fuzz   run every fuzzer for FUZZ_SECONDS (default 20) each
+#   make install    build, then install under PREFIX (default /usr/local),
+#                   staged below DESTDIR when given
+#   make uninstall  remove what the last install put there
 
 BUILD       ?= build
 BUILD_ASAN  ?= build-asan
@@ -17,22 +20,30 @@ WERROR      ?= OFF
 FUZZ_SECONDS ?= 20
 SOAK_EVENTS ?= 1500
 SOAK_SEED   ?= 20261221
+PREFIX      ?= /usr/local
+DESTDIR     ?=
 
-.PHONY: all build deps run check test asan-build test-asan soak fuzz bench clean
+.PHONY: all configure build viewer deps run check test asan-build test-asan soak fuzz bench install uninstall clean
 
 all: build
 	@echo "Built $(abspath $(BUILD))/rovanta.bin"
 	@echo "Built $(abspath $(BUILD))/rovanta-info"
 
-build:
+configure:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVANTA_WERROR=$(WERROR)
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
+
+# What the window needs and nothing more: no tests, no benchmarks.
+viewer: configure
+	cmake --build $(BUILD) -j $(JOBS) --target rovanta.bin
 
 deps:
 	sh tools/install-deps.sh
 
-run: deps all
-	./$(BUILD)/rovanta.bin
+run: deps viewer
+	$(BUILD)/rovanta.bin
 
 check: WERROR = ON
 check: deps build fuzz test test-asan soak
@@ -72,6 +83,12 @@ fuzz:
 bench: build
 	for b in $(BUILD)/bench/*; do [ -x "$$b" ] && sh tools/with-xvfb.sh "$$b"; done
 	sh tools/with-xvfb.sh python3 tools/gestures/gestures.py --peer viking $(BUILD)/rovanta.bin
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake --build $(BUILD) --target uninstall
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)

@@ -2,10 +2,18 @@
 // (run under Xvfb by make bench): whole frames while the cursor steps, with
 // the graph in each of its three modes; a cursor step alone with both markers
 // set (the status line's A-B length); setting a marker (the information tree
-// rebuilt); the graph's series layer after a change of mode; and the first walk over the track that the figures then reuse.
+// rebuilt); the graph's series layer after a change of mode; the first walk
+// over the track that the figures then reuse, and within it the climb and
+// moving-time sums; the A-B climb and moving time of a marker move; and the
+// named way points of a document drawn over the view.
 #include "bench_viewer.h"
 
 #include "TrackFigureCache.h"
+#include "TrackMotion.h"
+#include "ViewProjection.h"
+#include "WayPointLayer.h"
+
+#include <random>
 
 #include <benchmark/benchmark.h>
 
@@ -115,6 +123,65 @@ void BM_FiguresOfAMillionPoints(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FiguresOfAMillionPoints)->Unit(benchmark::kMillisecond);
+
+// The part of that walk that sums the climb and the moving time per point.
+void BM_MotionSumsOfAMillionPoints(benchmark::State& state)
+{
+    const std::unique_ptr<Gpx> gpx = millionPoints();
+    TrackMotion motion;
+    for (auto _ : state) {
+        motion.compute(gpx->getTrack(0));
+        benchmark::DoNotOptimize(&motion);
+    }
+}
+BENCHMARK(BM_MotionSumsOfAMillionPoints)->Unit(benchmark::kMillisecond);
+
+// A marker moved: the stretch's ascent, descent and moving time from the sums.
+void BM_StretchMotionOfAMillionPoints(benchmark::State& state)
+{
+    const std::unique_ptr<Gpx> gpx = millionPoints();
+    TrackMotion motion;
+    motion.compute(gpx->getTrack(0));
+    MotionFigures m;
+    int b = 900000;
+    for (auto _ : state) {
+        b = b == 900000 ? 100 : 900000;
+        motion.stretch(10, b, m);
+        benchmark::DoNotOptimize(m);
+    }
+}
+BENCHMARK(BM_StretchMotionOfAMillionPoints)->Unit(benchmark::kNanosecond);
+
+// Markers and names of N named way points spread over the 520 x 522 view,
+// drawn whenever the picture below the cursor is drawn again.
+void BM_WayPointLayer(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<WayPoint>> owned;
+    std::vector<const WayPoint*> points;
+    std::mt19937 random(8);
+    std::uniform_real_distribution<double> lat(46.5, 46.6), lon(7.5, 7.6);
+    for (int i = 0; i < count; ++i) {
+        owned.push_back(std::make_unique<WayPoint>());
+        owned.back()->setLatitude(lat(random));
+        owned.back()->setLongitude(lon(random));
+        owned.back()->setName("Place " + std::to_string(i));
+        points.push_back(owned.back().get());
+    }
+    ViewState view;
+    view.mWidth = 520;
+    view.mHeight = 522;
+    const ViewProjection projection(view, GeoBox{46.5, 46.6, 7.5, 7.6}, 0.0);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 520, 522);
+    cairo_t* cr = cairo_create(surface);
+    for (auto _ : state) {
+        drawWayPoints(cr, points, projectWayPoints(points, projection, false), 520, 522);
+        cairo_surface_flush(surface);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_WayPointLayer)->ArgName("way_points")->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,15 +1,16 @@
 // Loading OSM maps with the viewer's line scanner: the largest real extract of
-// the test corpus (Liechtenstein, 13.5 MB) and a file four times its size made
-// from it (shifted copies with new ids), with throughput, the peak heap of one
-// load and the heap the kept ways hold afterwards.
+// the test corpus (Liechtenstein, 13.5 MB), a file four times its size made
+// from it (shifted copies with new ids), and 300 MB without a line break (the
+// time must grow with the size, not its square), with throughput, the peak
+// heap of one load and the heap the kept ways hold afterwards.
 #include "OsmMapReader.h"
 
 #include "bench_heap.h"
+#include "osm_region.h"
 
 #include <benchmark/benchmark.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace
@@ -17,54 +18,25 @@ namespace
 const std::string kExtract =
     std::string(ROVANTA_SOURCE_DIR) + "/tests/data/corpus/osm/osm2pgsql__liechtenstein-2013-08-03.osm";
 
-// The elements of the extract with every id shifted by `idOffset` and every
-// latitude by `latOffset` degrees, without the document's head and end.
-std::string shiftedCopy(const std::string& text, long long idOffset, double latOffset)
-{
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (line.find("<?xml") != std::string::npos || line.find("<osm") != std::string::npos ||
-            line.find("</osm>") != std::string::npos || line.find("<bounds") != std::string::npos)
-            continue;
-        for (const char* attr : {" id=\"", " ref=\"", " lat=\""}) {
-            const size_t at = line.find(attr);
-            if (at == std::string::npos)
-                continue;
-            const size_t start = at + std::char_traits<char>::length(attr);
-            const size_t end = line.find('"', start);
-            const std::string value = line.substr(start, end - start);
-            std::string replaced;
-            if (attr[1] == 'l') {
-                std::ostringstream num;
-                num.precision(10);
-                num << std::stod(value) + latOffset;
-                replaced = num.str();
-            } else {
-                replaced = std::to_string(std::stoll(value) + idOffset);
-            }
-            line.replace(start, end - start, replaced);
-        }
-        out += line;
-        out += '\n';
-    }
-    return out;
-}
-
 const std::string& fourTimesPath()
 {
     static const std::string path = [] {
-        std::ifstream in(kExtract, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        const std::string text = all.str();
         const std::string p = "/tmp/rovanta-bench-osm-x4.osm";
+        testsupport::writeOsmRegion(kExtract, p, 4, 0.25);
+        return p;
+    }();
+    return path;
+}
+
+const std::string& longLinePath()
+{
+    static const std::string path = [] {
+        const std::string p = "/tmp/rovanta-bench-osm-long-line.osm";
         std::ofstream out(p, std::ios::binary);
-        out << "<?xml version='1.0' encoding='UTF-8'?>\n<osm version=\"0.6\" generator=\"bench\">\n";
-        for (int copy = 0; copy < 4; ++copy)
-            out << shiftedCopy(text, copy * 100000000000LL, copy * 0.25);
-        out << "</osm>\n";
+        out << "<osm version=\"0.6\">\n";
+        const std::string block(1 << 20, 'x');
+        for (int i = 0; i < 300; ++i)
+            out << block;
         return p;
     }();
     return path;
@@ -109,9 +81,15 @@ void BM_LoadFourTimes(benchmark::State& state)
     loadMap(state, fourTimesPath());
 }
 
+void BM_LoadLongLine(benchmark::State& state)
+{
+    loadMap(state, longLinePath());
+}
+
 } // namespace
 
 BENCHMARK(BM_LoadLiechtenstein)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFourTimes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLongLine)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 // extract and for a file four times its size (2 x 2 shifted copies with new
 // ids, written to /tmp), and the frame that only paints the cached image.
 #include "MapCache.h"
+#include "MapRenderWorker.h"
 #include "MapGeometry.h"
 #include "MapLabels.h"
 #include "OsmMapReader.h"
@@ -194,6 +195,31 @@ void rebuild(benchmark::State& state, const char* path)
     state.counters["ways"] = double(ways.size());
     state.counters["labels"] = double(labels);
 }
+
+// What the map's worker does for a new view: the geometry image and the
+// names, each in an image of its own.
+void BM_MapPictureExtract(benchmark::State& state)
+{
+    const std::vector<OsmWay>& ways = loadedMap(kExtract);
+    const MapView view = viewOf(ways, state.range(0) / 100.0);
+    GeoBox box;
+    box.minLat = 47.05;
+    box.maxLat = 47.27;
+    box.minLon = 9.47;
+    box.maxLon = 9.64;
+    ViewState viewState;
+    viewState.mWidth = kCanvasWidth;
+    viewState.mHeight = kCanvasHeight;
+    viewState.mZoom = view.zoom;
+    const ViewProjection projection(viewState, box, 0.0);
+    MapCacheKey key = keyOf(view);
+    key.view = viewState;
+    size_t labels = 0;
+    for (auto _ : state)
+        labels = renderMapPicture(key, projection, ways)->labels.size();
+    state.counters["labels"] = double(labels);
+}
+BENCHMARK(BM_MapPictureExtract)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
 void BM_MapCacheRebuildExtract(benchmark::State& state)
 {

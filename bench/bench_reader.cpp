@@ -1,9 +1,10 @@
 // Reading generated GPX files of 100,000 and 1,000,000 timed track points
 // (12 and 120 MB): the whole reader through AnalyzeXmlFile (the direct pass),
-// side by side with gpsbabel reading the same file in the same run; the
-// libtidy path alone on the same text and each of its stages; and hostile
-// files, each refused or read. Every whole read reports its peak of heap
-// memory, also as a multiple of the file size.
+// side by side with gpsbabel reading the same file in the same run; files a
+// logger cut short; the libtidy path alone on the same text and each of its
+// stages; and hostile files, each refused or read. Every whole read reports
+// its peak of heap memory, also as a multiple of the file size, and the heap
+// the document keeps per point.
 #include "Gpx.h"
 #include "GpxAnalyzer.h"
 #include "GpxLimits.h"
@@ -121,17 +122,29 @@ struct Quiet
 const Quiet gQuiet;
 
 // Runs read once per iteration and reports its peak heap, absolute and per
-// byte of input, and the program's largest resident size so far.
+// byte of input, the heap the document keeps (also per point) and the
+// program's largest resident size so far. read returns the document, which
+// is deleted within the time, as a program that reads and exits would.
 template <typename Read> void measureRead(benchmark::State& state, size_t inputSize, Read read)
 {
     size_t peak = 0;
+    size_t kept = 0;
+    long points = 0;
     for (auto _ : state)
     {
         const size_t before = gHeapNow.load();
         gHeapPeak = before;
-        read();
+        Gpx* gpx = read();
         peak = gHeapPeak.load() - before;
+        kept = gHeapNow.load() - before;
+        points = 0;
+        for (int t = 0; gpx && t < gpx->getTrackCount(); ++t)
+            points += gpx->getTrack(t)->getWayPointCount();
+        delete gpx;
     }
+    state.counters["kept_heap_MB"] = static_cast<double>(kept) / (1 << 20);
+    if (points > 0)
+        state.counters["bytes_per_point"] = static_cast<double>(kept) / static_cast<double>(points);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * inputSize));
     state.counters["input_MB"] = static_cast<double>(inputSize) / (1 << 20);
     state.counters["peak_heap_MB"] = static_cast<double>(peak) / (1 << 20);
@@ -149,7 +162,7 @@ void BM_AnalyzeXmlFile(benchmark::State& state)
         Gpx* gpx = AnalyzeXmlFile(path.c_str());
         if (!gpx || gpx->getTrackCount() != 1 || gpx->getTrack(0)->getWayPointCount() != points)
             state.SkipWithError("the document did not read");
-        delete gpx;
+        return gpx;
     });
 }
 BENCHMARK(BM_AnalyzeXmlFile)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -185,10 +198,38 @@ void BM_LibtidyPath(benchmark::State& state)
         Gpx* gpx = GpxReadRepaired(text.data(), text.size(), true);
         if (!gpx || gpx->getTrackCount() != 1)
             state.SkipWithError("the document did not read");
-        delete gpx;
+        return gpx;
     });
 }
 BENCHMARK(BM_LibtidyPath)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Files a logger cut short, 100,000 points each, through AnalyzeXmlFile: all
+// points without </trkpt> and without times, or each with an open <ele>.
+void BM_BrokenShapes(benchmark::State& state)
+{
+    static const char* const kShapes[] = {"<trkpt lat=\"%.7f\" lon=\"%.7f\"><ele>%d</ele>\n",
+                                          "<trkpt lat=\"%.7f\" lon=\"%.7f\"><ele>%d</trkpt>\n"};
+    const int points = 100000;
+    static std::map<int64_t, std::string> paths;
+    std::string& path = paths[state.range(0)];
+    if (path.empty())
+    {
+        path = temporaryFile("broken");
+        FILE* file = fopen(path.c_str(), "w");
+        fputs("<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><trk><name>cut</name><trkseg>\n", file);
+        for (int i = 0; i < points; ++i)
+            fprintf(file, kShapes[state.range(0)], 47.0 + i * 1e-6, 8.0 + i * 1.5e-6, 400 + i % 500);
+        fputs("</trkseg></trk></gpx>\n", file);
+        fclose(file);
+    }
+    measureRead(state, fileSize(path), [&] {
+        Gpx* gpx = AnalyzeXmlFile(path.c_str());
+        if (!gpx || gpx->getTrackCount() != 1 || gpx->getTrack(0)->getWayPointCount() != points)
+            state.SkipWithError("the document did not read whole");
+        return gpx;
+    });
+}
+BENCHMARK(BM_BrokenShapes)->ArgName("open_ele")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Hostile files, each read through AnalyzeXmlFile: refused or read, within
 // the time and heap the counters show.
@@ -269,7 +310,7 @@ void BM_Hostile(benchmark::State& state)
     measureRead(state, fileSize(path), [&] {
         Gpx* gpx = AnalyzeXmlFile(path.c_str());
         read = gpx != nullptr;
-        delete gpx;
+        return gpx;
     });
     state.counters["read"] = read ? 1 : 0;
 }

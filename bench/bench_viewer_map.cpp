@@ -1,8 +1,10 @@
 // The viewer's main window with the Liechtenstein extract under a track that
 // crosses it (1100 x 720, run under Xvfb by make bench): whole frames while
-// the view turns (new angles every frame: the map is drawn directly, without
-// names), the frame that renders the cache once the view rests, and frames
-// that only pan within the cached image.
+// the view turns (new angles every frame: the last map picture is painted
+// turned, its names upright), the frame that shows the new picture once the
+// view rests, and frames that only pan within the picture. The picture itself
+// is rendered by the map's worker thread, outside the frame and outside the
+// CPU time reported here (bench_map_render times it).
 #include "bench_viewer.h"
 
 #include <benchmark/benchmark.h>
@@ -33,6 +35,14 @@ std::unique_ptr<Gpx> acrossTheCountry()
 
 enum MapFrame { kTurning, kRestAfterTurn, kPanInCache };
 
+// Waits until the map's worker has no picture to make, and shows its last.
+void settleMap(RovantaEngine& engine)
+{
+    while (engine.map().rendering())
+        usleep(500);
+    engine.watchMapRendering();
+}
+
 void BM_MapFrame(benchmark::State& state)
 {
     if (!prepareViewerBench()) {
@@ -48,6 +58,7 @@ void BM_MapFrame(benchmark::State& state)
         return;
     }
     engine.presentMainWindow();
+    settleMap(engine);
     engine.presentMainWindow();
     const MapFrame kind = static_cast<MapFrame>(state.range(0));
     int step = 0;
@@ -59,6 +70,7 @@ void BM_MapFrame(benchmark::State& state)
             state.PauseTiming();
             engine.mView.mAngleZ = (step * 3) % 360;
             engine.presentMainWindow();  // the turning frame
+            settleMap(engine);
             state.ResumeTiming();
         } else {
             engine.mView.mPanX = (step % 2) ? 40.0 : 0.0;

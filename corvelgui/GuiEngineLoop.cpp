@@ -74,11 +74,14 @@ void GuiEngine::run()
             sendCloseNotifications();
             mStopping = true;
         }
+        // Passes that draw keep to the frame budget, so a fast stream of input
+        // (a gaming mouse) still costs at most one frame per budget.
+        const bool drawsFrame = frameNeeded();
         sWakePending = false;
         drawFrames();
         finishFrame();
         const Uint32 elapsed = SDL_GetTicks() - passStart;
-        if (elapsed < budget && !idle())
+        if (drawsFrame && elapsed < budget)
             SDL_Delay(budget - elapsed);
     }
 
@@ -148,8 +151,9 @@ void GuiEngine::drawFrames()
     const DrawingScope drawing;
     const std::vector<AppWindow*> windows = GuiGlobalWindowList;
     for (AppWindow* aw : windows) {
-        // onFrame of an earlier window may have destroyed this one.
-        if (!isListed(aw))
+        // onFrame of an earlier window may have destroyed this one; a window
+        // destroyed from outside has no drawable left to draw into.
+        if (!isListed(aw) || GuiWindowGoneFromOutside(aw->window))
             continue;
         int w = 0;
         int h = 0;
@@ -160,9 +164,6 @@ void GuiEngine::drawFrames()
             if (aw->main_window)
                 aw->main_window->resize(aw->renderer, w, h);
         }
-        // A window destroyed from outside has no drawable left to draw into.
-        if (GuiWindowGoneFromOutside(aw->window))
-            continue;
         onFrame(aw);
         if (isListed(aw) && aw->renderer)
             GuiRetireFrameEnd(aw->renderer);

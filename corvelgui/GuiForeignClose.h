@@ -2,8 +2,8 @@
 // Windows destroyed from outside the program (the X server, a window tool):
 // the X errors that then arrive for such a window are expected, and the window
 // closes as if the user had closed it (SDL_WINDOWEVENT_CLOSE, handed out by
-// GuiTakeForeignClose), instead of
-// Xlib's default handler ending the process. Other errors reach the handler
+// GuiTakeForeignClose), instead of Xlib's default handler ending the process.
+// Nothing is drawn into such a window any more. Other errors reach the handler
 // that was installed before. Without X11 these do nothing but destroy.
 #include <SDL.h>
 

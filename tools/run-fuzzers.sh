@@ -2,12 +2,28 @@
 # run-fuzzers.sh DIR SECONDS: runs each fuzz_* program in DIR for SECONDS on a copy
 # of its seed corpus (fuzz/corpus/NAME) plus the regression inputs, with its
 # dictionary fuzz/NAME.dict when there is one; fails on a finding.
+# fuzz_osm is seeded with the small OSM files of the test corpus and, made here,
+# their gzip, bzip2 and PBF forms.
 set -eu
 dir=$1
 seconds=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
 # A sanitizer report of any kind ends the run as a finding.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+seed_osm() {
+    for osm in "$root"/tests/data/corpus/osm/*.osm; do
+        if [ "$(wc -c <"$osm")" -le 65536 ]; then cp "$osm" "$1"/; fi
+    done
+    for osm in osmtogeojson__map osm2pgsql__test_output_pgsql_validgeom libosmium__road; do
+        src="$root/tests/data/corpus/osm/$osm.osm"
+        gzip -c "$src" >"$1/$osm.osm.gz"
+        bzip2 -c "$src" >"$1/$osm.osm.bz2"
+        osmium cat -f pbf "$src" -o "$1/$osm.osm.pbf" 2>/dev/null || true
+    done
+}
+
 status=0
 found=0
 for f in "$dir"/fuzz_*; do
@@ -17,6 +33,7 @@ for f in "$dir"/fuzz_*; do
     work=$(mktemp -d)
     seeds="$root/fuzz/corpus/${name#fuzz_}"
     [ -d "$seeds" ] && cp -r "$seeds"/. "$work"/
+    if [ "$name" = fuzz_osm ]; then seed_osm "$work"; fi
     dict="$root/fuzz/${name#fuzz_}.dict"
     dictionary=""
     [ -f "$dict" ] && dictionary="-dict=$dict"

@@ -10,6 +10,7 @@
 #include "Track.h"
 #include "ViewProjection.h"
 #include "WayPoint.h"
+#include "WayPointLayer.h"
 
 #include "GuiCairoPanel.h"
 #include "GuiCheckBox.h"
@@ -141,6 +142,21 @@ void RovantaEngine::selectNearestWaypoint(int windowX, int windowY)
         }
     }
     setCursor(bestIndex);
+}
+
+bool RovantaEngine::showWayPointAt(int windowX, int windowY)
+{
+    const double kReach = 8.0;
+    Track* track = currentTrack();
+    if (!mShowWaypointsEnabled || mWayPoints.empty() || !hasPoints(track) || !mCanvas)
+        return false;
+    const ViewProjection projection(mView, projectionBox(track), track->getWayPoint(0)->getElevation());
+    const int near = wayPointNear(projectWayPoints(mWayPoints, projection, mShowHeightEnabled), windowX - mCanvas->mX,
+                                  windowY - mCanvas->mY, kReach);
+    if (near < 0)
+        return false;
+    setStatus(wayPointStatusText(*mWayPoints[near]));
+    return true;
 }
 
 void RovantaEngine::updateCursorStatus()

@@ -1,5 +1,8 @@
-// A modal dialog's commands and its end: what an accepted file chooser names is loaded.
+// A modal dialog's commands and its end: what an accepted file chooser names is
+// loaded; a file dropped on the window is opened the same way.
 #include "RovantaEngine.h"
+
+#include "InitialContent.h"
 
 #include "GuiDialog.h"
 #include "GuiFileDialog.h"
@@ -25,6 +28,14 @@ void RovantaEngine::closeDialog(const GuiEvent& ev)
         return;
     mLastChosenFolder = std::filesystem::u8path(path).parent_path().u8string();
     if (map)
+        loadMap(path);
+    else
+        loadFile(path);
+}
+
+void RovantaEngine::openDropped(const std::string& path)
+{
+    if (isMapFile(path))
         loadMap(path);
     else
         loadFile(path);

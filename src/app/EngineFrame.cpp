@@ -33,6 +33,8 @@ void RovantaEngine::onFrame(AppWindow* aw)
     }
     if (aw == mWindow && mTestmode && !mTestPassed)
         wakeAt(nextTestStepAt());
+    if (aw == mWindow)
+        watchMapRendering();
     if (!frameNeeded()) {
         // Timers still run (tooltip delay, auto-repeat, caret); they ask for
         // a frame when they change something.
@@ -58,6 +60,17 @@ void RovantaEngine::presentMainWindow()
     showWindow(mWindow);
 }
 
+// The map's picture is rendered by a thread of its own, which must not touch
+// the toolkit: the loop looks for it every few milliseconds while it is being
+// made and draws a frame once it is there.
+void RovantaEngine::watchMapRendering()
+{
+    if (mMap.adoptRendered())
+        requestFrame();
+    if (mMap.rendering())
+        wakeAt(SDL_GetTicks() + kMapPollMs);
+}
+
 // [SECTION] drawing
 
 TrackScene RovantaEngine::trackScene()
@@ -73,6 +86,7 @@ TrackScene RovantaEngine::trackScene()
     scene.showHeight = mShowHeightEnabled;
     scene.showDirect = mShowDirectEnabled;
     scene.showWaypoints = mShowWaypointsEnabled;
+    scene.wayPoints = &mWayPoints;
     scene.markA = mMarkA;
     scene.markB = mMarkB;
     scene.cursor = mCursor;
@@ -98,8 +112,5 @@ void RovantaEngine::drawTrack()
     const TrackScene scene = trackScene();
     if (mTrackCanvas.draw(mCanvas->mCairo, scene))
         mCanvas->contentChanged();
-    // A moving view's map is drawn without names: one more frame once it rests.
-    if (scene.background && mMap.moving())
-        requestFrame();
     drawStatistics();
 }

@@ -13,6 +13,6 @@ void RovantaEngine::drawStatistics()
         return;
     const StatisticTexts texts{_("Max: "), _("No heights"), _("No times")};
     if (mGraph.draw(mStatCanvas->mCairo, mStatCanvas->mW, mStatCanvas->mH, currentKey(), *track, mStatisticMode,
-                    mCursor, texts))
+                    mCursor, texts, StatisticStretch{mMarkA, mMarkB}))
         mStatCanvas->contentChanged();
 }

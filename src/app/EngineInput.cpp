@@ -85,6 +85,10 @@ void RovantaEngine::onEvent(AppWindow* aw, GuiEvent& ev)
         if (mModalWindow && isKey(*raw))
             return;
         if (!mModalWindow) {
+            if (raw->type == SDL_DROPFILE) {
+                openDropped(raw->drop.file);
+                return;
+            }
             if (raw->type == SDL_KEYDOWN && (angleInputFocused() ? handleAngleKey(raw->key) : handleKey(raw->key)))
                 return;
             if (handleMouse(aw, *raw))
@@ -263,7 +267,7 @@ bool RovantaEngine::handleMouse(AppWindow* aw, const SDL_Event& raw)
             if (raw.button.button == SDL_BUTTON_LEFT) {
                 if (mFreeCursorMode)
                     setFreeCursorPosition(x, y);
-                else
+                else if (!showWayPointAt(x, y))
                     selectNearestWaypoint(x, y);
             } else if (raw.button.button == SDL_BUTTON_MIDDLE) {
                 centerOnCursor();

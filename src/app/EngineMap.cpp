@@ -1,6 +1,8 @@
 // Index:
-//   load      loadMap, loadInitialMap: a file into the map layer, texts of the map label and status
-//   beside    the ".osm" twin of an opened track
+//   load      loadMap, loadInitialMap: a file into the map layer, texts of the map label and status;
+//             updateMapInfo
+//   follow    followTrackWithMap: a map cut around one track read again for another
+//   beside    the ".osm" twin of an opened track, else its download
 //   default   loadDefaultMap: the first map of the fixed candidate list
 //   legend    toggleLegend
 #include "RovantaEngine.h"
@@ -9,11 +11,14 @@
 #include "Locale.h"
 #include "MapFiles.h"
 #include "OsmMapReader.h"
+#include "Track.h"
+#include "ViewProjection.h"
 
 #include "GuiLabel.h"
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -26,6 +31,20 @@ bool isRegularFile(const std::string& path)
     return fs::is_regular_file(fs::u8path(path), error);
 }
 
+std::optional<OsmBox> boxOf(const Track* track)
+{
+    if (!track || track->getWayPointCount() == 0)
+        return std::nullopt;
+    const GeoBox box = trackBox(*track);
+    return OsmBox{box.minLat, box.minLon, box.maxLat, box.maxLon};
+}
+
+// What the map texts add for a map cut to the area around the track.
+std::string areaNote(const std::optional<OsmBox>& area)
+{
+    return area ? std::string("  |  ") + _("area around the track") : std::string();
+}
+
 } // namespace
 
 // [SECTION] load
@@ -35,24 +54,64 @@ void RovantaEngine::loadInitialMap(const std::string& path)
     loadMap(path);
 }
 
+OsmReadOptions RovantaEngine::mapReadOptions() const
+{
+    OsmReadOptions options;
+    options.track = boxOf(currentTrack());
+    options.cutAbove = mMapCutAbove;
+    return options;
+}
+
 void RovantaEngine::loadMap(const std::string& path)
 {
     OsmMapData data;
     std::string error;
-    if (!readOsmMapFile(path, data, error)) {
+    if (!readOsmMapFile(path, data, error, mapReadOptions())) {
         // The map shown so far stays.
         setStatus(error);
         return;
     }
+    adoptMap(std::move(data), path);
+}
+
+void RovantaEngine::adoptMap(OsmMapData data, const std::string& path)
+{
     mMap.show(std::move(data.ways), path);
-    const std::string counted =
-        fs::u8path(path).filename().u8string() + "  |  " + std::to_string(mMap.ways().size()) + " ";
-    if (mMapInfo) {
-        mMapInfo->setValueText(counted + _("map ways"));
-        mMapInfo->invalidate();
-    }
-    setStatus(counted + _("map ways loaded"));
+    mMapArea = data.cut ? std::optional<OsmBox>(data.area) : std::nullopt;
+    updateMapInfo();
+    setStatus(fs::u8path(path).filename().u8string() + "  |  " + std::to_string(mMap.ways().size()) + " " +
+              _("map ways loaded") + areaNote(mMapArea));
     requestFrame();
+}
+
+void RovantaEngine::updateMapInfo()
+{
+    if (!mMapInfo || mMap.path().empty())
+        return;
+    const std::string name = fs::u8path(mMap.path()).filename().u8string() + "  |  ";
+    std::string text = name + std::to_string(mMap.ways().size()) + " " + _("map ways");
+    text += areaNote(mMapArea);
+    // A map away from the user's track would show nothing under it, silently.
+    Track* track = currentTrack();
+    GeoBox extent;
+    if (!mShowingSample && track && track->getWayPointCount() > 0 && mMap.extent(extent) &&
+        !overlaps(extent, projectionBox(track)))
+        text = name + _("not at the track");
+    mMapInfo->setValueText(text);
+    mMapInfo->invalidate();
+}
+
+// [SECTION] follow
+
+void RovantaEngine::followTrackWithMap()
+{
+    const std::optional<OsmBox> track = boxOf(currentTrack());
+    if (!mMapArea || !track || mMapArea->contains(*track))
+        return;
+    // Reading a region again takes a while: say so first.
+    setStatus(_("Reading ") + mMap.path());
+    presentMainWindow();
+    loadMap(mMap.path());
 }
 
 // [SECTION] beside
@@ -64,8 +123,14 @@ void RovantaEngine::loadMapBeside(const std::string& trackPath)
         loadMap(twin);
         return;
     }
-    // No map next to the track (the download comes later): none is shown.
+    OsmMapData downloaded;
+    if (downloadMap(twin, downloaded)) {
+        // Read by the check before it was kept: no second reading.
+        adoptMap(std::move(downloaded), twin);
+        return;
+    }
     mMap.clear();
+    mMapArea.reset();
     if (mMapInfo) {
         mMapInfo->setValueText(_("No OSM map loaded"));
         mMapInfo->invalidate();

@@ -5,10 +5,12 @@
 #include "RovantaEngine.h"
 
 #include "Locale.h"
+#include "OsmMap.h"
 
 #include "GuiOpenFileDialog.h"
 
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -52,5 +54,6 @@ void RovantaEngine::openFileDialog()
 void RovantaEngine::openMapDialog()
 {
     mOpeningMap = true;
-    openChooser(_("Open OSM map"), {".osm", ".xml"});
+    openChooser(_("Open OSM map"),
+                std::vector<std::string>(std::begin(kOsmMapExtensions), std::end(kOsmMapExtensions)));
 }

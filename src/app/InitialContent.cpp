@@ -1,6 +1,10 @@
 #include "InitialContent.h"
 
 #include "MapFiles.h"
+#include "OsmMap.h"
+
+#include <algorithm>
+#include <iterator>
 
 #include <filesystem>
 #include <system_error>
@@ -12,13 +16,13 @@ namespace {
 const char* const kTestTrack = "data/test-track.gpx";
 const char* const kTestMap = "data/test-map.osm";
 
+} // namespace
+
 bool isMapFile(const std::string& path)
 {
     const std::string ext = fs::u8path(path).extension().u8string();
-    return ext == ".osm" || ext == ".xml";
+    return std::find(std::begin(kOsmMapExtensions), std::end(kOsmMapExtensions), ext) != std::end(kOsmMapExtensions);
 }
-
-} // namespace
 
 InitialContent chooseInitialContent(const StartupOptions& options)
 {

@@ -14,10 +14,15 @@ struct InitialContent
     bool defaultMap = false; // search the default map list instead
 };
 
-// Test mode: the test track and map. A first file ending exactly in ".osm" or
-// ".xml": the sample over that map. Otherwise the first file as track (the
+// Test mode: the test track and map. A first file ending exactly in one of
+// the map extensions (".osm", ".xml", ".pbf", ".gz", ".bz2"): the sample over
+// that map. Otherwise the first file as track (the
 // sample and the default map without one) and the second file as map.
 InitialContent chooseInitialContent(const StartupOptions& options);
+
+// A map file by its name: its extension is one of kOsmMapExtensions. The
+// start-up and a file dropped on the window tell maps from tracks by it.
+bool isMapFile(const std::string& path);
 
 // Every file the viewer may read at start with these options (their files
 // already absolute): the arguments, the initial content with the ".osm" twin

@@ -10,6 +10,7 @@
 #include "Track.h"
 #include "ViewProjection.h"
 #include "WayPoint.h"
+#include "WayPointLayer.h"
 #include "res.h"
 
 #include "GuiCairoPanel.h"
@@ -92,7 +93,10 @@ void RovantaEngine::loadFile(const std::string& path)
 void RovantaEngine::loadInitialSample()
 {
     try {
-        adoptGpx(std::unique_ptr<Gpx>(AnalyzeXmlBuf(SampleGpxText())), "sample.gpx");
+        if (adoptGpx(std::unique_ptr<Gpx>(AnalyzeXmlBuf(SampleGpxText())), "sample.gpx")) {
+            mShowingSample = true;
+            updateMapInfo();
+        }
     } catch (const std::exception& e) {
         setStatus(_("Could not load bundled sample: ") + std::string(e.what()));
     }
@@ -106,7 +110,9 @@ bool RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& pat
     }
     ++mDocumentGeneration;
     mGpx = std::move(loaded);
+    mWayPoints = namedWayPoints(*mGpx);
     mPath = path;
+    mShowingSample = false;
     updateWindowTitle();
     if (mTrackChoice) {
         mTrackChoice->clear();
@@ -117,6 +123,7 @@ bool RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& pat
         mTrackChoice->setSelectedIndex(0, false);
         mTrackChoice->invalidate();
     }
+    mMapArea.reset();  // the map that follows comes with the document
     selectTrack(0);
     return true;
 }
@@ -144,6 +151,8 @@ void RovantaEngine::selectTrack(int index)
                   std::to_string(track->getWayPointCount()) + " " + _("points"));
     }
     updateMarkInfo();
+    followTrackWithMap();
+    updateMapInfo();
     requestFrame();
 }
 
@@ -165,6 +174,9 @@ TrackKey RovantaEngine::currentKey() const
 
 GeoBox RovantaEngine::projectionBox(Track* track) const
 {
+    GeoBox map;
+    if (mShowingSample && mMap.extent(map))
+        return map;
     const TrackKey key = track == currentTrack() ? currentKey() : trackKey(track);
     if (key.index < 0)
         return trackBox(*track);

@@ -14,11 +14,13 @@
 //   FileDialogs.cpp     the file chooser for GPX and map files
 //   EngineDialogs.cpp   the dialog's commands and what its end loads
 //   EngineMap.cpp       loading OpenStreetMap files into the map layer
+//   EngineDownload.cpp  the map of a track without a twin, from the Overpass server
 //   TestTour.cpp        the timed tour of --testmode
 #pragma once
 
 #include "GraphView.h"
 #include "MapLayer.h"
+#include "OsmMapReader.h"
 #include "TrackCanvas.h"
 #include "TrackFigureCache.h"
 #include "TrackKey.h"
@@ -29,6 +31,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +47,7 @@ class GuiTextCtrl;
 class GuiTreeListCtrl;
 class Track;
 class WayPoint;
+struct DownloadSettings;
 
 class RovantaEngine : public GuiEngine
 {
@@ -81,6 +85,9 @@ public:
     // chooserFolder().
     void openFileDialog();
     void openMapDialog();
+    // A file dropped on the window: a map file (isMapFile) into the map
+    // layer, any other as a document, as the chooser would open it.
+    void openDropped(const std::string& path);
     // The folder chosen last this run, else the open document's, else
     // mStartFolder (the working directory when that is empty).
     std::string chooserFolder() const;
@@ -117,6 +124,9 @@ public:
     void setFreeCursorPosition(int windowX, int windowY);
     void updateDirection();
     void selectNearestWaypoint(int windowX, int windowY);
+    // With way points shown, a click within reach of one names it and its
+    // position in the status line; false when none is that near.
+    bool showWayPointAt(int windowX, int windowY);
     void updateCursorStatus();
     // What ticking an option does at once: "Center cursor" centres, "Follow
     // direction" turns the view (and centres when ticked).
@@ -129,9 +139,29 @@ public:
     // [map]
     void loadInitialMap(const std::string& path);
     void loadMap(const std::string& path);
+    // The map label: the file and its ways, or that it misses the user's track.
+    void updateMapInfo();
     void loadDefaultMap();
-    // The map of a track just opened: its ".osm" twin, else none.
+    // The map of a track just opened: its ".osm" twin, else the one downloaded
+    // for it, else none.
     void loadMapBeside(const std::string& trackPath);
+    // A map cut to the area around the track is read again for a selected
+    // track that leaves the area.
+    void followTrackWithMap();
+    // Map files larger than this are cut to the area around the track
+    // (kOsmCutAbove unless changed).
+    void setMapCutAbove(uint64_t bytes) { mMapCutAbove = bytes; }
+    // Makes a read map the shown one.
+    void adoptMap(OsmMapData data, const std::string& path);
+    // How maps are read: cut around the selected track when they are large.
+    OsmReadOptions mapReadOptions() const;
+
+    // [map download] Fetches the selected track's map into `destination`;
+    // true when it holds a checked map now, read into `downloaded` by the
+    // check. Failures are reported by reportMapDownloadError, a cancel in the
+    // status line.
+    bool downloadMap(const std::string& destination, OsmMapData& downloaded);
+    void reportMapDownloadError(const std::string& reason);
 
     // [test tour]
     void runTestStep(AppWindow* aw);
@@ -142,10 +172,13 @@ public:
     // [drawing]
     void drawTrack();
     void drawStatistics();
+    // Shows the map picture the map's worker finished; keeps the loop looking while it works.
+    void watchMapRendering();
 
     // [what is shown] The open document and where the cursor and markers are.
     const Gpx* document() const { return mGpx.get(); }
     const std::string& documentPath() const { return mPath; }
+    const std::vector<const WayPoint*>& wayPoints() const { return mWayPoints; }
     int selectedTrack() const { return mSelectedTrack; }
     int cursor() const { return mCursor; }
     int markA() const { return mMarkA; }
@@ -211,9 +244,15 @@ public:
 private:
     static const int kRestoreWidth = 1100;
     static const int kRestoreHeight = 720;
+    static const Uint32 kMapPollMs = 4;
 
     std::unique_ptr<Gpx> mGpx;
+    // The document's named way points (namedWayPoints), drawn over the view.
+    std::vector<const WayPoint*> mWayPoints;
     std::string mPath;
+    // The built-in sample is shown, no track of the user's: a map then sets
+    // the view's box instead of the sample's track.
+    bool mShowingSample = false;
     // Where the user last chose a file this run; empty before.
     std::string mLastChosenFolder;
     std::vector<std::pair<GuiObject*, int>> mRightControls;
@@ -244,7 +283,8 @@ private:
     // and of the selected one.
     TrackKey trackKey(const Track* track) const;
     TrackKey currentKey() const;
-    // The box of the track, cached by its key.
+    // The box the view fits: the map's while the sample is shown over a map
+    // (no track of the user's to fit), else the track's, cached by its key.
     GeoBox projectionBox(Track* track) const;
     // The view of the track (with at least one point) over its box and ground.
     ViewProjection trackProjection(Track* track) const;
@@ -265,9 +305,20 @@ private:
     // Whole-track and stretch figures of the selected track, kept per track.
     const TrackFigureCache& figures() const;
 
+    // [map download] The settings, read at the first download.
+    const DownloadSettings& downloadSettings(std::string& refusal);
+    // Keeps the window answering while the transfer runs; false cancels, and
+    // `close` then holds a close of the window that asked for it.
+    bool waitDuringDownload(std::optional<SDL_Event>& close);
+    std::shared_ptr<const DownloadSettings> mDownloadSettings;
+
     std::string mStatusText;
     // The loaded map, its cached image and its drawing under the track.
     MapLayer mMap;
+    // Set while the map holds only the area around a track (a file larger
+    // than mMapCutAbove, cut by the reader).
+    std::optional<OsmBox> mMapArea;
+    uint64_t mMapCutAbove = kOsmCutAbove;
     TrackCanvas mTrackCanvas;
     mutable TrackFigureCache mFigures;
     GraphView mGraph;

@@ -13,9 +13,13 @@ struct StartupOptions
     std::string log;
     double speed = 1.0;
     std::vector<std::string> files;
+    bool help = false;    // --help: print helpText() and stop
+    bool version = false; // --version: print the version text and stop
 };
 
 extern const char* const kUsageText;
+// The usage line and what each option does, for --help.
+std::string helpText();
 
 // Reads argv[1..argc-1] into options; false on the first bad argument
 // (options then holds what was read up to it).

@@ -23,7 +23,7 @@
 #include <stdexcept>
 #include <system_error>
 
-const char* const kVersionText = "Rovanta 0.0.0-2-g372c6b9 [DEBUG]";
+const char* const kVersionText = "Rovanta " ROVANTA_VERSION_NAME " [DEBUG]";
 
 std::string windowTitleFor(const std::string& documentPath)
 {
@@ -119,6 +119,14 @@ int rovantaMain(int argc, char** argv)
     if (!parseStartupOptions(argc, argv, options)) {
         std::fprintf(stderr, "%s\n", kUsageText);
         return 2;
+    }
+    if (options.help) {
+        std::fputs(helpText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s\n", kVersionText);
+        return 0;
     }
     if (!options.log.empty()) {
         const std::string read = fileTheLogWouldEmpty(options);

@@ -11,25 +11,73 @@ Gpx::~Gpx()
         delete track;
 }
 
-void Gpx::addTrack(Track* track) { mTracks.push_back(track); }
+void Gpx::addTrack(Track* track)
+{
+    mTracks.push_back(track);
+}
 
-void Gpx::setCreator(const std::string& creator) { mCreator = creator; }
-const std::string& Gpx::getCreator() const { return mCreator; }
-void Gpx::setVersion(const std::string& version) { mVersion = version; }
-const std::string& Gpx::getVersion() const { return mVersion; }
-void Gpx::setMinLatitude(double latitude) { mMinLatitude = latitude; }
-double Gpx::getMinLatitude() const { return mMinLatitude; }
-void Gpx::setMinLongitude(double longitude) { mMinLongitude = longitude; }
-double Gpx::getMinLongitude() const { return mMinLongitude; }
-void Gpx::setMaxLatitude(double latitude) { mMaxLatitude = latitude; }
-double Gpx::getMaxLatitude() const { return mMaxLatitude; }
-void Gpx::setMaxLongitude(double longitude) { mMaxLongitude = longitude; }
-double Gpx::getMaxLongitude() const { return mMaxLongitude; }
+void Gpx::setCreator(const std::string& creator)
+{
+    mCreator = creator;
+}
+const std::string& Gpx::getCreator() const
+{
+    return mCreator;
+}
+void Gpx::setVersion(const std::string& version)
+{
+    mVersion = version;
+}
+const std::string& Gpx::getVersion() const
+{
+    return mVersion;
+}
+void Gpx::setMinLatitude(double latitude)
+{
+    mMinLatitude = latitude;
+}
+double Gpx::getMinLatitude() const
+{
+    return mMinLatitude;
+}
+void Gpx::setMinLongitude(double longitude)
+{
+    mMinLongitude = longitude;
+}
+double Gpx::getMinLongitude() const
+{
+    return mMinLongitude;
+}
+void Gpx::setMaxLatitude(double latitude)
+{
+    mMaxLatitude = latitude;
+}
+double Gpx::getMaxLatitude() const
+{
+    return mMaxLatitude;
+}
+void Gpx::setMaxLongitude(double longitude)
+{
+    mMaxLongitude = longitude;
+}
+double Gpx::getMaxLongitude() const
+{
+    return mMaxLongitude;
+}
 
-void Gpx::setLeftOutPointCount(int count) { mLeftOutPointCount = count; }
-int Gpx::getLeftOutPointCount() const { return mLeftOutPointCount; }
+void Gpx::setLeftOutPointCount(int count)
+{
+    mLeftOutPointCount = count;
+}
+int Gpx::getLeftOutPointCount() const
+{
+    return mLeftOutPointCount;
+}
 
-int Gpx::getTrackCount() const { return static_cast<int>(mTracks.size()); }
+int Gpx::getTrackCount() const
+{
+    return static_cast<int>(mTracks.size());
+}
 
 Track* Gpx::getTrack(long index) const
 {

@@ -7,8 +7,7 @@
 
 class Track;
 
-class Gpx
-{
+class Gpx {
 public:
     Gpx();
     virtual ~Gpx();

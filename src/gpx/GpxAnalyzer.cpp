@@ -20,6 +20,7 @@
 #include <malloc.h>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // ---- clean-up ------------------------------------------------------------
@@ -43,11 +44,9 @@ bool SetTidyDefaults(TidyDoc doc)
     return true;
 }
 
-namespace
-{
+namespace {
 // libtidy's output, written once into a buffer that grows as it fills.
-class GrowingSink
-{
+class GrowingSink {
 public:
     GrowingSink() { tidyInitSink(&mSink, this, &GrowingSink::put); }
     ~GrowingSink() { delete[] mBuffer; }
@@ -84,8 +83,7 @@ private:
             return false;
         const size_t capacity = needed < (size_t(1) << 16) ? size_t(1) << 16 : needed + needed / 2;
         char* bigger = new (std::nothrow) char[capacity];
-        if (!bigger)
-        {
+        if (!bigger) {
             mFailed = true;
             return false;
         }
@@ -112,18 +110,31 @@ private:
 void repairOutput(char* text, size_t size)
 {
     unsigned char* p = reinterpret_cast<unsigned char*>(text);
-    for (size_t i = 0; i < size; ++i)
-    {
+    for (size_t i = 0; i < size; ++i) {
         if (p[i] == 0)
             p[i] = '?';
-        else if (p[i] == 0xed && i + 2 < size && p[i + 1] >= 0xa0 && p[i + 1] <= 0xbf && (p[i + 2] & 0xc0) == 0x80)
-        {
+        else if (p[i] == 0xed && i + 2 < size && p[i + 1] >= 0xa0 && p[i + 1] <= 0xbf && (p[i + 2] & 0xc0) == 0x80) {
             p[i] = 0xef;
             p[i + 1] = 0xbf;
             p[i + 2] = 0xbd;
             i += 2;
         }
     }
+}
+
+// libtidy drops the whole document at a comment that holds a byte-order mark
+// and nothing else; with a blank after the mark it reads on. Returns the data
+// to give libtidy: the input itself, or the copy in *copy when it had to mend.
+std::string_view mendedForLibtidy(const char* data, size_t size, std::string* copy)
+{
+    static const std::string_view kLoneMark = "<!--\xef\xbb\xbf-->";
+    const std::string_view input(data, size);
+    if (input.find(kLoneMark) == std::string_view::npos)
+        return input;
+    copy->assign(input);
+    for (size_t at = copy->find(kLoneMark); at != std::string::npos; at = copy->find(kLoneMark, at))
+        copy->insert(at + kLoneMark.size() - 3, " ");
+    return *copy;
 }
 
 // The clean-up of size bytes of data, within the bounds of GpxLimits.h.
@@ -138,6 +149,10 @@ char* tidyInput(const char* data, size_t size, bool* refused, const char* caller
         return nullptr;
     }
     CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidyme");
+    std::string mended;
+    const std::string_view input = mendedForLibtidy(data, size, &mended);
+    data = input.data();
+    size = input.size();
     GpxTidyAllocator allocator;
     TidyDoc doc = tidyCreateWithAllocator(allocator.get());
     SetTidyDefaults(doc);
@@ -154,15 +169,13 @@ char* tidyInput(const char* data, size_t size, bool* refused, const char* caller
         problem = "Repairing the markup took longer than " + std::to_string(static_cast<int>(seconds)) + " s";
     else
         problem = GpxCheckTidyTree(doc, size, &indent);
-    if (!problem.empty())
-    {
+    if (!problem.empty()) {
         CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "%s, not reading the GPX data", problem.c_str());
         tidyRelease(doc);
         *refused = true;
         return nullptr;
     }
-    if (!indent)
-    {
+    if (!indent) {
         CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "Markup nested too deeply to indent, writing it flat");
         tidyOptSetInt(doc, TidyIndentSpaces, 0);
     }
@@ -177,8 +190,7 @@ char* tidyInput(const char* data, size_t size, bool* refused, const char* caller
     CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidySaveString (buflen): %zu", sink.size());
     const size_t written = sink.size();
     char* buffer = sink.failed() ? nullptr : sink.release();
-    if (!buffer)
-    {
+    if (!buffer) {
         CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "Out of memory");
         return nullptr;
     }
@@ -192,8 +204,7 @@ char* tidyFile(const char* filename, bool* refused, const char* caller)
 {
     GpxInputFile input;
     const std::string problem = input.load(filename);
-    if (!problem.empty())
-    {
+    if (!problem.empty()) {
         CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "%s, not reading the GPX data", problem.c_str());
         *refused = true;
         return nullptr;
@@ -352,8 +363,7 @@ bool AnalyzeWaypoints(Gpx* gpx, mxml_node_t* node)
 
 // ---- reading -------------------------------------------------------------
 
-namespace
-{
+namespace {
 // Stand-ins for bytes Mini-XML cannot take, so that one bad character does not
 // cost the rest of the file: FE and FF never occur in UTF-8, yet Mini-XML takes
 // the pair for a UTF-16 byte-order mark wherever it stands and then reads past
@@ -361,8 +371,7 @@ namespace
 // other than tab and line ends make it stop with an error.
 void replaceUnreadableBytes(char* text)
 {
-    for (char* p = text; *p; ++p)
-    {
+    for (char* p = text; *p; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (c == 0xfe || c == 0xff || (c < 0x20 && c != '\t' && c != '\n' && c != '\r'))
             *p = '?';
@@ -373,14 +382,12 @@ void replaceUnreadableBytes(char* text)
 // comment or instruction), or of a tag, whose quoted values may hold '>'.
 const char* constructEnd(const char* p, const char* close)
 {
-    if (close)
-    {
+    if (close) {
         const char* end = std::strstr(p, close);
         return end ? end + std::strlen(close) : p + std::strlen(p);
     }
     char quote = 0;
-    for (++p; *p; ++p)
-    {
+    for (++p; *p; ++p) {
         if (quote)
             quote = *p == quote ? 0 : quote;
         else if (*p == '"' || *p == '\'')
@@ -402,21 +409,16 @@ char* fillEmptyComments(char* text)
     if (!std::strstr(text, kEmpty))
         return text;
     std::string out;
-    for (const char* p = text; *p;)
-    {
+    for (const char* p = text; *p;) {
         const char* end = nullptr;
-        if (*p != '<')
-        {
+        if (*p != '<') {
             const char* next = std::strchr(p, '<');
             end = next ? next : p + std::strlen(p);
-        }
-        else if (std::strncmp(p, kEmpty, sizeof kEmpty - 1) == 0)
-        {
+        } else if (std::strncmp(p, kEmpty, sizeof kEmpty - 1) == 0) {
             out += "<!-- -->";
             p += sizeof kEmpty - 1;
             continue;
-        }
-        else if (std::strncmp(p, "<![CDATA[", 9) == 0)
+        } else if (std::strncmp(p, "<![CDATA[", 9) == 0)
             end = constructEnd(p + 9, "]]>");
         else if (std::strncmp(p, "<!--", 4) == 0)
             end = constructEnd(p + 4, "-->");
@@ -463,8 +465,7 @@ Gpx* readRepaired(const char* data, size_t size, bool logMissingGpx, const char*
 {
     bool refused = false;
     char* cleaned = tidyInput(data, size, &refused, logMissingGpx ? "TidyFile" : "TidyBuf");
-    if (!cleaned)
-    {
+    if (!cleaned) {
         if (!refused)
             CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "Out of memory");
         return nullptr;
@@ -483,8 +484,7 @@ Gpx* readInput(const char* data, size_t size, bool logMissingGpx, const char* ca
 {
     // Whichever path reads, Mini-XML complains into the reader's log from now on.
     mxmlSetErrorCallback(logMxmlError);
-    if (!GpxMayHoldGpx(data, size))
-    {
+    if (!GpxMayHoldGpx(data, size)) {
         if (logMissingGpx)
             CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_ERROR, "No <gpx> tag found!");
         return nullptr;
@@ -513,8 +513,7 @@ Gpx* AnalyzeXmlFile(const char* filename)
     CV_DEBUG_INFO("Loading XML/GPX file \"%s\"", cvDebugEscape(filename).c_str());
     GpxInputFile input;
     const std::string problem = input.load(filename);
-    if (!problem.empty())
-    {
+    if (!problem.empty()) {
         CV_DEBUG_ERROR("%s, not reading the GPX data", problem.c_str());
         return nullptr;
     }

@@ -72,9 +72,14 @@ bool isPlainCodePoint(uint32_t c)
 size_t plainSequenceLength(const unsigned char* p, const unsigned char* end)
 {
     uint32_t value = 0;
-    const size_t length =
-        cvUtf8SequenceLength(reinterpret_cast<const char*>(p), static_cast<size_t>(end - p), &value);
+    const size_t length = cvUtf8SequenceLength(reinterpret_cast<const char*>(p), static_cast<size_t>(end - p), &value);
     return length && isPlainCodePoint(value) ? length : 0;
+}
+
+// Printable ASCII other than the blank and the bytes that start markup.
+bool isPlainValueByte(unsigned char c)
+{
+    return c > 0x20 && c < 0x7f && c != '<' && c != '&';
 }
 
 // Names are short: comparing them in line beats a call.
@@ -87,6 +92,18 @@ bool sameName(std::string_view a, std::string_view b)
             return false;
     }
     return true;
+}
+
+// Whether the name is that of an attribute the model reads on the element,
+// written with other capitals.
+bool spelledOtherwise(GpxElement element, std::string_view name)
+{
+    char lower[8];
+    if (name.size() > sizeof lower)
+        return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        lower[i] = static_cast<char>(name[i] >= 'A' && name[i] <= 'Z' ? name[i] + ('a' - 'A') : name[i]);
+    return GpxAttributeOf(element, std::string_view(lower, name.size())) >= 0;
 }
 
 // Elements in which the clean-up keeps white space as it stands.
@@ -155,6 +172,8 @@ private:
     bool startTag();
     bool endTagName(std::string_view* out);
     bool endTag();
+    bool plainFieldContent(std::string_view fieldName, int field);
+    bool fieldText(std::string_view fieldName, bool* closed, bool* hasSection);
     bool fieldContent(std::string_view fieldName, int field);
     void closeElement();
 
@@ -186,7 +205,7 @@ bool DirectReader::declaration()
         const size_t length = std::strlen(pseudo);
         if (mP == before || static_cast<size_t>(mEnd - mP) < length || std::memcmp(mP, pseudo, length) != 0) {
             if (first)
-                return false;  // the version comes first and must be there
+                return false; // the version comes first and must be there
             mP = before;
             continue;
         }
@@ -252,9 +271,15 @@ bool DirectReader::comment()
     if (!dashes)
         return false;
     const unsigned char* at = static_cast<const unsigned char*>(dashes);
-    for (const unsigned char* q = mP; q < at; ++q) {
+    // Plain characters only: libtidy drops the whole document at some others,
+    // such as a byte-order mark.
+    for (const unsigned char* q = mP; q < at;) {
         if ((*q < 0x20 && !isBlank(*q)) || *q == 0x7f)
             return false;
+        const size_t bytes = *q < 0x80 ? 1 : plainSequenceLength(q, at);
+        if (!bytes)
+            return false;
+        q += bytes;
     }
     // "--" may only end a comment.
     if (at + 2 >= mEnd || at[2] != '>')
@@ -484,44 +509,41 @@ bool DirectReader::endTag()
     return true;
 }
 
-// The content of a field element up to its end tag: text with references, or
-// CDATA sections with blanks around them; anything else is left to libtidy.
-// A field cut short by a tag keeps the text before it, and the rest of the
-// input up to its end tag lies inside it.
-bool DirectReader::fieldContent(std::string_view fieldName, int field)
+// The common content of a field, a number or a time right up to the end tag:
+// true when that is what follows (the field is then read), else nothing is.
+bool DirectReader::plainFieldContent(std::string_view fieldName, int field)
 {
-    // The common case: a number or a time, up to the end tag.
     const unsigned char* start = mP;
-    while (mP < mEnd && *mP > 0x20 && *mP < 0x7f && *mP != '<' && *mP != '&')
+    while (mP < mEnd && isPlainValueByte(*mP))
         ++mP;
-    if (mEnd - mP > 2 && mP[0] == '<' && mP[1] == '/') {
-        const unsigned char* stop = mP;
-        std::string_view closing;
-        if (endTagName(&closing) && sameName(closing, fieldName)) {
-            const std::string_view value(reinterpret_cast<const char*>(start), static_cast<size_t>(stop - start));
-            mBuilder->field(field, value, !value.empty());
-            return true;
-        }
+    const unsigned char* stop = mP;
+    std::string_view closing;
+    if (mEnd - mP > 2 && mP[0] == '<' && mP[1] == '/' && endTagName(&closing) && sameName(closing, fieldName)) {
+        const std::string_view value(reinterpret_cast<const char*>(start), static_cast<size_t>(stop - start));
+        mBuilder->field(field, value, !value.empty());
+        return true;
     }
     mP = start;
+    return false;
+}
 
-    std::string& collapsed = mText;
-    std::string& sections = mSections;
-    collapsed.clear();
-    sections.clear();
-    bool hasSection = false;
+// A field's text up to its end tag (*closed) or another tag: the text with
+// its blanks collapsed into mText, its CDATA sections into mSections.
+bool DirectReader::fieldText(std::string_view fieldName, bool* closed, bool* hasSection)
+{
+    mText.clear();
+    mSections.clear();
+    *closed = false;
+    *hasSection = false;
     bool blankPending = false;
-    bool closed = false;
-    for (;;) {
-        if (mP >= mEnd)
-            break;
+    while (mP < mEnd) {
         const unsigned char c = *mP;
         if (c == '<') {
             if (startsWith("<![CDATA[")) {
-                const size_t before = sections.size();
-                if (!cdata(&sections) || sections.size() == before)
+                const size_t before = mSections.size();
+                if (!cdata(&mSections) || mSections.size() == before)
                     return false;
-                hasSection = true;
+                *hasSection = true;
                 continue;
             }
             if (startsWith("<!") || startsWith("<?"))
@@ -531,44 +553,57 @@ bool DirectReader::fieldContent(std::string_view fieldName, int field)
                 std::string_view closing;
                 if (!endTagName(&closing))
                     return false;
-                if (sameName(closing, fieldName)) {
-                    closed = true;
-                    break;
-                }
-                mP = tag;
+                *closed = sameName(closing, fieldName);
+                if (!*closed)
+                    mP = tag;
             }
-            break;
+            return true;
         }
         if (isBlank(c)) {
-            blankPending = !collapsed.empty();
+            blankPending = !mText.empty();
             ++mP;
             continue;
         }
         if (blankPending)
-            collapsed += ' ';
+            mText += ' ';
         blankPending = false;
         if (c == '&') {
-            if (!reference(&collapsed))
+            if (!reference(&mText))
                 return false;
         } else if (c < 0x80) {
             if (c < 0x20 || c == 0x7f)
                 return false;
-            collapsed += static_cast<char>(c);
+            mText += static_cast<char>(c);
             ++mP;
         } else {
             const size_t length = plainSequenceLength(mP, mEnd);
             if (!length)
                 return false;
-            collapsed.append(reinterpret_cast<const char*>(mP), length);
+            mText.append(reinterpret_cast<const char*>(mP), length);
             mP += length;
         }
     }
+    return true;
+}
+
+// The content of a field element up to its end tag: text with references, or
+// CDATA sections with blanks around them; anything else is left to libtidy.
+// A field cut short by a tag keeps the text before it, and the rest of the
+// input up to its end tag lies inside it.
+bool DirectReader::fieldContent(std::string_view fieldName, int field)
+{
+    if (plainFieldContent(fieldName, field))
+        return true;
+    bool closed = false;
+    bool hasSection = false;
+    if (!fieldText(fieldName, &closed, &hasSection))
+        return false;
     if (!closed) {
         // Without its end tag the field holds what follows; libtidy writes
         // its text with the indentation of what follows after it, which the
         // walk leaves out. A field without text before that, or with
         // sections, is libtidy's to lay out.
-        if (hasSection || collapsed.empty())
+        if (hasSection || mText.empty())
             return false;
         mRepaired = true;
         mOpen.push_back({static_cast<uint32_t>(reinterpret_cast<const unsigned char*>(fieldName.data()) - mBegin),
@@ -576,12 +611,12 @@ bool DirectReader::fieldContent(std::string_view fieldName, int field)
     }
     if (hasSection) {
         // Text beside a section would be split into lines by the clean-up.
-        if (!collapsed.empty())
+        if (!mText.empty())
             return false;
-        mBuilder->field(field, sections, true);
+        mBuilder->field(field, mSections, true);
         return true;
     }
-    mBuilder->field(field, collapsed, !collapsed.empty());
+    mBuilder->field(field, mText, !mText.empty());
     return true;
 }
 
@@ -618,7 +653,7 @@ bool DirectReader::startTag()
             break;
         }
         if (mP == before)
-            return false;  // attributes are separated by blanks
+            return false; // attributes are separated by blanks
         std::string_view attribute;
         if (!name(&attribute) || attribute == "xml:space")
             return false;
@@ -628,8 +663,12 @@ bool DirectReader::startTag()
         ++mP;
         skipBlanks();
         const int index = GpxAttributeOf(element, attribute);
+        // libtidy takes attribute names that differ only in case for one
+        // repeated, and which of them it keeps is its own affair.
+        if (index < 0 && spelledOtherwise(element, attribute))
+            return false;
         if (index >= 0 && attributes.values[index].data())
-            return false;  // a repeated attribute is not well-formed
+            return false; // a repeated attribute is not well-formed
         if (!attributeValue(index >= 0 ? &attributes.values[index] : nullptr, index >= 0 ? &mValues[index] : nullptr))
             return false;
         if (index >= 0)
@@ -707,7 +746,8 @@ bool DirectReader::parse()
             continue;
         }
         if (startsWith("<![CDATA[")) {
-            if (mOpen.empty() || !cdata(nullptr))
+            // A section in a field without end tag would join its text.
+            if (mOpen.empty() || mOpen.back().field || !cdata(nullptr))
                 return false;
             continue;
         }

@@ -49,17 +49,16 @@ std::string GpxInputFile::open(const char* filename)
 
 std::string GpxInputFile::read()
 {
-    if (mFd < 0 || mFileSize == 0)
-    {
+    if (mFd < 0 || mFileSize == 0) {
         closeFile();
         return std::string();
     }
-    // Populated at once: faulting the pages in one by one while read() fills
-    // them costs more than the copy.
-    void* buffer =
-        mmap(nullptr, mFileSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (buffer == MAP_FAILED)
-    {
+    // In huge pages where the system has them: faulting in a large file's
+    // worth of small pages while read() fills them costs more than the copy.
+    void* buffer = mmap(nullptr, mFileSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (buffer != MAP_FAILED)
+        madvise(buffer, mFileSize, MADV_HUGEPAGE);
+    if (buffer == MAP_FAILED) {
         closeFile();
         return "Out of memory";
     }
@@ -67,8 +66,7 @@ std::string GpxInputFile::read()
     char* out = static_cast<char*>(buffer);
     size_t done = 0;
     std::string problem;
-    while (done < mFileSize && problem.empty())
-    {
+    while (done < mFileSize && problem.empty()) {
         const ssize_t got = ::read(mFd, out + done, mFileSize - done);
         if (got > 0)
             done += static_cast<size_t>(got);

@@ -9,8 +9,7 @@
 #include <cstddef>
 #include <string>
 
-class GpxInputFile
-{
+class GpxInputFile {
 public:
     GpxInputFile() = default;
     ~GpxInputFile();

@@ -43,14 +43,12 @@ bool GpxMayHoldGpx(const char* data, size_t size)
     const unsigned char* p = reinterpret_cast<const unsigned char*>(data);
     const unsigned char* end = p + size;
     static const char kLetters[] = "gpx";
-    while ((p = static_cast<const unsigned char*>(std::memchr(p, '<', static_cast<size_t>(end - p)))))
-    {
+    while ((p = static_cast<const unsigned char*>(std::memchr(p, '<', static_cast<size_t>(end - p))))) {
         const unsigned char* q = ++p;
         while (q < end && *q <= ' ')
             ++q;
         int matched = 0;
-        while (q < end && matched < 3)
-        {
+        while (q < end && matched < 3) {
             if (*q == static_cast<unsigned char>(kLetters[matched]))
                 ++matched;
             else if (*q >= ' ')
@@ -63,8 +61,7 @@ bool GpxMayHoldGpx(const char* data, size_t size)
     return false;
 }
 
-namespace
-{
+namespace {
 int attributeCount(TidyNode node)
 {
     int attributes = 0;
@@ -80,30 +77,25 @@ GpxTreeMeasure GpxMeasureTidyTree(TidyDoc doc)
     GpxTreeMeasure measure;
     int depth = 0;
     TidyNode node = tidyGetChild(tidyGetRoot(doc));
-    while (node)
-    {
+    while (node) {
         const TidyNodeType type = tidyNodeGetType(node);
-        if (type == TidyNode_XmlDecl || type == TidyNode_Start || type == TidyNode_StartEnd)
-        {
+        if (type == TidyNode_XmlDecl || type == TidyNode_Start || type == TidyNode_StartEnd) {
             const int attributes = attributeCount(node);
             if (attributes > measure.maxAttributes)
                 measure.maxAttributes = attributes;
         }
-        if (type == TidyNode_Start || type == TidyNode_StartEnd)
-        {
+        if (type == TidyNode_Start || type == TidyNode_StartEnd) {
             const int level = depth + 1;
             if (level > measure.maxDepth)
                 measure.maxDepth = level;
             measure.indent += 4 * static_cast<size_t>(level);
         }
-        if (TidyNode child = tidyGetChild(node))
-        {
+        if (TidyNode child = tidyGetChild(node)) {
             ++depth;
             node = child;
             continue;
         }
-        while (node && !tidyGetNext(node))
-        {
+        while (node && !tidyGetNext(node)) {
             node = tidyGetParent(node);
             --depth;
         }
@@ -113,7 +105,10 @@ GpxTreeMeasure GpxMeasureTidyTree(TidyDoc doc)
     return measure;
 }
 
-int GpxMaxTidyDepth() { return static_cast<int>(GpxTidySource::stackBudget() / kGpxTidyStackPerLevel); }
+int GpxMaxTidyDepth()
+{
+    return static_cast<int>(GpxTidySource::stackBudget() / kGpxTidyStackPerLevel);
+}
 
 std::string GpxCheckTidyTree(TidyDoc doc, size_t inputSize, bool* indent)
 {

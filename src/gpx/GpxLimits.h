@@ -53,8 +53,7 @@ bool GpxMayHoldGpx(const char* data, size_t size);
 
 // Measures libtidy's parsed tree: deepest element, most attributes on one
 // element, and the indentation its indented output will carry.
-struct GpxTreeMeasure
-{
+struct GpxTreeMeasure {
     int maxDepth = 0;
     int maxAttributes = 0;
     size_t indent = 0;

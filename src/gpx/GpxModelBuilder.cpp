@@ -11,7 +11,6 @@
 
 #include <iterator>
 
-
 namespace {
 
 // Points left out are each named in the log up to this many per document;
@@ -49,9 +48,9 @@ GpxElement GpxElementOf(std::string_view name, int* field)
         int field;
     };
     // By length: most names are ruled out by their length or first letter.
-    static const Entry kThree[] = {{"gpx", GpxElement::Gpx, -1},         {"trk", GpxElement::Trk, -1},
-                                   {"rte", GpxElement::Rte, -1},         {"wpt", GpxElement::Wpt, -1},
-                                   {"ele", GpxElement::Field, kGpxEle},  {"cmt", GpxElement::Field, kGpxCmt}};
+    static const Entry kThree[] = {{"gpx", GpxElement::Gpx, -1},        {"trk", GpxElement::Trk, -1},
+                                   {"rte", GpxElement::Rte, -1},        {"wpt", GpxElement::Wpt, -1},
+                                   {"ele", GpxElement::Field, kGpxEle}, {"cmt", GpxElement::Field, kGpxCmt}};
     static const Entry kFour[] = {{"name", GpxElement::Field, kGpxName},
                                   {"time", GpxElement::Field, kGpxTime},
                                   {"desc", GpxElement::Field, kGpxDesc}};
@@ -59,15 +58,20 @@ GpxElement GpxElementOf(std::string_view name, int* field)
     static const Entry kSix[] = {{"bounds", GpxElement::Bounds, -1},
                                  {"trkseg", GpxElement::Trkseg, -1},
                                  {"number", GpxElement::Field, kGpxNumber}};
-    const Entry* first = nullptr;
-    size_t count = 0;
-    switch (name.size()) {
-    case 3: first = kThree, count = std::size(kThree); break;
-    case 4: first = kFour, count = std::size(kFour); break;
-    case 5: first = kFive, count = std::size(kFive); break;
-    case 6: first = kSix, count = std::size(kSix); break;
-    default: break;
-    }
+    struct Group {
+        const Entry* entries;
+        size_t count;
+    };
+    static const Group kByLength[] = {{nullptr, 0},
+                                      {nullptr, 0},
+                                      {nullptr, 0},
+                                      {kThree, std::size(kThree)},
+                                      {kFour, std::size(kFour)},
+                                      {kFive, std::size(kFive)},
+                                      {kSix, std::size(kSix)}};
+    const Group group = name.size() < std::size(kByLength) ? kByLength[name.size()] : Group{nullptr, 0};
+    const Entry* first = group.entries;
+    const size_t count = group.count;
     *field = -1;
     for (size_t i = 0; i < count; ++i) {
         const char* word = first[i].word;
@@ -161,14 +165,16 @@ void GpxModelBuilder::startBounds(const GpxAttributeValues& attributes)
 
 void GpxModelBuilder::start(GpxElement element, const GpxAttributeValues& attributes)
 {
-    Frame frame{mTrack,
-                mSegment,
-                mRoute,
-                {static_cast<uint32_t>(mWaiting[0].size()), static_cast<uint32_t>(mWaiting[1].size())},
-                mPoint,
-                mWaits,
-                false,
-                isPoint(element)};
+    Frame frame;
+    frame.track = mTrack;
+    frame.segment = mSegment;
+    frame.route = mRoute;
+    for (int list = 0; list < 2; ++list)
+        frame.marks[list] = static_cast<uint32_t>(mWaiting[list].size());
+    frame.point = mPoint;
+    frame.waits = mWaits;
+    frame.endsGpx = false;
+    frame.endsPoint = isPoint(element);
     if (frame.endsPoint) {
         mPoint = nullptr;
         mWaits = 0;
@@ -313,8 +319,9 @@ void GpxModelBuilder::field(int field, std::string_view text, bool present)
 void GpxModelBuilder::logLeftOut(const char* walkStep, int position, const std::string& trackName)
 {
     if (++mLeftOut <= kLeftOutLogged)
-        CV_DEBUG_LINE_FROM(walkStep, CV_DEBUG_LEVEL_WARN, "Left out point %d of \"%s\": no valid latitude and longitude",
-                           position, escaped(trackName).c_str());
+        CV_DEBUG_LINE_FROM(walkStep, CV_DEBUG_LEVEL_WARN,
+                           "Left out point %d of \"%s\": no valid latitude and longitude", position,
+                           escaped(trackName).c_str());
 }
 
 void GpxModelBuilder::moveBuilds(std::vector<TrackBuild>* builds, Gpx* gpx, bool routes)
@@ -326,14 +333,14 @@ void GpxModelBuilder::moveBuilds(std::vector<TrackBuild>* builds, Gpx* gpx, bool
         if (routes) {
             CV_DEBUG_LINE_FROM("AnalyzeRoutes", CV_DEBUG_LEVEL_INFO, "Found route: \"%s\" (%ld)", shown.c_str(),
                                build.track->getTrackNumber());
-            CV_DEBUG_LINE_FROM("AnalyzeRoutePoints", CV_DEBUG_LEVEL_INFO,
-                               "Found %d routepoint(s) in the current route", build.segmentPoints[0]);
+            CV_DEBUG_LINE_FROM("AnalyzeRoutePoints", CV_DEBUG_LEVEL_INFO, "Found %d routepoint(s) in the current route",
+                               build.segmentPoints[0]);
         } else {
             CV_DEBUG_LINE_FROM("AnalyzeTracks", CV_DEBUG_LEVEL_INFO, "Found track: \"%s\" (%ld)", shown.c_str(),
                                build.track->getTrackNumber());
             for (int points : build.segmentPoints) {
-                CV_DEBUG_LINE_FROM("AnalyzeTrackSegments", CV_DEBUG_LEVEL_INFO,
-                                   "Found track-segment for track \"%s\"", shown.c_str());
+                CV_DEBUG_LINE_FROM("AnalyzeTrackSegments", CV_DEBUG_LEVEL_INFO, "Found track-segment for track \"%s\"",
+                                   shown.c_str());
                 CV_DEBUG_LINE_FROM("AnalyzeTrackPoints", CV_DEBUG_LEVEL_INFO,
                                    "Found %d trackpoint(s) in the current track-segment", points);
             }
@@ -407,7 +414,7 @@ Gpx* GpxModelBuilder::takeDocument(bool logMissingGpx, const char* reading)
     moveRoutes(gpx);
     moveWayPoints(gpx);
     if (mLeftOut > kLeftOutLogged)
-        CV_DEBUG_LINE_FROM(reading, CV_DEBUG_LEVEL_WARN, "Left out %d point(s) in all without a valid latitude and longitude",
-                           mLeftOut);
+        CV_DEBUG_LINE_FROM(reading, CV_DEBUG_LEVEL_WARN,
+                           "Left out %d point(s) in all without a valid latitude and longitude", mLeftOut);
     return gpx;
 }

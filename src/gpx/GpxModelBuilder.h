@@ -23,8 +23,7 @@ class Gpx;
 class Track;
 class WayPoint;
 
-enum class GpxElement : unsigned char
-{
+enum class GpxElement : unsigned char {
     Other,
     Gpx,
     Bounds,
@@ -38,8 +37,7 @@ enum class GpxElement : unsigned char
 };
 
 // The fields an element may take from below it.
-enum GpxField
-{
+enum GpxField {
     kGpxName,
     kGpxNumber,
     kGpxEle,
@@ -50,8 +48,7 @@ enum GpxField
 };
 
 // The attributes the model reads.
-enum GpxAttribute
-{
+enum GpxAttribute {
     kGpxLat,
     kGpxLon,
     kGpxCreator,
@@ -73,13 +70,11 @@ const char* GpxAttributeName(int attribute);
 
 // The values of the attributes the model reads on one element; a value whose
 // data() is null was not given.
-struct GpxAttributeValues
-{
+struct GpxAttributeValues {
     std::string_view values[kGpxAttributeCount];
 };
 
-class GpxModelBuilder
-{
+class GpxModelBuilder {
 public:
     GpxModelBuilder();
     ~GpxModelBuilder();
@@ -95,8 +90,6 @@ public:
     void field(int field, std::string_view text, bool present);
     void end();
 
-    // Whether a gpx element was seen.
-    bool hasDocument() const { return mGpx != nullptr; }
     // The document with everything read, logged as reading (the caller's name)
     // logs it; null (logged when logMissingGpx) without a gpx element.
     Gpx* takeDocument(bool logMissingGpx, const char* reading);
@@ -106,20 +99,17 @@ public:
     void moveWayPoints(Gpx* gpx);
 
 private:
-    struct TrackBuild
-    {
+    struct TrackBuild {
         std::unique_ptr<Track> track;
         std::vector<int> segmentPoints; // points kept per segment, for the log
         std::vector<int> leftOut;       // positions of the points left out
         int seen = 0;                   // points met, kept or not
     };
-    struct WayPointBuild
-    {
+    struct WayPointBuild {
         std::unique_ptr<WayPoint> point;
         bool placed;
     };
-    struct Frame
-    {
+    struct Frame {
         int track;
         int segment;
         int route;

@@ -6,8 +6,7 @@
 #include <cstdlib>
 
 // Each block carries a header that links it into the owner's list.
-struct alignas(std::max_align_t) GpxTidyAllocator::Block
-{
+struct alignas(std::max_align_t) GpxTidyAllocator::Block {
     Block* prev;
     Block* next;
 };
@@ -23,8 +22,7 @@ GpxTidyAllocator::GpxTidyAllocator()
 
 GpxTidyAllocator::~GpxTidyAllocator()
 {
-    while (mFirst)
-    {
+    while (mFirst) {
         Block* block = mFirst;
         mFirst = block->next;
         std::free(block);
@@ -72,8 +70,7 @@ void* GpxTidyAllocator::reallocate(TidyAllocator* self, void* memory, size_t siz
     Block* block = static_cast<Block*>(memory) - 1;
     owner->unlink(block);
     Block* moved = static_cast<Block*>(std::realloc(block, sizeof(Block) + size));
-    if (!moved)
-    {
+    if (!moved) {
         owner->link(block);
         panic(self, "Out of memory");
     }
@@ -96,4 +93,3 @@ void GpxTidyAllocator::panic(TidyAllocator*, ctmbstr message)
     CV_DEBUG_ERROR("libtidy: %s", message);
     std::abort();
 }
-

@@ -7,8 +7,7 @@
 
 #include <tidy/tidy.h>
 
-class GpxTidyAllocator
-{
+class GpxTidyAllocator {
 public:
     GpxTidyAllocator();
     ~GpxTidyAllocator();
@@ -20,8 +19,7 @@ public:
 
 private:
     struct Block;
-    struct Wrapped
-    {
+    struct Wrapped {
         TidyAllocator base;
         GpxTidyAllocator* owner;
     };

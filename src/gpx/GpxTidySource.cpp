@@ -3,8 +3,7 @@
 #include <sys/resource.h>
 #include <time.h>
 
-namespace
-{
+namespace {
 // The clock is read once per this many bytes; libtidy handles them in far less
 // time than the budget's granularity.
 constexpr unsigned kBytesPerClockReading = 4096;
@@ -40,8 +39,7 @@ GpxTidySource::GpxTidySource(const char* data, size_t size, uintptr_t stackBase,
 
 int GpxTidySource::next()
 {
-    if (!mPushedBack.empty())
-    {
+    if (!mPushedBack.empty()) {
         const unsigned char value = mPushedBack.back();
         mPushedBack.pop_back();
         return value;
@@ -51,16 +49,13 @@ int GpxTidySource::next()
     // The stack grows downwards: the distance from the reader's frame is what
     // libtidy's recursion has used so far.
     const uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    if (here < mStackBase && mStackBase - here > mStackBudget)
-    {
+    if (here < mStackBase && mStackBase - here > mStackBudget) {
         mTooDeep = true;
         return static_cast<int>(EndOfStream);
     }
-    if (mUntilClock-- == 0)
-    {
+    if (mUntilClock-- == 0) {
         mUntilClock = kBytesPerClockReading;
-        if (processorSeconds() > mDeadline)
-        {
+        if (processorSeconds() > mDeadline) {
             mOutOfTime = true;
             return static_cast<int>(EndOfStream);
         }
@@ -68,7 +63,10 @@ int GpxTidySource::next()
     return *mData++;
 }
 
-int GpxTidySource::getByte(void* data) { return static_cast<GpxTidySource*>(data)->next(); }
+int GpxTidySource::getByte(void* data)
+{
+    return static_cast<GpxTidySource*>(data)->next();
+}
 
 void GpxTidySource::ungetByte(void* data, byte value)
 {

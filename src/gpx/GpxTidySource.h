@@ -13,8 +13,7 @@
 
 #include <tidy/tidy.h>
 
-class GpxTidySource
-{
+class GpxTidySource {
 public:
     // Reads size bytes of data; stackBase is the frame address of the
     // function that calls libtidy, seconds the processor time libtidy may take.

@@ -51,14 +51,16 @@ struct Stamp {
 
 bool readStamp(std::string_view text, Stamp* stamp)
 {
-    static const char kPattern[] = "dddd-dd-ddTdd:dd:ddZ";
-    if (text.size() != sizeof kPattern - 1)
+    if (text.size() != 20)
         return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (kPattern[i] == 'd' ? !isDigit(text[i]) : text[i] != kPattern[i])
+    const char* p = text.data();
+    if (p[4] != '-' || p[7] != '-' || p[10] != 'T' || p[13] != ':' || p[16] != ':' || p[19] != 'Z')
+        return false;
+    static const int kDigits[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
+    for (int at : kDigits) {
+        if (!isDigit(p[at]))
             return false;
     }
-    const char* p = text.data();
     stamp->year = twoDigits(p) * 100 + twoDigits(p + 2);
     stamp->month = twoDigits(p + 5);
     stamp->day = twoDigits(p + 8);
@@ -83,8 +85,7 @@ bool readZone(const char* p, long* offsetSeconds)
     *offsetSeconds = 0;
     if (*p == 'Z')
         return true;
-    if (*p == '+' || *p == '-')
-    {
+    if (*p == '+' || *p == '-') {
         const int sign = *p == '-' ? -1 : 1;
         ++p;
         if (!isDigit(p[0]) || !isDigit(p[1]))
@@ -94,12 +95,10 @@ bool readZone(const char* p, long* offsetSeconds)
         p += 2;
         if (*p == ':')
             ++p;
-        if (isDigit(p[0]) && isDigit(p[1]))
-        {
+        if (isDigit(p[0]) && isDigit(p[1])) {
             minutes = twoDigits(p);
             p += 2;
-        }
-        else if (p[-1] == ':')
+        } else if (p[-1] == ':')
             return false;
         if (hours > 23 || minutes > 59)
             return false;
@@ -126,8 +125,7 @@ int64_t ParseGpxTime(std::string_view view)
     if (!rest)
         return -1;
     // Fractions of a second carry no weight for a track: drop them.
-    if (*rest == '.')
-    {
+    if (*rest == '.') {
         ++rest;
         if (!isDigit(*rest))
             return -1;

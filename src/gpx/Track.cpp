@@ -27,8 +27,14 @@ Track::~Track()
         delete point;
 }
 
-void Track::setTrackName(const std::string& name) { mTrackName = trimmed(name); }
-const std::string& Track::getTrackName() const { return mTrackName; }
+void Track::setTrackName(const std::string& name)
+{
+    mTrackName = trimmed(name);
+}
+const std::string& Track::getTrackName() const
+{
+    return mTrackName;
+}
 
 void Track::setTrackNumber(const std::string& text)
 {
@@ -45,16 +51,27 @@ void Track::setTrackNumber(const std::string& text)
     mTrackNumber = value;
 }
 
-void Track::setTrackNumber(long number) { mTrackNumber = number; }
-long Track::getTrackNumber() const { return mTrackNumber; }
+void Track::setTrackNumber(long number)
+{
+    mTrackNumber = number;
+}
+long Track::getTrackNumber() const
+{
+    return mTrackNumber;
+}
 
-void Track::addWayPoint(WayPoint* point) { mWayPoints.push_back(point); }
-int Track::getWayPointCount() const { return static_cast<int>(mWayPoints.size()); }
+void Track::addWayPoint(WayPoint* point)
+{
+    mWayPoints.push_back(point);
+}
+int Track::getWayPointCount() const
+{
+    return static_cast<int>(mWayPoints.size());
+}
 
 WayPoint* Track::getWayPoint(long index) const
 {
-    if (static_cast<unsigned long>(index) >= mWayPoints.size())
-    {
+    if (static_cast<unsigned long>(index) >= mWayPoints.size()) {
         CV_DEBUG_ERROR("Invalid track index");
         return nullptr;
     }

@@ -6,8 +6,7 @@
 
 class WayPoint;
 
-class Track
-{
+class Track {
 public:
     Track();
     virtual ~Track();

@@ -53,7 +53,7 @@ private:
     double mLongitude = 0.0;
     double mElevation = 0.0;
     int64_t mSecond = 0;
-    std::unique_ptr<Texts> mTexts;  // only when one of them is not empty
-    bool mTimeIsSecond = false;     // the time text is GpxFormatTime(mSecond)
+    std::unique_ptr<Texts> mTexts; // only when one of them is not empty
+    bool mTimeIsSecond = false;    // the time text is GpxFormatTime(mSecond)
     bool mHasElevation = false;
 };

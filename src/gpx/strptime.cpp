@@ -7,14 +7,12 @@
 #include <initializer_list>
 #include <strings.h>
 
-namespace
-{
+namespace {
 const char* const kFullDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 const char* const kAbbrDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char* const kFullMonths[] = {"January", "February", "March", "April", "May", "June",
-                                   "July", "August", "September", "October", "November", "December"};
-const char* const kAbbrMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kFullMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+const char* const kAbbrMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char* const kAmPm[] = {"AM", "PM"};
 
 // Reads a number within [low, high] that starts with a digit. Digits are taken
@@ -27,8 +25,7 @@ bool conv_num(const unsigned char** buf, int* dest, unsigned low, unsigned high)
         return false;
     unsigned result = 0;
     unsigned digitsLeft = high;
-    do
-    {
+    do {
         result = result * 10 + (ch - '0');
         digitsLeft /= 10;
         ch = *++(*buf);
@@ -44,15 +41,12 @@ bool conv_num(const unsigned char** buf, int* dest, unsigned low, unsigned high)
 const unsigned char* find_string(const unsigned char* buf, int* target, const char* const* full,
                                  const char* const* abbreviated, int count)
 {
-    for (const char* const* names : {full, abbreviated})
-    {
+    for (const char* const* names : {full, abbreviated}) {
         if (!names)
             continue;
-        for (int i = 0; i < count; ++i)
-        {
+        for (int i = 0; i < count; ++i) {
             const size_t length = std::strlen(names[i]);
-            if (strncasecmp(names[i], reinterpret_cast<const char*>(buf), length) == 0)
-            {
+            if (strncasecmp(names[i], reinterpret_cast<const char*>(buf), length) == 0) {
                 *target = i;
                 return buf + length;
             }
@@ -65,17 +59,14 @@ const unsigned char* parse(const unsigned char* bp, const char* format, struct t
 {
     const unsigned char* fmt = reinterpret_cast<const unsigned char*>(format);
     bool splitYear = false; // a %C or %y has been read, the other one completes the year
-    while (bp && *fmt)
-    {
+    while (bp && *fmt) {
         unsigned char c = *fmt++;
-        if (std::isspace(c))
-        {
+        if (std::isspace(c)) {
             while (std::isspace(*bp))
                 ++bp;
             continue;
         }
-        if (c != '%')
-        {
+        if (c != '%') {
             if (c != *bp++)
                 return nullptr;
             continue;
@@ -83,8 +74,7 @@ const unsigned char* parse(const unsigned char* bp, const char* format, struct t
 
         bool seenE = false;
         bool seenO = false;
-        for (;;)
-        {
+        for (;;) {
             c = *fmt;
             if (c == 'E' && !seenE)
                 seenE = true;
@@ -99,19 +89,28 @@ const unsigned char* parse(const unsigned char* bp, const char* format, struct t
         ++fmt;
 
         int value = 0;
-        switch (c)
-        {
+        switch (c) {
         case '%':
             if (*bp++ != '%')
                 return nullptr;
             break;
         case 'D':
-        case 'x': bp = parse(bp, "%m/%d/%y", tm); break;
-        case 'R': bp = parse(bp, "%H:%M", tm); break;
+        case 'x':
+            bp = parse(bp, "%m/%d/%y", tm);
+            break;
+        case 'R':
+            bp = parse(bp, "%H:%M", tm);
+            break;
         case 'T':
-        case 'X': bp = parse(bp, "%H:%M:%S", tm); break;
-        case 'r': bp = parse(bp, "%I:%M:%S %p", tm); break;
-        case 'c': bp = parse(bp, "%a %Ef %T %Y", tm); break;
+        case 'X':
+            bp = parse(bp, "%H:%M:%S", tm);
+            break;
+        case 'r':
+            bp = parse(bp, "%I:%M:%S %p", tm);
+            break;
+        case 'c':
+            bp = parse(bp, "%a %Ef %T %Y", tm);
+            break;
         case 'n':
         case 't':
             while (std::isspace(*bp))
@@ -198,18 +197,18 @@ const unsigned char* parse(const unsigned char* bp, const char* format, struct t
             if (!conv_num(&bp, &value, 0, 53))
                 return nullptr;
             break;
-        default: return nullptr;
+        default:
+            return nullptr;
         }
     }
     return bp;
 }
 } // namespace
 
-namespace rovanta
-{
+namespace rovanta {
 char* strptime(const char* buf, const char* fmt, struct tm* tm)
 {
     const unsigned char* end = parse(reinterpret_cast<const unsigned char*>(buf), fmt, tm);
     return const_cast<char*>(reinterpret_cast<const char*>(end));
 }
-}
+} // namespace rovanta

@@ -31,17 +31,22 @@ bool MapCache::draw(cairo_t* cr, const MapCacheKey& key, const Render& render)
 {
     const bool rebuilt = !isReusableFor(key);
     if (rebuilt)
-        rebuild(key, render);
+        adopt(key, MapCache::render(key, render));
+    paint(cr, key);
+    return rebuilt;
+}
+
+void MapCache::paint(cairo_t* cr, const MapCacheKey& key) const
+{
     // An error surface as source would put the canvas context, which lives
     // on between frames, into an error state for good.
-    if (cairo_surface_status(mSurface) != CAIRO_STATUS_SUCCESS)
-        return rebuilt;
+    if (!mSurface || cairo_surface_status(mSurface) != CAIRO_STATUS_SUCCESS)
+        return;
     cairo_save(cr);
     cairo_set_source_surface(cr, mSurface, -key.view.mWidth + (key.view.mPanX - mKey.view.mPanX),
                              -key.view.mHeight + (key.view.mPanY - mKey.view.mPanY));
     cairo_paint(cr);
     cairo_restore(cr);
-    return rebuilt;
 }
 
 void MapCache::destroy()
@@ -51,20 +56,27 @@ void MapCache::destroy()
     mSurface = nullptr;
 }
 
-void MapCache::rebuild(const MapCacheKey& key, const Render& render)
+void MapCache::adopt(const MapCacheKey& key, cairo_surface_t* surface)
 {
     destroy();
     mKey = key;
+    mSurface = surface;
+}
+
+cairo_surface_t* MapCache::render(const MapCacheKey& key, const Render& render)
+{
     // An image cairo cannot make is an error surface: the canvas shows no map
     // until the key changes.
-    mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 3 * key.view.mWidth, 3 * key.view.mHeight);
-    if (cairo_surface_status(mSurface) != CAIRO_STATUS_SUCCESS)
-        return;
-    cairo_t* context = cairo_create(mSurface);
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 3 * key.view.mWidth, 3 * key.view.mHeight);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        return surface;
+    cairo_t* context = cairo_create(surface);
     cairo_set_operator(context, CAIRO_OPERATOR_CLEAR);
     cairo_paint(context);
     cairo_set_operator(context, CAIRO_OPERATOR_OVER);
     cairo_translate(context, key.view.mWidth, key.view.mHeight);
     render(context);
     cairo_destroy(context);
+    return surface;
 }

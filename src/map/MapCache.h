@@ -45,12 +45,19 @@ public:
     // Drops the image: the next draw renders again whatever the key.
     void destroy();
 
+    // A new image for `key`: cleared, three canvas sizes each way, filled by
+    // `render`. Touches nothing shared, so any thread may make one; an image
+    // cairo cannot make comes back as an error surface.
+    static cairo_surface_t* render(const MapCacheKey& key, const Render& render);
+    // Takes over an image made by render() for `key`, in place of the old one.
+    void adopt(const MapCacheKey& key, cairo_surface_t* surface);
+    // Paints the image into `cr` at the offset of `key`'s pan since rendering.
+    void paint(cairo_t* cr, const MapCacheKey& key) const;
+
     cairo_surface_t* surface() const { return mSurface; }
     const MapCacheKey& key() const { return mKey; }
 
 private:
-    void rebuild(const MapCacheKey& key, const Render& render);
-
     cairo_surface_t* mSurface = nullptr;
     MapCacheKey mKey;
 };

@@ -13,7 +13,8 @@ constexpr double kFontSize = 11;
 struct Label
 {
     const std::string* text;
-    double x, y;
+    double latitude, longitude; // the anchor
+    double x, y;                // and where it lands
     int priority;
 };
 
@@ -58,7 +59,7 @@ std::vector<Label> collectCandidates(const std::vector<OsmWay>& ways, const MapV
         if (!isLabelled(way, view.zoom))
             continue;
         const OsmPoint anchor = anchorOf(way);
-        Label label{&way.name, 0, 0, osmLabelPriority(way.feature)};
+        Label label{&way.name, anchor.latitude, anchor.longitude, 0, 0, osmLabelPriority(way.feature)};
         view.project(anchor.latitude, anchor.longitude, label.x, label.y);
         if (std::isfinite(label.x) && std::isfinite(label.y))
             labels.push_back(label);
@@ -90,8 +91,7 @@ class CollisionGrid
 {
 public:
     explicit CollisionGrid(const MapRegion& region)
-        : mRegion(region),
-          mColumns(std::max(1, int(std::ceil((region.right - region.left) / kGridCellSize)))),
+        : mRegion(region), mColumns(std::max(1, int(std::ceil((region.right - region.left) / kGridCellSize)))),
           mRows(std::max(1, int(std::ceil((region.bottom - region.top) / kGridCellSize)))),
           mCells(size_t(mColumns) * size_t(mRows))
     {
@@ -133,20 +133,7 @@ private:
 
 bool outside(const MapLabelBox& box, const MapRegion& region)
 {
-    return box.right < region.left || box.left > region.right || box.bottom < region.top ||
-           box.top > region.bottom;
-}
-
-void drawName(cairo_t* cr, const char* text, double x, double y, double labelScale)
-{
-    cairo_new_path(cr);
-    cairo_move_to(cr, x, y);
-    cairo_text_path(cr, text);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.88);
-    cairo_set_line_width(cr, 3 * labelScale);
-    cairo_stroke_preserve(cr);
-    cairo_set_source_rgba(cr, 0.16, 0.18, 0.20, 0.92);
-    cairo_fill(cr);
+    return box.right < region.left || box.left > region.right || box.bottom < region.top || box.top > region.bottom;
 }
 
 } // namespace
@@ -156,19 +143,32 @@ double mapLabelScale(double zoom)
     return std::clamp(std::pow(zoom, 0.1), 0.9, 1.2);
 }
 
-std::vector<MapLabelBox> drawMapLabels(cairo_t* cr, const std::vector<OsmWay>& ways,
-                                       const MapView& view)
+void setMapLabelFont(cairo_t* cr, double zoom)
+{
+    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, kFontSize * mapLabelScale(zoom));
+}
+
+void drawMapLabel(cairo_t* cr, const char* text, double textX, double textY, double labelScale)
+{
+    cairo_new_path(cr);
+    cairo_move_to(cr, textX, textY);
+    cairo_text_path(cr, text);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.88);
+    cairo_set_line_width(cr, 3 * labelScale);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    cairo_set_source_rgba(cr, 0.16, 0.18, 0.20, 0.92);
+    cairo_fill(cr);
+}
+
+std::vector<MapPlacedLabel> placeMapLabels(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view)
 {
     const MapRegion region = mapCacheRegion(view);
     std::vector<Label> labels = collectCandidates(ways, view);
     cullFarOutside(labels, region);
-
-    cairo_save(cr);
-    const double labelScale = mapLabelScale(view.zoom);
-    cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, kFontSize * labelScale);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     CollisionGrid grid(region);
+    std::vector<MapPlacedLabel> placed;
     for (const Label& label : labels) {
         cairo_text_extents_t ink;
         cairo_text_extents(cr, label.text->c_str(), &ink);
@@ -179,8 +179,21 @@ std::vector<MapLabelBox> drawMapLabels(cairo_t* cr, const std::vector<OsmWay>& w
                               textY + ink.y_bearing + ink.height + kPadding};
         if (outside(box, region) || !grid.place(box))
             continue;
-        drawName(cr, label.text->c_str(), textX, textY, labelScale);
+        placed.push_back({label.text, label.latitude, label.longitude, label.x, label.y, textX, textY, box});
+    }
+    return placed;
+}
+
+std::vector<MapLabelBox> drawMapLabels(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view)
+{
+    cairo_save(cr);
+    setMapLabelFont(cr, view.zoom);
+    const double labelScale = mapLabelScale(view.zoom);
+    std::vector<MapLabelBox> boxes;
+    for (const MapPlacedLabel& label : placeMapLabels(cr, ways, view)) {
+        drawMapLabel(cr, label.text->c_str(), label.textX, label.textY, labelScale);
+        boxes.push_back(label.box);
     }
     cairo_restore(cr);
-    return grid.occupied();
+    return boxes;
 }

@@ -9,17 +9,38 @@
 #include <cairo.h>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 struct MapLabelBox
 {
-    double left, top, right, bottom;  // canvas coordinates, padding included
+    double left, top, right, bottom; // canvas coordinates, padding included
 };
+
+// A name that found room: its way's anchor on the map and, in canvas
+// coordinates of the view it was placed for, the anchor and the text origin.
+struct MapPlacedLabel
+{
+    const std::string* text; // the way's name; the ways outlive the list
+    double latitude, longitude;
+    double anchorX, anchorY;
+    double textX, textY;
+    MapLabelBox box;
+};
+
+// Selects the label font into `cr` (it keeps the context's other state).
+void setMapLabelFont(cairo_t* cr, double zoom);
+
+// The names that find room over the cache image's region, in drawing order,
+// measured with the label font of `cr` (setMapLabelFont).
+std::vector<MapPlacedLabel> placeMapLabels(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view);
+
+// One name at its text origin: the halo, then the letters.
+void drawMapLabel(cairo_t* cr, const char* text, double textX, double textY, double labelScale);
 
 // Draws the names into `cr` (canvas coordinates already land in the cache
 // image) and returns the boxes of the names drawn, in drawing order.
-std::vector<MapLabelBox> drawMapLabels(cairo_t* cr, const std::vector<OsmWay>& ways,
-                                       const MapView& view);
+std::vector<MapLabelBox> drawMapLabels(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view);
 
 // clamp(zoom^0.1, 0.9, 1.2): the label font and halo grow a little with the zoom.
 double mapLabelScale(double zoom);

@@ -1,70 +1,168 @@
 #include "MapLayer.h"
 
 #include "MapGeometry.h"
-#include "MapLabels.h"
 #include "MapView.h"
 #include "ViewProjection.h"
 
+#include <cmath>
+#include <memory>
 #include <utility>
 
 namespace {
 
-// The map lies in the ground plane: one projection for all nodes, its
-// trigonometry worked out once.
-MapView mapView(const ViewState& view, const ViewProjection& projection)
+// Same map, track and canvas: a picture of one view can stand in for another.
+bool sameMap(const MapCacheKey& a, const MapCacheKey& b)
 {
-    MapView map;
-    map.width = view.mWidth;
-    map.height = view.mHeight;
-    map.zoom = view.mZoom;
-    map.project = [projection](double latitude, double longitude, double& x, double& y) {
-        projection.projectGround(latitude, longitude, x, y);
-    };
-    return map;
+    return a.track == b.track && a.revision == b.revision && a.view.mWidth == b.view.mWidth &&
+           a.view.mHeight == b.view.mHeight;
+}
+
+// The ground plane lands on the canvas by an affine map (the view is an
+// orthographic projection): its linear part and where `origin` lands.
+struct GroundMapping
+{
+    double xx, yx, xy, yy; // canvas change per degree of longitude (xx, yx) and latitude (xy, yy)
+    double x0, y0;
+};
+
+GroundMapping groundMapping(const ViewProjection& projection, const OsmPoint& origin)
+{
+    GroundMapping m;
+    double x, y;
+    projection.projectGround(origin.latitude, origin.longitude, m.x0, m.y0);
+    projection.projectGround(origin.latitude, origin.longitude + 1, x, y);
+    m.xx = x - m.x0;
+    m.yx = y - m.y0;
+    projection.projectGround(origin.latitude + 1, origin.longitude, x, y);
+    m.xy = x - m.x0;
+    m.yy = y - m.y0;
+    return m;
 }
 
 } // namespace
 
-MapLayer::MapLayer(MapTextTranslation translate) : mTranslate(translate)
+MapLayer::MapLayer(MapTextTranslation translate)
+    : mTranslate(translate), mMapWays(std::make_shared<const std::vector<OsmWay>>())
 {
 }
 
 void MapLayer::show(std::vector<OsmWay> ways, const std::string& path)
 {
-    mMapWays = std::move(ways);
+    mMapWays = std::make_shared<const std::vector<OsmWay>>(std::move(ways));
     mMapPath = path;
     ++mMapRevision;
+    dropPicture();
+    mHasExtent = false;
+    for (const OsmWay& way : *mMapWays)
+        for (const OsmPoint& p : way.points) {
+            if (!mHasExtent)
+                mExtent = GeoBox{p.latitude, p.latitude, p.longitude, p.longitude};
+            include(mExtent, p.latitude, p.longitude);
+            mHasExtent = true;
+        }
 }
 
 void MapLayer::clear()
 {
-    mMapWays.clear();
+    mMapWays = std::make_shared<const std::vector<OsmWay>>();
     mMapPath.clear();
     ++mMapRevision;
+    dropPicture();
+    mHasExtent = false;
+}
+
+bool MapLayer::extent(GeoBox& box) const
+{
+    if (mHasExtent)
+        box = mExtent;
+    return mHasExtent;
+}
+
+void MapLayer::dropPicture()
+{
+    mMapCache.destroy();
+    mPictureProjection.reset();
+    mLabels.clear();
+    mRequested.reset();
+    ++mPictures;
 }
 
 std::size_t MapLayer::beginFrame(const TrackKey& track, const ViewState& view)
 {
-    const MapCacheKey key{track, view, mMapRevision};
-    mMoving = !mMapCache.isReusableFor(key) && key != mLastMapKey;
-    mLastMapKey = key;
-    return (mMapRevision * 2 + (mMoving ? 0 : 1)) * 2 + (mLegendShown ? 1 : 0);
+    mKey = MapCacheKey{track, view, mMapRevision};
+    mAtRest = mMapCache.isReusableFor(mKey);
+    return (mPictures * 2 + (mAtRest ? 1 : 0)) * 2 + (mLegendShown ? 1 : 0);
+}
+
+bool MapLayer::adoptRendered()
+{
+    std::unique_ptr<MapPicture> picture = mWorker.take();
+    // Made for ways since replaced, or for another track or canvas size.
+    if (!picture || picture->key.revision != mMapRevision || !sameMap(picture->key, mKey))
+        return false;
+    mMapCache.adopt(picture->key, std::exchange(picture->image, nullptr));
+    mPictureProjection = picture->projection;
+    mLabels = std::move(picture->labels);
+    ++mPictures;
+    return true;
+}
+
+bool MapLayer::paintMoved(cairo_t* cr, const ViewProjection& projection) const
+{
+    cairo_surface_t* image = mMapCache.surface();
+    const MapCacheKey& pictureKey = mMapCache.key();
+    if (!image || cairo_surface_status(image) != CAIRO_STATUS_SUCCESS || !mPictureProjection ||
+        !sameMap(pictureKey, mKey) || mMapWays->empty() || mMapWays->front().points.empty())
+        return false;
+    // Canvas positions of the picture's view to those of this one.
+    const OsmPoint& origin = mMapWays->front().points.front();
+    const GroundMapping from = groundMapping(*mPictureProjection, origin);
+    const GroundMapping to = groundMapping(projection, origin);
+    cairo_matrix_t fromMatrix, toMatrix, moved;
+    cairo_matrix_init(&fromMatrix, from.xx, from.yx, from.xy, from.yy, from.x0, from.y0);
+    cairo_matrix_init(&toMatrix, to.xx, to.yx, to.xy, to.yy, to.x0, to.y0);
+    // A view seen edge on has no inverse; the picture cannot stand in for it.
+    if (cairo_matrix_invert(&fromMatrix) != CAIRO_STATUS_SUCCESS)
+        return false;
+    cairo_matrix_multiply(&moved, &fromMatrix, &toMatrix);
+    cairo_matrix_t check = moved;
+    if (cairo_matrix_invert(&check) != CAIRO_STATUS_SUCCESS)
+        return false;
+    cairo_save(cr);
+    cairo_transform(cr, &moved);
+    cairo_set_source_surface(cr, image, -pictureKey.view.mWidth, -pictureKey.view.mHeight);
+    // Nearest pixels: a moving view's frames take coarser edges for speed
+    // (a third of a frame less than smoothing); the picture at rest is exact.
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    const MapView map = groundMapView(mKey.view, projection);
+    for (const MapLabelSprite& label : mLabels)
+        label.paintAt(cr, map.project);
+    return true;
 }
 
 void MapLayer::draw(cairo_t* cr, const ViewState& view, const ViewProjection& projection)
 {
-    const MapView map = mapView(view, projection);
-    if (mMoving) {
-        cairo_save(cr);
-        cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
-        drawMapGeometry(cr, mMapWays, map);
-        cairo_restore(cr);
+    if (mAtRest) {
+        mMapCache.paint(cr, mKey);
+        const ViewState& placed = mMapCache.key().view;
+        for (const MapLabelSprite& label : mLabels)
+            label.paintPlaced(cr, view.mPanX - placed.mPanX, view.mPanY - placed.mPanY);
     } else {
-        mMapCache.draw(cr, mLastMapKey, [&](cairo_t* c) {
-            drawMapGeometry(c, mMapWays, map);
-            drawMapLabels(c, mMapWays, map);
-        });
+        if (!paintMoved(cr, projection)) {
+            // Nothing to stand in yet: the geometry alone, with coarser edges.
+            cairo_save(cr);
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
+            drawMapGeometry(cr, *mMapWays, groundMapView(view, projection));
+            cairo_restore(cr);
+        }
+        if (!mRequested || *mRequested != mKey) {
+            mWorker.request(mKey, projection, mMapWays);
+            mRequested = mKey;
+        }
     }
     if (mLegendShown)
-        drawMapLegend(cr, view.mWidth, view.mHeight, mTranslate);
+        if (mLegendShown)
+            drawMapLegend(cr, view.mWidth, view.mHeight, mTranslate);
 }

@@ -1,19 +1,26 @@
 // The map under the track view: the loaded ways, a revision that changes with
-// them, and their picture. At rest the map comes from the cached image with
-// geometry and names; while the view moves (each frame another view that the
-// image does not fit) only the geometry is drawn, directly and with coarser
-// edges, so that turning and zooming stay smooth. The legend lies over both.
+// them, and their picture. The picture (the geometry in a cached image three
+// canvas sizes each way, and the placed names) is rendered off the frame by
+// a worker thread; a frame whose view the picture fits paints it, a frame of
+// another view paints the last picture moved, turned and scaled onto the new
+// view with its names upright at their new places, and asks the worker for
+// the picture of its own view. Only before the first picture of a map, track
+// or canvas size is the geometry drawn directly. The legend lies over it all.
 #pragma once
 
 #include "MapCache.h"
+#include "MapLabelSprites.h"
 #include "MapLegend.h"
+#include "MapRenderWorker.h"
 #include "OsmMap.h"
 #include "TrackBackground.h"
 #include "TrackKey.h"
+#include "ViewProjection.h"
 
 #include <cairo.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,31 +38,47 @@ public:
     // [the map] Each change of the ways gives a new revision.
     void show(std::vector<OsmWay> ways, const std::string& path);
     void clear();
-    const std::vector<OsmWay>& ways() const { return mMapWays; }
+    const std::vector<OsmWay>& ways() const { return *mMapWays; }
     const std::string& path() const { return mMapPath; }
     std::size_t revision() const { return mMapRevision; }
+    // The box of every node of the ways; false without a node.
+    bool extent(GeoBox& box) const;
     // The legend over the map; hidden where it would cover the track.
     void showLegend(bool shown) { mLegendShown = shown; }
     bool legendShown() const { return mLegendShown; }
 
-    // [frames] Decides how the coming frame draws the map for the track and
-    // the view: moving (the view differs from the last frame's and the cached
-    // image does not fit it) or at rest. Returns a number that changes whenever
-    // that picture does (the legend shown or not included).
+    // [frames] Notes the track and view of the coming frame. Returns a number
+    // that changes whenever the picture drawn for them does (the legend shown
+    // or not included).
     std::size_t beginFrame(const TrackKey& track, const ViewState& view);
-    // Whether the frame begun last shows a moving view: the frame after it,
-    // at rest, renders the cached image with the names.
-    bool moving() const { return mMoving; }
+    // Whether the picture fits the frame begun last.
+    bool atRest() const { return mAtRest; }
     // Draws the frame begun last.
     void draw(cairo_t* cr, const ViewState& view, const ViewProjection& projection) override;
 
+    // [the worker] Takes a picture the worker has finished, if it is one of
+    // this map, track and canvas size; true when the next frame shows it.
+    bool adoptRendered();
+    // A picture is being rendered or waits to be.
+    bool rendering() const { return mWorker.busy(); }
+
 private:
+    bool paintMoved(cairo_t* cr, const ViewProjection& projection) const;
+    void dropPicture();
+
     MapTextTranslation mTranslate;
     std::string mMapPath;
-    std::vector<OsmWay> mMapWays;
+    MapWays mMapWays;
     std::size_t mMapRevision = 0;
-    MapCache mMapCache;
-    MapCacheKey mLastMapKey; // of the frame begun last
-    bool mMoving = false;
+    MapCache mMapCache; // the picture's geometry
+    std::optional<ViewProjection> mPictureProjection;
+    std::vector<MapLabelSprite> mLabels;
+    std::size_t mPictures = 0; // pictures adopted
+    MapCacheKey mKey;          // of the frame begun last
+    bool mAtRest = false;
+    std::optional<MapCacheKey> mRequested; // the view asked of the worker last
     bool mLegendShown = true;
+    GeoBox mExtent;
+    bool mHasExtent = false;
+    MapRenderWorker mWorker; // last member: ended before what it renders for
 };

@@ -6,6 +6,9 @@
 
 #include <functional>
 
+struct ViewState;
+class ViewProjection;
+
 using MapProjection = std::function<void(double latitude, double longitude, double& x, double& y)>;
 
 struct MapView
@@ -15,6 +18,10 @@ struct MapView
     double zoom = 1.0;
     MapProjection project;
 };
+
+// The map of the track view: the view's canvas and zoom, every node in the
+// ground plane at the track's base elevation, the pan included.
+MapView groundMapView(const ViewState& view, const ViewProjection& projection);
 
 // The canvas region the map cache image covers: -W..2W by -H..2H.
 struct MapRegion

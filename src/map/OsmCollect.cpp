@@ -52,21 +52,17 @@ OsmMapData OsmWholeMap::take()
 void OsmAreaCut::node(int64_t id, const OsmPoint& point)
 {
     if (mSecondPass) {
-        if (mWanted.count(id))
-            mNodes[id] = point;
+        if (mWanted.count(id) && mNodes.insert_or_assign(id, point).second)
+            ++mFound;
     } else if (mArea.contains(point)) {
         mNodes[id] = point;
-    } else {
-        mNodes.erase(id);  // a later entry for the id replaces the earlier one
     }
 }
 
 bool OsmAreaCut::wantsWay(const std::vector<int64_t>& refs)
 {
-    if (mSecondPass) {
-        mWaysReached = true;
+    if (mSecondPass)
         return false;
-    }
     return std::any_of(refs.begin(), refs.end(), [&](int64_t ref) { return mNodes.count(ref) != 0; });
 }
 

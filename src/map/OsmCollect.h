@@ -28,6 +28,8 @@ public:
     // looked at and handed to way().
     virtual bool wantsWay(const std::vector<int64_t>& refs) = 0;
     virtual void way(const std::vector<int64_t>& refs, const OsmTags& tags) = 0;
+    // False when no way is wanted at all: a reader may skip them.
+    virtual bool wantsWays() const { return true; }
     // True when the rest of the file can change nothing: the reader may stop.
     virtual bool done() const { return false; }
 };
@@ -50,7 +52,9 @@ private:
 // The ways that reach a box, in two passes so that only the nodes inside the
 // box and those of the kept ways are ever held: the first pass stores the
 // nodes inside and picks the ways with one of them, the second (nodes only)
-// fetches the rest of those ways' nodes.
+// fetches the rest of those ways' nodes, wherever they stand in the file, and
+// ends as soon as it has them all. (An id given twice, once inside the box,
+// keeps its position inside: the first pass looks at no node outside.)
 class OsmAreaCut : public OsmElementSink
 {
 public:
@@ -61,7 +65,8 @@ public:
     void node(int64_t id, const OsmPoint& point) override;
     bool wantsWay(const std::vector<int64_t>& refs) override;
     void way(const std::vector<int64_t>& refs, const OsmTags& tags) override;
-    bool done() const override { return mSecondPass && mWaysReached; }
+    bool wantsWays() const override { return !mSecondPass; }
+    bool done() const override { return mSecondPass && mFound == mWanted.size(); }
     OsmMapData take();
 
 private:
@@ -73,7 +78,7 @@ private:
 
     OsmBox mArea;
     bool mSecondPass = false;
-    bool mWaysReached = false;
+    size_t mFound = 0;  // wanted nodes met in the second pass
     std::unordered_map<int64_t, OsmPoint> mNodes;
     std::unordered_set<int64_t> mWanted;  // nodes of kept ways outside the box
     std::vector<Pending> mPending;

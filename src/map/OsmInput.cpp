@@ -36,6 +36,13 @@ public:
         }
     }
 
+    void skip(uint64_t size) override
+    {
+        const uint64_t step = std::min(size, mLeft);
+        mOffset += static_cast<off_t>(step);
+        mLeft -= step;
+    }
+
 private:
     int mFd;
     off_t mOffset = 0;
@@ -55,11 +62,34 @@ public:
         return n;
     }
 
+    void skip(uint64_t size) override { mBytes.remove_prefix(std::min<uint64_t>(size, mBytes.size())); }
+
 private:
     std::string_view mBytes;
 };
 
 } // namespace
+
+void OsmInput::readExactly(char* buffer, size_t size, const char* early)
+{
+    for (size_t have = 0; have < size;) {
+        const size_t got = read(buffer + have, size - have);
+        if (got == 0)
+            throw std::runtime_error(early);
+        have += got;
+    }
+}
+
+void OsmInput::skip(uint64_t size)
+{
+    char buffer[4096];
+    while (size > 0) {
+        const size_t got = read(buffer, std::min<uint64_t>(size, sizeof buffer));
+        if (got == 0)
+            return;
+        size -= got;
+    }
+}
 
 std::string OsmSource::head(size_t count) const
 {

@@ -16,6 +16,10 @@ class OsmInput
 public:
     virtual ~OsmInput() = default;
     virtual size_t read(char* buffer, size_t size) = 0;
+    // Exactly `size` bytes, else std::runtime_error `early`.
+    void readExactly(char* buffer, size_t size, const char* early);
+    // Passes over `size` bytes (the same errors as read()).
+    virtual void skip(uint64_t size);
 };
 
 class OsmSource

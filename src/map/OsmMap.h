@@ -4,6 +4,7 @@
 
 #include "OsmFeature.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,3 +40,10 @@ struct OsmBox
         return b.south >= south && b.north <= north && b.west >= west && b.east <= east;
     }
 };
+
+// The last extensions of the map files the reader takes: OSM XML, and
+// ".osm.pbf", ".osm.gz", ".osm.bz2" (the reader tells them by content).
+inline const char* const kOsmMapExtensions[] = {".osm", ".xml", ".pbf", ".gz", ".bz2"};
+
+// Map files larger than this are cut to the area around the selected track.
+inline constexpr uint64_t kOsmCutAbove = 64ull << 20;

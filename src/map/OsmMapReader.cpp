@@ -6,13 +6,16 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-const size_t kReadChunk = 1 << 20;
+const size_t kReadChunk = 1 << 16;
 
 bool isBlank(char c)
 {
@@ -49,11 +52,13 @@ bool decodeReference(std::string_view s, size_t& i, std::string& out)
     return true;
 }
 
-std::string decode(std::string_view raw)
+// Bad UTF-8 replaced by U+FFFD; with `references` also character and entity
+// references decoded.
+std::string decode(std::string_view raw, bool references = true)
 {
     bool plain = true;
     for (char c : raw)
-        if (c == '&' || static_cast<unsigned char>(c) >= 0x80) {
+        if ((references && c == '&') || static_cast<unsigned char>(c) >= 0x80) {
             plain = false;
             break;
         }
@@ -62,7 +67,7 @@ std::string decode(std::string_view raw)
     std::string out;
     out.reserve(raw.size());
     for (size_t i = 0; i < raw.size();) {
-        if (raw[i] == '&' && decodeReference(raw, i, out))
+        if (references && raw[i] == '&' && decodeReference(raw, i, out))
             continue;
         const size_t len = cvUtf8SequenceLength(raw.data() + i, raw.size() - i);
         if (len == 0) {
@@ -145,6 +150,34 @@ bool contains(std::string_view line, std::string_view what)
 {
     return line.find(what) != std::string_view::npos;
 }
+
+// Room for the lines of one read and the unfinished line before them. It
+// grows by realloc, which moves large blocks by remapping their pages, so a
+// line of hundreds of megabytes is neither copied nor held twice.
+class LineBuffer
+{
+public:
+    LineBuffer() { grow(); }
+    ~LineBuffer() { std::free(mData); }
+    LineBuffer(const LineBuffer&) = delete;
+    LineBuffer& operator=(const LineBuffer&) = delete;
+
+    char* data() { return mData; }
+    size_t size() const { return mSize; }
+    void grow()
+    {
+        const size_t size = mSize == 0 ? kReadChunk : mSize * 2;
+        char* data = static_cast<char*>(std::realloc(mData, size));
+        if (!data)
+            throw std::bad_alloc();
+        mData = data;
+        mSize = size;
+    }
+
+private:
+    char* mData = nullptr;
+    size_t mSize = 0;
+};
 
 // Turns lines into elements for the sink.
 class Scanner
@@ -230,26 +263,35 @@ std::string xmlDecodeText(const std::string& raw)
     return decode(raw);
 }
 
+std::string osmValidUtf8(std::string_view text)
+{
+    return decode(text, false);
+}
+
 void scanOsmXml(OsmInput& input, OsmElementSink& sink)
 {
     Scanner scanner(sink);
-    std::string buffer;
-    size_t searched = 0;  // bytes of buffer known to hold no line break
+    LineBuffer buffer;
+    size_t kept = 0;      // bytes of an unfinished line at the front
+    size_t searched = 0;  // of them, known to hold no line break
     while (!sink.done()) {
-        const size_t have = buffer.size();
-        buffer.resize(have + kReadChunk);
-        const size_t got = input.read(buffer.data() + have, kReadChunk);
-        buffer.resize(have + got);
+        if (buffer.size() - kept < kReadChunk / 2)
+            buffer.grow();  // a long line: room grows, the search goes on
+        const size_t got = input.read(buffer.data() + kept, buffer.size() - kept);
         if (got == 0)
             break;
+        const std::string_view text(buffer.data(), kept + got);
         size_t start = 0;
-        for (size_t nl; !sink.done() && (nl = buffer.find('\n', searched)) != std::string::npos; searched = start = nl + 1)
-            scanner.line(std::string_view(buffer).substr(start, nl - start));
-        buffer.erase(0, start);
-        searched = buffer.size();
+        for (size_t nl; !sink.done() && (nl = text.find('\n', searched)) != std::string_view::npos;
+             searched = start = nl + 1)
+            scanner.line(text.substr(start, nl - start));
+        kept = text.size() - start;
+        if (start > 0)
+            std::memmove(buffer.data(), buffer.data() + start, kept);
+        searched = kept;
     }
-    if (!buffer.empty() && !sink.done())
-        scanner.line(buffer);
+    if (kept > 0 && !sink.done())
+        scanner.line(std::string_view(buffer.data(), kept));
     if (!scanner.sawOsm())
         throw std::runtime_error(osmTr("no <osm> element"));
 }

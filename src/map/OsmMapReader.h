@@ -13,14 +13,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-
-// Files larger than this are cut to the area around the track, when there is one.
-inline constexpr uint64_t kOsmCutAbove = 64ull << 20;
+#include <string_view>
 
 struct OsmReadOptions
 {
     std::optional<OsmBox> track;  // the selected track's box
-    uint64_t cutAbove = kOsmCutAbove;
+    uint64_t cutAbove = kOsmCutAbove;  // cut larger files when there is a track
 };
 
 // Reads the file at `path`. On failure `error` is the status text ("Could not
@@ -30,6 +28,10 @@ bool readOsmMapFile(const std::string& path, OsmMapData& out, std::string& error
 // The same for a map held in memory (the error names no file).
 bool readOsmMapBytes(std::string_view bytes, OsmMapData& out, std::string& error,
                      const OsmReadOptions& options = {});
+
+// The .osm.pbf reader (libosmium): every node and way of the source to the
+// sink, until it is done. Throws what the decoder throws on bad data.
+void scanOsmPbf(const OsmSource& source, OsmElementSink& sink);
 
 // The XML line scanner: every line of the stream to the sink, until it is
 // done. Throws std::runtime_error when the stream held no <osm> element, or
@@ -45,3 +47,5 @@ std::string xmlAttribute(const std::string& line, const char* name);
 double xmlNumber(const std::string& text);
 // Character and entity references decoded to UTF-8, bad UTF-8 replaced by U+FFFD.
 std::string xmlDecodeText(const std::string& raw);
+// Bad UTF-8 replaced by U+FFFD, '&' left alone: the texts of binary formats.
+std::string osmValidUtf8(std::string_view text);

@@ -7,13 +7,15 @@
 
 #include <array>
 
-struct DotStyle {
+struct DotStyle
+{
     double radius;
-    double fill[3];     // red, green, blue, 0 to 1
-    double outline[3];  // drawn at line width 1 over the fill
+    double fill[3];    // red, green, blue, 0 to 1
+    double outline[3]; // drawn at line width 1 over the fill
 };
 
-class DotStamps {
+class DotStamps
+{
 public:
     explicit DotStamps(const DotStyle& style);
     ~DotStamps();
@@ -24,13 +26,13 @@ public:
     // that draws in pixels (an identity transformation).
     void draw(cairo_t* cr, double x, double y);
 
-    static constexpr int kSteps = 8;  // positions per pixel in each direction
+    static constexpr int kSteps = 8; // positions per pixel in each direction
 
 private:
     cairo_surface_t* stamp(int stepX, int stepY);
 
     DotStyle mStyle;
-    int mCentre;  // the dot's whole-pixel centre inside a stamp
+    int mCentre; // the dot's whole-pixel centre inside a stamp
     int mSize;
     std::array<cairo_surface_t*, kSteps * kSteps> mStamps{};
 };

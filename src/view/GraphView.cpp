@@ -1,7 +1,7 @@
 #include "GraphView.h"
 
 bool GraphView::draw(cairo_t* cr, int width, int height, const TrackKey& key, const Track& track, int mode, int cursor,
-                     const StatisticTexts& texts)
+                     const StatisticTexts& texts, const StatisticStretch& stretch)
 {
     if (!mHaveSeries || key != mSeriesKey) {
         mSeries = buildStatisticSeries(track);
@@ -9,10 +9,10 @@ bool GraphView::draw(cairo_t* cr, int width, int height, const TrackKey& key, co
         mSeriesKey = key;
         mCache.forget();
     }
-    const Shown shown{key, mode, cursor, width, height};
+    const Shown shown{key, mode, cursor, width, height, stretch.markA, stretch.markB};
     if (shown == mShown)
         return false;
-    mCache.draw(cr, width, height, mSeries, mode, cursor, texts);
+    mCache.draw(cr, width, height, mSeries, mode, cursor, texts, stretch);
     mShown = shown;
     return true;
 }

@@ -14,9 +14,10 @@ class GraphView
 {
 public:
     // Draws the graph of `track` (known by `key`, with at least one point)
-    // into cr, W x H, unless it showed the same last time; true when it drew.
+    // into cr, W x H, with the A-B stretch shaded, unless it showed the same
+    // last time; true when it drew.
     bool draw(cairo_t* cr, int width, int height, const TrackKey& key, const Track& track, int mode, int cursor,
-              const StatisticTexts& texts);
+              const StatisticTexts& texts, const StatisticStretch& stretch = StatisticStretch{});
 
 private:
     // What the graph showed last. A resize gives the panel a new, blank
@@ -24,10 +25,11 @@ private:
     struct Shown
     {
         TrackKey track;
-        int mode = -1, cursor = -2, width = 0, height = 0;
+        int mode = -1, cursor = -2, width = 0, height = 0, markA = -2, markB = -2;
         bool operator==(const Shown& o) const
         {
-            return track == o.track && mode == o.mode && cursor == o.cursor && width == o.width && height == o.height;
+            return track == o.track && mode == o.mode && cursor == o.cursor && width == o.width && height == o.height &&
+                   markA == o.markA && markB == o.markB;
         }
     };
 

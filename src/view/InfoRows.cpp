@@ -4,6 +4,7 @@
 #include "Track.h"
 #include "TrackFigureCache.h"
 #include "TrackFigures.h"
+#include "TrackMotion.h"
 #include "WayPoint.h"
 
 #include <algorithm>
@@ -31,6 +32,10 @@ std::vector<InfoRow> buildInfoRows(const Gpx& gpx, const Track& track, int markA
     const auto add = [&](int parent, int id, const char* parameter, std::string value) {
         rows.push_back(InfoRow{parent, id, tr(parameter), std::move(value)});
     };
+    const auto addMoving = [&](int parent, int id, const MotionFigures& m) {
+        add(parent, id, "Moving time", formatDurationFigure(m.movingSeconds));
+        add(parent, id + 1, "Moving average", formatFigure(m.movingAverage(), 1, " km/h"));
+    };
     add(0, 1, "Track info", "");
     add(1, 10, "Name", track.getTrackName().empty() ? tr("Unnamed") : track.getTrackName());
     add(1, 11, "Number", std::to_string(track.getTrackNumber()));
@@ -39,7 +44,12 @@ std::vector<InfoRow> buildInfoRows(const Gpx& gpx, const Track& track, int markA
 
     add(0, 2, "Track analyses", "");
     const int n = track.getWayPointCount();
+    TrackMotion ownMotion;
+    if (!cache)
+        ownMotion.compute(&track);
+    const TrackMotion& motion = cache ? cache->motion() : ownMotion;
     TrackFigures f;
+    MotionFigures m;
     if (cache ? cache->whole(f) : computeTrackFigures(&track, f)) {
         StartStopText times{kNoFigure, kNoFigure};
         if (f.firstTimed >= 0)
@@ -49,11 +59,15 @@ std::vector<InfoRow> buildInfoRows(const Gpx& gpx, const Track& track, int markA
         add(2, 21, "Stop time", times.stop);
         add(2, 22, "Min. height", formatFigure(f.minElevation, 0, " m"));
         add(2, 23, "Max. height", formatFigure(f.maxElevation, 0, " m"));
+        motion.whole(m);
+        add(2, 201, "Ascent", formatFigure(m.ascent, 0, " m"));
+        add(2, 202, "Descent", formatFigure(m.descent, 0, " m"));
         add(2, 24, "Min. speed", formatFigure(f.minSpeed, 1, " km/h"));
         add(2, 25, "Max. speed", formatFigure(f.maxSpeed, 1, " km/h"));
         add(2, 26, "Duration", formatDurationFigure(f.duration));
         add(2, 27, "Distance", formatDecimal(f.distance / 1000.0, 2, " km"));
         add(2, 28, "Average", formatFigure(f.averageSpeed(), 1, " km/h"));
+        addMoving(2, 203, m);
         add(2, 29, "Waypoints", std::to_string(n));
     }
 
@@ -67,6 +81,10 @@ std::vector<InfoRow> buildInfoRows(const Gpx& gpx, const Track& track, int markA
         add(3, 34, "Average", formatFigure(ab.averageSpeed(), 1, " km/h"));
         add(3, 35, "Waypoints", std::to_string(ab.pointCount()));
         add(3, 36, "Direct", formatDecimal(ab.directDistance / 1000.0, 2, " km"));
+        motion.stretch(markA, markB, m);
+        add(3, 301, "Ascent", formatFigure(m.ascent, 0, " m"));
+        add(3, 302, "Descent", formatFigure(m.descent, 0, " m"));
+        addMoving(3, 303, m);
     }
     return rows;
 }
@@ -98,5 +116,16 @@ std::string cursorStatusText(const CursorStatus& s, TranslateText tr, const Trac
         if (ab.duration.value_or(0) > 0)
             out << ", " << *ab.duration << " s";
     }
+    return out.str();
+}
+
+std::string wayPointStatusText(const WayPoint& point)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << point.getName() << kSeparator << std::fixed << std::setprecision(6) << point.getLatitude() << ", "
+        << point.getLongitude();
+    if (point.hasElevation())
+        out << kSeparator << std::setprecision(0) << point.getElevation() << " m";
     return out.str();
 }

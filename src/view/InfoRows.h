@@ -9,6 +9,7 @@
 class Gpx;
 class Track;
 class TrackFigureCache;
+class WayPoint;
 
 using TranslateText = const char* (*)(const char* message);
 
@@ -42,3 +43,7 @@ struct CursorStatus
 // "file  |  point 5/730  |  612.3 m  |  A: 3  B: -" and so on; empty
 // without a track or a cursor. `cache` as for buildInfoRows.
 std::string cursorStatusText(const CursorStatus& status, TranslateText tr, const TrackFigureCache* cache = nullptr);
+
+// A way point clicked in the view: "Hut  |  47.100000, 8.100000  |  1210 m",
+// the height only when it has one.
+std::string wayPointStatusText(const WayPoint& point);

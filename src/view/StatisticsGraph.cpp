@@ -89,6 +89,30 @@ void drawLabel(cairo_t* cr, const Plot& plot, const std::string& text, double x,
     cairo_show_text(cr, text.c_str());
 }
 
+// A translucent band over the plot between the two markers, edged in the
+// colours of their flags, so the profile shows what the A-B figures describe.
+void drawStretch(cairo_t* cr, const Plot& plot, const StatisticStretch& stretch)
+{
+    const int a = stretch.markA, b = stretch.markB;
+    if (a < 0 || b < 0 || a >= plot.n || b >= plot.n || a == b)
+        return;
+    const double xA = plot.x(a), xB = plot.x(b);
+    cairo_save(cr);
+    cairo_set_source_rgba(cr, 0.82, 0.12, 0.10, 0.12);
+    cairo_rectangle(cr, std::min(xA, xB), 0, std::fabs(xB - xA), plot.h);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 1);
+    cairo_set_source_rgb(cr, 0.82, 0.12, 0.10);
+    cairo_move_to(cr, std::round(xA) + 0.5, 0);
+    cairo_line_to(cr, std::round(xA) + 0.5, plot.h);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0.85, 0.45, 0.05);
+    cairo_move_to(cr, std::round(xB) + 0.5, 0);
+    cairo_line_to(cr, std::round(xB) + 0.5, plot.h);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 bool present(const StatisticSeries& series, int mode)
 {
     return mode == kStatisticHeight ? series.hasHeights : series.hasSpeeds;
@@ -330,20 +354,21 @@ StatisticPaths statisticPaths(const StatisticSeries& series, int width)
 }
 
 void drawStatisticLabels(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
-                         const StatisticTexts& texts)
+                         const StatisticTexts& texts, const StatisticStretch& stretch)
 {
     if (!cr || series.size() == 0)
         return;
     const Plot plot{width, height, series.size()};
+    drawStretch(cr, plot, stretch);
     const int primary = mode == kStatisticHeightAndSpeed ? kStatisticHeight : mode;
     drawLabels(cr, plot, series, mode, primary, cursor, texts);
 }
 
 void drawStatisticGraph(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
-                        const StatisticTexts& texts)
+                        const StatisticTexts& texts, const StatisticStretch& stretch)
 {
     drawStatisticSeries(cr, width, height, series, mode, texts);
-    drawStatisticLabels(cr, width, height, series, mode, cursor, texts);
+    drawStatisticLabels(cr, width, height, series, mode, cursor, texts, stretch);
 }
 
 StatisticGraphCache::~StatisticGraphCache()
@@ -362,7 +387,7 @@ void StatisticGraphCache::forget()
 }
 
 void StatisticGraphCache::draw(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
-                               const StatisticTexts& texts)
+                               const StatisticTexts& texts, const StatisticStretch& stretch)
 {
     if (!cr || series.size() == 0)
         return;
@@ -386,5 +411,5 @@ void StatisticGraphCache::draw(cairo_t* cr, int width, int height, const Statist
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_restore(cr);
-    drawStatisticLabels(cr, width, height, series, mode, cursor, texts);
+    drawStatisticLabels(cr, width, height, series, mode, cursor, texts, stretch);
 }

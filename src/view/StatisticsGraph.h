@@ -51,9 +51,17 @@ struct StatisticSeries
 
 StatisticSeries buildStatisticSeries(const Track& track);
 
+// The markers A and B as point indices in either order, -1 when unset; the
+// points between them are shaded when both are set and differ.
+struct StatisticStretch
+{
+    int markA = -1;
+    int markB = -1;
+};
+
 // Draws the whole graph; nothing for an empty series.
 void drawStatisticGraph(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
-                        const StatisticTexts& texts);
+                        const StatisticTexts& texts, const StatisticStretch& stretch = StatisticStretch{});
 // The points the two series' paths visit at a width (statisticPathIndices);
 // they do not depend on the mode, so a change of mode reuses them.
 struct StatisticPaths
@@ -65,14 +73,15 @@ StatisticPaths statisticPaths(const StatisticSeries& series, int width);
 
 // Its two layers: background, grid and series (the same whatever the
 // cursor; `paths`, when given, must be statisticPaths at this width), then
-// the cursor line and the labels on top.
+// the A-B shading, the cursor line and the labels on top.
 void drawStatisticSeries(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode,
                          const StatisticTexts& texts, const StatisticPaths* paths = nullptr);
 void drawStatisticLabels(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
-                         const StatisticTexts& texts);
+                         const StatisticTexts& texts, const StatisticStretch& stretch = StatisticStretch{});
 
 // The series layer kept as a picture while the series, mode and size stay,
-// so a frame where only the cursor moved paints it and draws the labels.
+// so a frame where only the cursor or a marker moved paints it and draws the
+// labels layer.
 class StatisticGraphCache {
 public:
     StatisticGraphCache() = default;
@@ -83,7 +92,7 @@ public:
     // `series` must stay the same object while its values are the same;
     // forget() when they change.
     void draw(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode, int cursor,
-              const StatisticTexts& texts);
+              const StatisticTexts& texts, const StatisticStretch& stretch = StatisticStretch{});
     void forget();
 
 private:

@@ -9,6 +9,7 @@
 #include "Track.h"
 #include "TrackBackground.h"
 #include "WayPoint.h"
+#include "WayPointLayer.h"
 
 #include <algorithm>
 #include <climits>
@@ -33,6 +34,15 @@ using Projected = TrackCanvas::Projected;
 
 // [SECTION] points
 
+// Latitude, longitude and elevation of point i.
+void pointAt(const Coords& coords, int i, double c[3])
+{
+    const WayPoint* p = coords.track->getWayPoint(i);
+    c[0] = p->getLatitude();
+    c[1] = p->getLongitude();
+    c[2] = p->getElevation();
+}
+
 // Squared distance between two points given by their latitude, longitude and elevation.
 double modelDistanceSquared(const double* a, const double* b, double heightScale)
 {
@@ -44,10 +54,10 @@ double modelDistanceSquared(const double* a, const double* b, double heightScale
 // Levels from a millionth of the track's extent up, four times coarser each;
 // a level that keeps more than half the points is left out (the frame then
 // looks at every point, which costs little more).
-void buildLevels(Coords& coords)
+void buildLevels(Coords& coords, const std::vector<double>& points)
 {
     coords.levels.clear();
-    const int count = static_cast<int>(coords.points.size() / 3);
+    const int count = coords.count;
     if (coords.blocks.empty())
         return;
     double low[3], high[3];
@@ -63,7 +73,7 @@ void buildLevels(Coords& coords)
     const double extent = std::hypot(high[0] - low[0], high[1] - low[1], (high[2] - low[2]) * heightScale);
     if (!(extent > 0) || !std::isfinite(extent))
         return;
-    const double* p = coords.points.data();
+    const double* p = points.data();
     for (double tolerance = extent * 1e-6; tolerance < extent; tolerance *= 4) {
         Coords::Level level{tolerance, {}, {}, {}};
         const double limitSquared = tolerance * tolerance;
@@ -94,13 +104,13 @@ void buildLevels(Coords& coords)
 void readTrackCoords(const Track& track, TrackCanvas::Coords& coords)
 {
     const int count = track.getWayPointCount();
-    coords.points.resize(static_cast<size_t>(count) * 3);
-    for (int i = 0; i < count; ++i) {
-        const WayPoint* p = track.getWayPoint(i);
-        coords.points[3 * i] = p->getLatitude();
-        coords.points[3 * i + 1] = p->getLongitude();
-        coords.points[3 * i + 2] = p->getElevation();
-    }
+    coords.track = &track;
+    coords.count = count;
+    // All coordinates in one array while the blocks and levels are made; the
+    // frames then read the levels and, zoomed in, the track itself.
+    std::vector<double> points(static_cast<size_t>(count) * 3);
+    for (int i = 0; i < count; ++i)
+        pointAt(coords, i, &points[3 * static_cast<size_t>(i)]);
     // Each block's box also holds the first point of the next block, so every
     // segment lies inside the box of the block it starts in.
     coords.blocks.clear();
@@ -108,23 +118,24 @@ void readTrackCoords(const Track& track, TrackCanvas::Coords& coords)
         const int last = std::min(count - 1, begin + Coords::kBlockPoints);
         Coords::Block b{begin, std::min(count, begin + Coords::kBlockPoints), {}, {}};
         for (int k = 0; k < 3; ++k)
-            b.low[k] = b.high[k] = coords.points[3 * begin + k];
+            b.low[k] = b.high[k] = points[3 * begin + k];
         for (int i = begin + 1; i <= last; ++i)
             for (int k = 0; k < 3; ++k) {
-                b.low[k] = std::min(b.low[k], coords.points[3 * i + k]);
-                b.high[k] = std::max(b.high[k], coords.points[3 * i + k]);
+                b.low[k] = std::min(b.low[k], points[3 * i + k]);
+                b.high[k] = std::max(b.high[k], points[3 * i + k]);
             }
         coords.blocks.push_back(b);
     }
-    buildLevels(coords);
+    buildLevels(coords, points);
 }
 
 namespace {
 
 void projectPoint(const Coords& coords, const ViewProjection& proj, int i, bool showHeight, double& x, double& y)
 {
-    proj.project(coords.points[3 * i], coords.points[3 * i + 1],
-                 proj.drawnElevation(coords.points[3 * i + 2], showHeight), x, y, true);
+    double c[3];
+    pointAt(coords, i, c);
+    proj.project(c[0], c[1], proj.drawnElevation(c[2], showHeight), x, y, true);
 }
 
 // Canvas rectangle grown by the cull margin; everything passes when not culling.
@@ -185,9 +196,11 @@ void keep(Projected& out, const ViewProjection& proj, int i, const double* c, bo
 void projectEvery(const Coords& coords, const ViewProjection& proj, bool showHeight, Projected& out)
 {
     out = Projected();
-    const int count = static_cast<int>(coords.points.size() / 3);
-    for (int i = 0; i < count; ++i)
-        keep(out, proj, i, &coords.points[3 * i], showHeight, i > 0);
+    for (int i = 0; i < coords.count; ++i) {
+        double c[3];
+        pointAt(coords, i, c);
+        keep(out, proj, i, c, showHeight, i > 0);
+    }
 }
 
 // The points worth drawing: blocks that cannot reach the canvas are left out,
@@ -205,34 +218,40 @@ void projectVisible(const Coords& coords, const ViewProjection& proj, bool showH
     const double limit = step / proj.scale();
     const double limitSquared = limit * limit;
     const double heightScale = showHeight ? 1.0 / ViewProjection::kMetresPerDegree : 0.0;
-    const double* p = coords.points.data();
-    const int count = static_cast<int>(coords.points.size() / 3);
+    const int count = coords.count;
     const Coords::Level* level = nullptr;
     for (const Coords::Level& l : coords.levels)
         if (l.tolerance <= limit / 16)
             level = &l;
     bool joined = false;
     int last = -1;
+    double lastPoint[3] = {0, 0, 0};
     for (size_t b = 0; b < coords.blocks.size(); ++b) {
         const Coords::Block& block = coords.blocks[b];
         if (!blockVisible(block, proj, showHeight, port)) {
             // The segment into this block was drawn with the block before it.
-            if (joined && block.begin > last)
-                keep(out, proj, block.begin, p + 3 * block.begin, showHeight, true);
+            if (joined && block.begin > last) {
+                double c[3];
+                pointAt(coords, block.begin, c);
+                keep(out, proj, block.begin, c, showHeight, true);
+            }
             joined = false;
             continue;
         }
         const int first = level ? level->blockStart[b] : block.begin;
         const int end = level ? level->blockStart[b + 1] : block.end;
-        const double* candidates = level ? level->points.data() : p;
         for (int k = first; k < end; ++k) {
             const int i = level ? level->index[k] : k;
-            if (joined && modelDistanceSquared(candidates + 3 * k, p + 3 * last, heightScale) < limitSquared &&
-                i != count - 1)
+            double read[3];
+            const double* c = level ? &level->points[3 * static_cast<size_t>(k)] : read;
+            if (!level)
+                pointAt(coords, i, read);
+            if (joined && modelDistanceSquared(c, lastPoint, heightScale) < limitSquared && i != count - 1)
                 continue;
-            keep(out, proj, i, candidates + 3 * k, showHeight, joined);
+            keep(out, proj, i, c, showHeight, joined);
             joined = true;
             last = i;
+            std::copy(c, c + 3, lastPoint);
         }
     }
 }
@@ -471,6 +490,10 @@ void drawBaseLayer(cairo_t* cr, const TrackScene& scene, const Coords& coords, c
         strokePolyline(cr, pts, first, last, port, precision.minStep, precision.cull ? kChunkSegments : INT_MAX);
         drawDots(cr, pts, first, last, port, precision.minStep, kSectionDot, dots.section);
     }
+    // Named way points and their names lie over everything of the track.
+    if (scene.showWaypoints && scene.wayPoints)
+        drawWayPoints(cr, *scene.wayPoints, projectWayPoints(*scene.wayPoints, proj, scene.showHeight), view.mWidth,
+                      view.mHeight);
 }
 
 // The cursor and the marker flags, drawn last.
@@ -509,8 +532,8 @@ bool sameBase(const TrackScene& a, const TrackScene& b)
 {
     return a.key == b.key && hasPoints(a) == hasPoints(b) && sameBox(a.box, b.box) && a.view == b.view &&
            a.showHeight == b.showHeight && a.showDirect == b.showDirect && a.showWaypoints == b.showWaypoints &&
-           a.markA == b.markA && a.markB == b.markB && a.flagStart == b.flagStart && a.flagFinish == b.flagFinish &&
-           a.background == b.background && a.backgroundRevision == b.backgroundRevision;
+           a.wayPoints == b.wayPoints && a.markA == b.markA && a.markB == b.markB && a.flagStart == b.flagStart &&
+           a.flagFinish == b.flagFinish && a.background == b.background && a.backgroundRevision == b.backgroundRevision;
 }
 
 bool sameOverlay(const TrackScene& a, const TrackScene& b)

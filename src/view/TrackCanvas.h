@@ -1,6 +1,7 @@
 // The track canvas: background grid, map, height lines, track line, direct
-// A-B line, start and finish flags, way-point dots, the A-B section, the cursor
-// and the marker flags, drawn with cairo into any context.
+// A-B line, start and finish flags, way-point dots, the document's named way
+// points, the A-B section, the cursor and the marker flags, drawn with cairo
+// into any context.
 //
 // TrackCanvas keeps what a frame can reuse: the track's coordinates in one
 // array with a box per run of points, and the finished picture below the
@@ -19,6 +20,7 @@
 class DotStamps;
 class TrackBackground;
 class Track;
+class WayPoint;
 
 // Everything one frame of the canvas shows.
 struct TrackScene
@@ -29,7 +31,8 @@ struct TrackScene
     ViewState view;
     bool showHeight = false;
     bool showDirect = false;
-    bool showWaypoints = false;
+    bool showWaypoints = false; // the track's points as dots, the document's named way points with their names
+    const std::vector<const WayPoint*>* wayPoints = nullptr; // namedWayPoints of the document
     int markA = -1;
     int markB = -1;
     int cursor = -1;
@@ -77,10 +80,9 @@ public:
     // Drops every cached state (for a track changed under the same key).
     void forget();
 
-    // The track's coordinates (latitude, longitude, elevation per point), the
-    // box of every run of kBlockPoints points, for culling whole runs, and the
-    // points thinned to coarser and coarser steps, so a frame that keeps one
-    // point in a thousand does not look at all the others.
+    // The box of every run of kBlockPoints points of the track, for culling
+    // whole runs, and the points thinned to coarser and coarser steps, so a
+    // frame that keeps one point in a thousand does not look at all the others.
     struct Coords
     {
         static constexpr int kBlockPoints = 256;
@@ -103,7 +105,8 @@ public:
             std::vector<double> points;
             std::vector<int> blockStart;
         };
-        std::vector<double> points;
+        const Track* track = nullptr; // the points themselves
+        int count = 0;
         std::vector<Block> blocks;
         std::vector<Level> levels; // by tolerance, finest first
     };

@@ -12,6 +12,7 @@ void TrackFigureCache::use(const TrackKey& key, const Track* track)
     mCount = track ? track->getWayPointCount() : -1;
     // One walk gives both; lengths from the first point agree exactly with trackDistance.
     mHaveFigures = computeTrackFigures(track, mFigures, &mFromStart);
+    mMotion.compute(track, &mFromStart);
 }
 
 void TrackFigureCache::forget()
@@ -21,6 +22,7 @@ void TrackFigureCache::forget()
     mCount = -1;
     mHaveFigures = false;
     mFromStart.clear();
+    mMotion.clear();
 }
 
 bool TrackFigureCache::whole(TrackFigures& out) const

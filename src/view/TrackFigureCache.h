@@ -6,6 +6,7 @@
 
 #include "TrackFigures.h"
 #include "TrackKey.h"
+#include "TrackMotion.h"
 
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
     bool whole(TrackFigures& out) const;
     // computeStretchFigures, with the length taken from the table.
     bool stretch(int markA, int markB, StretchFigures& out) const;
+    // Ascent, descent and moving time, from the track's sums.
+    const TrackMotion& motion() const { return mMotion; }
 
 private:
     bool mKeyed = false;
@@ -33,4 +36,5 @@ private:
     bool mHaveFigures = false;
     TrackFigures mFigures;
     std::vector<double> mFromStart; // metres along the track to point i
+    TrackMotion mMotion;
 };

@@ -44,11 +44,28 @@ bool hasTime(const WayPoint* point)
     return point->getSecond() > 0;
 }
 
+namespace {
+
+// Seconds from a to b when both carry a time, else 0.
+int64_t timedSeconds(const WayPoint* a, const WayPoint* b)
+{
+    return hasTime(a) && hasTime(b) ? b->getSecond() - a->getSecond() : 0;
+}
+
+} // namespace
+
+std::optional<double> segmentKmh(const WayPoint* a, const WayPoint* b, double metres)
+{
+    const int64_t seconds = timedSeconds(a, b);
+    if (seconds <= 0)
+        return std::nullopt;
+    return metres * 3.6 / static_cast<double>(seconds);
+}
+
 std::optional<double> segmentKmh(const WayPoint* a, const WayPoint* b)
 {
-    if (!hasTime(a) || !hasTime(b) || b->getSecond() <= a->getSecond())
-        return std::nullopt;
-    return pointDistance(a, b) * 3.6 / static_cast<double>(b->getSecond() - a->getSecond());
+    // Measured only for a step that has a speed.
+    return timedSeconds(a, b) > 0 ? segmentKmh(a, b, pointDistance(a, b)) : std::nullopt;
 }
 
 double pointDistance(const WayPoint* a, const WayPoint* b)
@@ -163,8 +180,9 @@ bool computeTrackFigures(const Track* track, TrackFigures& figures, std::vector<
         if (p->hasElevation())
             widen(figures.minElevation, figures.maxElevation, p->getElevation());
         if (previous) {
-            figures.distance += pointDistance(previous, p);
-            if (const std::optional<double> v = segmentKmh(previous, p))
+            const double step = pointDistance(previous, p);
+            figures.distance += step;
+            if (const std::optional<double> v = segmentKmh(previous, p, step))
                 widen(figures.minSpeed, figures.maxSpeed, *v);
         }
         if (fromStart)

@@ -28,6 +28,8 @@ bool hasTime(const WayPoint* point);
 // and time advances between them; the one speed of the tree, the status line
 // and the graph.
 std::optional<double> segmentKmh(const WayPoint* a, const WayPoint* b);
+// The same with the distance from `a` to `b` already known.
+std::optional<double> segmentKmh(const WayPoint* a, const WayPoint* b, double metres);
 
 // Great-circle (haversine) distance in metres on a sphere of 12,742 km
 // diameter; elevation plays no part.

@@ -33,12 +33,22 @@ GeoBox trackBox(const Track& track)
     const int count = track.getWayPointCount();
     for (int i = 1; i < count; ++i) {
         const WayPoint* p = track.getWayPoint(i);
-        box.minLat = std::min(box.minLat, p->getLatitude());
-        box.maxLat = std::max(box.maxLat, p->getLatitude());
-        box.minLon = std::min(box.minLon, p->getLongitude());
-        box.maxLon = std::max(box.maxLon, p->getLongitude());
+        include(box, p->getLatitude(), p->getLongitude());
     }
     return box;
+}
+
+void include(GeoBox& box, double latitude, double longitude)
+{
+    box.minLat = std::min(box.minLat, latitude);
+    box.maxLat = std::max(box.maxLat, latitude);
+    box.minLon = std::min(box.minLon, longitude);
+    box.maxLon = std::max(box.maxLon, longitude);
+}
+
+bool overlaps(const GeoBox& a, const GeoBox& b)
+{
+    return a.minLat <= b.maxLat && b.minLat <= a.maxLat && a.minLon <= b.maxLon && b.minLon <= a.maxLon;
 }
 
 double groundElevation(const Track& track)

@@ -35,6 +35,10 @@ bool operator!=(const ViewState& a, const ViewState& b);
 
 // The box of all points of a track with at least one point.
 GeoBox trackBox(const Track& track);
+// The box grown to hold a position.
+void include(GeoBox& box, double latitude, double longitude);
+// Whether two boxes share any position (touching edges count).
+bool overlaps(const GeoBox& a, const GeoBox& b);
 
 // The ground plane of a track's view lies at the elevation of its first point
 // (the track needs one): the map and the free cursor are drawn there, and so

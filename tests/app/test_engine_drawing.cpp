@@ -114,4 +114,24 @@ TEST_F(EngineDrawing, ViewChangesRedrawAndNothingElseDoes)
     EXPECT_TRUE(near(screen.pixel(150, 60), kTrack) || near(screen.pixel(149, 60), kTrack));
 }
 
+TEST_F(EngineDrawing, GraphShadesTheStretchOnceBothMarkersAreSet)
+{
+    engine->mStatCanvas = panel.get();
+    openStraightTrack();
+    const auto shaded = [&] {
+        engine->drawStatistics();
+        panel->render(screen.renderer);
+        const SDL_Color p = screen.pixel(100, 150);
+        return p.g < p.r - 10;  // the reddish band over the light grey ground
+    };
+    EXPECT_FALSE(shaded());
+    engine->setCursor(0);
+    engine->setMark(true);
+    EXPECT_FALSE(shaded()) << "only A";
+    engine->setCursor(2);
+    engine->setMark(false);
+    EXPECT_TRUE(shaded()) << "A and B";
+    engine->mStatCanvas = nullptr;
+}
+
 } // namespace

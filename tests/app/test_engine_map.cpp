@@ -3,6 +3,7 @@
 // the default map list. On SDL's dummy video driver with the real main window.
 #include "engine_window_fixture.h"
 
+#include "GuiCairoPanel.h"
 #include "GuiLabel.h"
 #include "temp_dir.h"
 
@@ -106,6 +107,51 @@ TEST_F(EngineMap, AnOpenedTrackBringsItsTwinOrNoMap)
 
 }
 
+TEST_F(EngineMap, ALargeMapIsCutAroundTheTrackAndReadAgainForATrackOutside)
+{
+    // Two places 330 km apart, a way at each, and a track at each.
+    const char* const map =
+        "<osm version=\"0.6\">\n"
+        "<node id=\"1\" lat=\"47.0\" lon=\"11.0\"/>\n<node id=\"2\" lat=\"47.01\" lon=\"11.01\"/>\n"
+        "<node id=\"3\" lat=\"50.0\" lon=\"11.0\"/>\n<node id=\"4\" lat=\"50.01\" lon=\"11.01\"/>\n"
+        "<way id=\"10\">\n<nd ref=\"1\"/>\n<nd ref=\"2\"/>\n<tag k=\"highway\" v=\"primary\"/>\n</way>\n"
+        "<way id=\"11\">\n<nd ref=\"3\"/>\n<nd ref=\"4\"/>\n<tag k=\"waterway\" v=\"river\"/>\n</way>\n"
+        "</osm>\n";
+    const char* const tracks =
+        "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"tests\">\n"
+        "<trk><name>South</name><trkseg><trkpt lat=\"47.0\" lon=\"11.0\"/><trkpt lat=\"47.005\" lon=\"11.0\"/>"
+        "</trkseg></trk>\n"
+        "<trk><name>North</name><trkseg><trkpt lat=\"50.0\" lon=\"11.0\"/><trkpt lat=\"50.005\" lon=\"11.0\"/>"
+        "</trkseg></trk>\n</gpx>\n";
+    TempDir dir;
+    dir.write("tour.gpx", tracks);
+    dir.write("tour.osm", map);
+    engine->setMapCutAbove(100);  // the file counts as large
+    engine->loadFile(dir.file("tour.gpx"));
+    ASSERT_EQ(engine->map().ways().size(), 1u);
+    EXPECT_EQ(engine->map().ways()[0].feature, OsmFeature::PrimaryRoad);
+    EXPECT_EQ(mapInfo(*engine), "tour.osm  |  1 map ways  |  area around the track");
+    EXPECT_EQ(engine->statusText(), "tour.osm  |  1 map ways loaded  |  area around the track");
+
+    const size_t revision = engine->map().revision();
+    engine->selectTrack(1);
+    ASSERT_EQ(engine->map().ways().size(), 1u);
+    EXPECT_EQ(engine->map().ways()[0].feature, OsmFeature::Waterway);
+    EXPECT_EQ(engine->map().revision(), revision + 1);
+    EXPECT_EQ(engine->map().path(), dir.file("tour.osm"));
+    engine->selectTrack(1);
+    EXPECT_EQ(engine->map().revision(), revision + 1) << "a track inside the area reads nothing";
+
+    // Up to the size limit the whole map is read and stays.
+    engine->setMapCutAbove(kOsmCutAbove);
+    engine->loadMap(dir.file("tour.osm"));
+    EXPECT_EQ(engine->map().ways().size(), 2u);
+    EXPECT_EQ(mapInfo(*engine), "tour.osm  |  2 map ways");
+    const size_t whole = engine->map().revision();
+    engine->selectTrack(0);
+    EXPECT_EQ(engine->map().revision(), whole);
+}
+
 TEST_F(EngineMap, ARefusedDocumentLeavesTrackAndMapAsTheyWere)
 {
     TempDir dir;
@@ -128,6 +174,86 @@ TEST_F(EngineMap, ARefusedDocumentLeavesTrackAndMapAsTheyWere)
         EXPECT_EQ(engine->map().ways().size(), 2u) << refused;
         EXPECT_EQ(engine->map().revision(), revision) << refused;
         EXPECT_EQ(mapInfo(*engine), "walk.osm  |  2 map ways") << refused;
+    }
+}
+
+const char* const kFarAway =
+    "<?xml version=\"1.0\"?>\n<osm version=\"0.6\">\n"
+    "<node id=\"1\" lat=\"10.0\" lon=\"10.0\"/>\n<node id=\"2\" lat=\"10.1\" lon=\"10.1\"/>\n"
+    "<way id=\"10\">\n<nd ref=\"1\"/>\n<nd ref=\"2\"/>\n<tag k=\"highway\" v=\"primary\"/>\n</way>\n"
+    "</osm>\n";
+
+// A map whose area and the track's do not overlap shows nothing under the
+// track: the map label says so, for the track selected now.
+TEST_F(EngineMap, AMapAwayFromTheTrackIsNamedSo)
+{
+    TempDir dir;
+    dir.write("town.osm", kTwoWays);
+    dir.write("far.osm", kFarAway);
+    std::vector<std::unique_ptr<Track>> tracks;
+    tracks.push_back(testsupport::makeTrack({{47.0, 11.0}, {47.05, 11.05}}, "Here"));
+    tracks.push_back(testsupport::makeTrack({{10.05, 10.0}, {10.2, 10.2}}, "There"));
+    open(std::move(tracks));
+    engine->loadMap(dir.file("town.osm"));
+    EXPECT_EQ(mapInfo(*engine), "town.osm  |  2 map ways");
+    engine->loadMap(dir.file("far.osm"));
+    EXPECT_EQ(mapInfo(*engine), "far.osm  |  not at the track");
+    EXPECT_EQ(engine->statusText(), "far.osm  |  1 map ways loaded");
+    engine->selectTrack(1);
+    EXPECT_EQ(mapInfo(*engine), "far.osm  |  1 map ways") << "the second track lies on it";
+    engine->selectTrack(0);
+    EXPECT_EQ(mapInfo(*engine), "far.osm  |  not at the track");
+}
+
+// Without a track of the user's (the built-in sample), the view shows the
+// map: its box is the map's, and the sample lying elsewhere is no news.
+TEST_F(EngineMap, WithOnlyTheSampleTheViewFitsTheMap)
+{
+    TempDir dir;
+    dir.write("far.osm", kFarAway);
+    dir.write("walk.gpx", kTrack);
+    engine->loadInitialSample();
+    engine->loadMap(dir.file("far.osm"));
+    EXPECT_EQ(mapInfo(*engine), "far.osm  |  1 map ways");
+    Track* sample = engine->currentTrack();
+    ASSERT_NE(sample, nullptr);
+    const double w = engine->mCanvas->mW, h = engine->mCanvas->mH;
+    double x = 0, y = 0;
+    engine->project(sample, 10.05, 10.05, sample->getWayPoint(0)->getElevation(), x, y, true);
+    EXPECT_NEAR(x, w / 2, 1e-6) << "the map's middle in the view's middle";
+    EXPECT_NEAR(y, h / 2, 1e-6);
+    engine->project(sample, 10.0, 10.0, sample->getWayPoint(0)->getElevation(), x, y, true);
+    EXPECT_GE(x, 0);
+    EXPECT_GE(y, 0);
+    EXPECT_LE(x, w);
+    EXPECT_LE(y, h);
+
+    // A track of the user's takes the view back, and the far map is named so.
+    engine->loadFile(dir.file("walk.gpx"));
+    engine->loadMap(dir.file("far.osm"));
+    Track* walk = engine->currentTrack();
+    engine->project(walk, 47.05, 11.05, walk->getWayPoint(0)->getElevation(), x, y, true);
+    EXPECT_NEAR(x, w / 2, 1e-6) << "the track's middle in the view's middle";
+    EXPECT_NEAR(y, h / 2, 1e-6);
+    EXPECT_EQ(mapInfo(*engine), "far.osm  |  not at the track");
+}
+
+// A file that is no OSM map is refused and the map shown stays.
+TEST_F(EngineMap, AFileThatIsNoMapLeavesTheMapShown)
+{
+    TempDir dir;
+    dir.write("town.osm", kTwoWays);
+    dir.write("junk.osm", std::string("\x1f\x8b\x08\x00 binary junk\n", 18));
+    dir.write("notes.osm", "<gpx>\n<note>no map here</note>\n</gpx>\n");
+    engine->loadMap(dir.file("town.osm"));
+    const size_t revision = engine->map().revision();
+    for (const char* refused : {"junk.osm", "notes.osm"}) {
+        engine->loadMap(dir.file(refused));
+        EXPECT_EQ(engine->statusText().rfind("Invalid OSM map: ", 0), 0u) << engine->statusText();
+        EXPECT_EQ(engine->map().path(), dir.file("town.osm")) << refused;
+        EXPECT_EQ(engine->map().ways().size(), 2u) << refused;
+        EXPECT_EQ(engine->map().revision(), revision) << refused;
+        EXPECT_EQ(mapInfo(*engine), "town.osm  |  2 map ways") << refused;
     }
 }
 

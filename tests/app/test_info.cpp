@@ -16,7 +16,8 @@ namespace {
 using testsupport::fixture;
 
 const std::string kHeader = "file\ttrack\tname\tnumber\tpoints\tstart\tstop\tbad_times\tmin_ele_m\tmax_ele_m"
-                            "\tmin_speed_kmh\tmax_speed_kmh\tduration_s\tdistance_m\taverage_kmh";
+                            "\tmin_speed_kmh\tmax_speed_kmh\tduration_s\tdistance_m\taverage_kmh"
+                            "\tascent_m\tdescent_m\tmoving_s\tmoving_average_kmh";
 
 ProgramRun info(const std::vector<std::string>& args)
 {
@@ -44,12 +45,13 @@ TEST(RovantaInfo, OneLinePerTrackAfterTheHeader)
         kHeader,
         // Figures worked out by hand with the haversine formula. The unreadable
         // time (-1) is no time: no step touching it has a speed, and the
-        // duration and average span the two timed points.
+        // duration and average span the two timed points. Two metres up stay
+        // inside the climb's hysteresis; no step moved, so no moving average.
         file + "\t0\tMorning loop\t3\t3\t2009-03-06T16:26:23Z\t2009-03-06T16:27:00Z\t1"
-               "\t600\t602\t\t\t37\t269.184\t26.1909",
+               "\t600\t602\t\t\t37\t269.184\t26.1909\t0\t0\t0\t",
         // No heights and no times: only the length.
-        file + "\t1\tEvening walk\t0\t3\t\t\t2\t\t\t\t\t\t26886.555\t",
-        file + "\t2\tNo points\t0\t0\t\t\t0\t\t\t\t\t\t\t",
+        file + "\t1\tEvening walk\t0\t3\t\t\t2\t\t\t\t\t\t26886.555\t\t\t\t\t",
+        file + "\t2\tNo points\t0\t0\t\t\t0\t\t\t\t\t\t\t\t\t\t\t",
     };
     EXPECT_EQ(lines(run.out), expected);
 }
@@ -66,20 +68,25 @@ TEST(RovantaInfo, EmptyColumnsForMissingData)
     const std::vector<std::string> expected{
         kHeader,
         gaps + "\t0\tNo heights\t0\t3\t2026-02-18T18:04:30Z\t2026-02-18T18:04:50Z\t0"
-               "\t\t\t40.0302\t40.0302\t20\t222.390\t40.0302",
+               "\t\t\t40.0302\t40.0302\t20\t222.390\t40.0302\t\t\t20\t40.0302",
+        // 500, 510, 505, 520 m: up 10, down 5 (a full band), up 15; only the
+        // last step has two times.
         gaps + "\t1\tGap in the middle\t0\t4\t2026-02-18T18:04:30Z\t2026-02-18T18:05:00Z\t0"
-               "\t500\t520\t40.0302\t40.0302\t30\t333.585\t40.0302",
-        gaps + "\t2\tPlanned\t0\t2\t\t\t0\t\t\t\t\t\t111.195\t",
+               "\t500\t520\t40.0302\t40.0302\t30\t333.585\t40.0302\t25\t5\t10\t40.0302",
+        gaps + "\t2\tPlanned\t0\t2\t\t\t0\t\t\t\t\t\t111.195\t\t\t\t\t",
         cut + "\t0\tCut off\t0\t3\t2026-02-18T18:04:30Z\t2026-02-18T18:04:40Z\t0"
-              "\t500\t530\t40.0302\t40.0302\t10\t222.390\t40.0302",
+              "\t500\t530\t40.0302\t40.0302\t10\t222.390\t40.0302\t30\t0\t10\t40.0302",
     };
     EXPECT_EQ(lines(run.out), expected);
 }
 
 TEST(RovantaInfo, BuiltInSampleTrack)
 {
-    // Checked against an independent haversine sum over the file's points.
-    const std::string sampleFigures = "\t591.6\t636.3\t3.55412\t5.42452\t4515\t5637.464\t4.49499";
+    // Checked against an independent haversine sum over the file's points;
+    // the walk climbs and drops 60.1 m with no wobble inside the band and
+    // never stops.
+    const std::string sampleFigures =
+        "\t591.6\t636.3\t3.55412\t5.42452\t4515\t5637.464\t4.49499\t60.1\t60.1\t4515\t4.49499";
     const std::string file = buildPath("gen/sample.gpx");
     const ProgramRun run = info({file});
     EXPECT_EQ(run.status, 0) << run.err;
@@ -202,7 +209,62 @@ TEST(RovantaInfoMap, CountsPerFeatureClassAndStatus)
     const ProgramRun ok = info({"--map", dir.file("small.osm")});
     EXPECT_EQ(ok.status, 0);
     const ProgramRun help = info({"--help"});
-    EXPECT_NE(help.out.find("rovanta-info --map FILE.osm..."), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("rovanta-info --map [--around TRACK.gpx] MAP..."), std::string::npos) << help.out;
+}
+
+// Everything of a line but the file name.
+std::string countsOf(const std::string& line)
+{
+    return line.substr(line.find('\t'));
+}
+
+TEST(RovantaInfoMap, EveryFormAndTheAreaAroundATrack)
+{
+    const std::string extract = std::string(ROVANTA_CORPUS) + "/osm/osm2pgsql__liechtenstein-2013-08-03.osm";
+    TempDir dir;
+    ProgramLaunch convert;
+    convert.program = "/bin/sh";
+    convert.args = {"-c", "osmium cat -f pbf " + extract + " -o " + dir.file("li.osm.pbf") + " && bzip2 -c " +
+                              extract + " > " + dir.file("li.osm.bz2")};
+    ASSERT_EQ(runProgram(convert).status, 0);
+    // A short walk in Vaduz, north of the middle of the extract.
+    dir.write("vaduz.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"tests\"><trk><trkseg>"
+                           "<trkpt lat=\"47.138\" lon=\"9.520\"/><trkpt lat=\"47.142\" lon=\"9.525\"/>"
+                           "</trkseg></trk></gpx>\n");
+    const std::vector<std::string> maps = {extract, dir.file("li.osm.pbf"), dir.file("li.osm.bz2")};
+    std::vector<std::string> args = {"--map"};
+    args.insert(args.end(), maps.begin(), maps.end());
+    const ProgramRun whole = info(args);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    args.insert(args.begin() + 1, {"--around", dir.file("vaduz.gpx")});
+    const ProgramRun around = info(args);
+    ASSERT_EQ(around.status, 0) << around.err;
+    const std::vector<std::string> w = lines(whole.out);
+    const std::vector<std::string> a = lines(around.out);
+    ASSERT_EQ(w.size(), 4u) << whole.out;
+    ASSERT_EQ(a.size(), 4u) << around.out;
+    for (size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(w[i].substr(0, maps[i - 1].size()), maps[i - 1]);
+        EXPECT_EQ(countsOf(w[i]), countsOf(w[1])) << "the same ways in every form";
+        EXPECT_EQ(countsOf(a[i]), countsOf(a[1])) << "the same area in every form";
+    }
+    // Per class, the area holds some of the whole map's ways, and fewer nodes.
+    std::istringstream wholeCounts(countsOf(w[1])), aroundCounts(countsOf(a[1]));
+    long long wholeNodes = 0, aroundNodes = 0, wholeWays = 0, aroundWays = 0;
+    wholeCounts >> wholeNodes >> wholeWays;
+    aroundCounts >> aroundNodes >> aroundWays;
+    EXPECT_GT(aroundWays, 500);
+    EXPECT_LT(aroundWays, wholeWays);
+    EXPECT_LT(aroundNodes, wholeNodes);
+    for (long long total, part; wholeCounts >> total && aroundCounts >> part;)
+        EXPECT_LE(part, total);
+
+    dir.write("empty.gpx", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"tests\"></gpx>\n");
+    const ProgramRun noTrack = info({"--map", "--around", dir.file("empty.gpx"), extract});
+    EXPECT_EQ(noTrack.status, 1);
+    EXPECT_NE(noTrack.err.find("no track with points to cut the map around"), std::string::npos) << noTrack.err;
+    EXPECT_EQ(info({"--around", dir.file("vaduz.gpx"), extract}).status, 2) << "--around belongs to --map";
+    EXPECT_EQ(info({"--map", extract, "--around"}).status, 2);
 }
 
 } // namespace

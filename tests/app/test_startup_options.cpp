@@ -115,6 +115,27 @@ TEST(StartupOptions, FilesTestmodeAndLog)
     EXPECT_DOUBLE_EQ(options.speed, 4.0);
 }
 
+TEST(StartupOptions, HelpAndVersionAreFlagsThatMayBeRepeated)
+{
+    StartupOptions options;
+    ASSERT_TRUE(parse({"--help", "--version", "--help", "--testmode"}, options));
+    EXPECT_TRUE(options.help);
+    EXPECT_TRUE(options.version);
+    EXPECT_TRUE(options.testmode);
+    StartupOptions plain;
+    ASSERT_TRUE(parse({"track.gpx"}, plain));
+    EXPECT_FALSE(plain.help);
+    EXPECT_FALSE(plain.version);
+}
+
+TEST(StartupOptions, HelpStartsWithTheUsageLineAndNamesEveryOption)
+{
+    const std::string help = helpText();
+    EXPECT_EQ(help.rfind(std::string(kUsageText) + "\n", 0), 0u) << help;
+    for (const char* option : {"--window-size", "--testmode", "--log", "--demo-speed", "--help", "--version"})
+        EXPECT_NE(help.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+}
+
 TEST(StartupOptions, UsageNamesEveryOption)
 {
     EXPECT_STREQ(kUsageText, "Usage: rovanta.bin [--window-size WIDTHxHEIGHT|fullscreen] [--testmode] [--log FILE] "
@@ -155,6 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
         ContentCase{"track and map", {"walk.gpx", "town.osm"}, false, "walk.gpx", "town.osm", false},
         ContentCase{"map first: sample over it", {"town.osm", "walk.gpx"}, true, "", "town.osm", false},
         ContentCase{"xml map first", {"town.xml"}, true, "", "town.xml", false},
+        ContentCase{"pbf map first", {"region.osm.pbf"}, true, "", "region.osm.pbf", false},
+        ContentCase{"compressed map first", {"region.osm.bz2", "walk.gpx"}, true, "", "region.osm.bz2", false},
         ContentCase{"capital extension is a track", {"town.OSM"}, false, "town.OSM", "", false},
         ContentCase{"test mode ignores files", {"--testmode", "walk.gpx"}, false, "data/test-track.gpx",
                     "data/test-map.osm", false}));

@@ -55,7 +55,8 @@ TEST_P(ViewerUsage, PrintsUsageAndExitsWithTwo)
 
 INSTANTIATE_TEST_SUITE_P(Table, ViewerUsage,
                          ::testing::Values(UsageCase{"three files", {"a.gpx", "b.gpx", "c.osm"}},
-                                           UsageCase{"unknown option", {"--help"}},
+                                           UsageCase{"unknown option", {"--helpme"}},
+                                           UsageCase{"a bad option after --help", {"--help", "--bogus"}},
                                            UsageCase{"--log last", {"--log"}},
                                            UsageCase{"two --log", {"--log", "a", "--log", "b"}},
                                            UsageCase{"width 849", {"--window-size", "849x650"}},
@@ -141,6 +142,43 @@ INSTANTIATE_TEST_SUITE_P(
                          "@build/data/test-track.gpx"},
         LogCollisionCase{"the test track's twin", {"--testmode", "--log", "@build/data/test-track.osm"},
                          "@build/data/test-track.osm"}));
+
+// Both answer without opening a window (no video driver is set up here) and
+// without touching a log file named after them.
+struct InquiryCase {
+    const char* why;
+    std::vector<std::string> args;
+    const char* pattern;  // the whole of standard output
+};
+
+void PrintTo(const InquiryCase& c, std::ostream* os) { *os << c.why; }
+
+class ViewerInquiry : public ::testing::TestWithParam<InquiryCase> {};
+
+TEST_P(ViewerInquiry, PrintsToStandardOutputAndExitsWithZero)
+{
+    TempDir dir;
+    ProgramLaunch launch;
+    launch.program = buildPath("rovanta.bin");
+    launch.args = GetParam().args;
+    launch.workDir = dir.path();
+    const ProgramRun run = runProgram(launch);
+    EXPECT_EQ(run.status, 0) << GetParam().why;
+    EXPECT_EQ(run.err, "") << GetParam().why;
+    EXPECT_TRUE(std::regex_match(run.out, std::regex(GetParam().pattern))) << GetParam().why << ": " << run.out;
+    EXPECT_TRUE(fs::is_empty(dir.path())) << GetParam().why;
+}
+
+const char* const kHelpPattern = R"(Usage: rovanta\.bin \[--window-size[^\n]*\n(.*\n)*  --help [^\n]*\n  --version [^\n]*\n(.*\n)*)";
+const char* const kVersionPattern = R"(Rovanta 0\.0\.0-2-g372c6b9 \[DEBUG\]\n)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ViewerInquiry,
+    ::testing::Values(InquiryCase{"--help", {"--help"}, kHelpPattern},
+                      InquiryCase{"--version", {"--version"}, kVersionPattern},
+                      InquiryCase{"--help among other options", {"--window-size", "900x700", "--help", "a.gpx"}, kHelpPattern},
+                      InquiryCase{"--help wins over --version", {"--version", "--help"}, kHelpPattern},
+                      InquiryCase{"--help before a log", {"--help", "--log", "never.log"}, kHelpPattern}));
 
 TEST(ViewerProcess, NewLogFileIsReadableByItsOwnerOnly)
 {

@@ -1,6 +1,7 @@
 // The OSM line scanner on small fixtures, its attribute and number rules, its
 // failures, and every real file of the corpus against an independent count.
 #include "OsmMapReader.h"
+#include "osm_read_support.h"
 
 #include "temp_dir.h"
 
@@ -23,20 +24,13 @@ namespace {
 
 const char* const kHead = "<?xml version='1.0' encoding='UTF-8'?>\n<osm version=\"0.6\">\n";
 
-struct Loaded
-{
-    bool ok = false;
-    OsmMapData map;
-    std::string error;
-};
+using Loaded = MapRead;
 
 Loaded load(const std::string& body, bool wrap = true)
 {
     TempDir dir;
     dir.write("map.osm", wrap ? kHead + body + "</osm>\n" : body);
-    Loaded result;
-    result.ok = readOsmMapFile(dir.file("map.osm"), result.map, result.error);
-    return result;
+    return readMap(dir.file("map.osm"));
 }
 
 std::string nodes()
@@ -260,8 +254,8 @@ TEST(OsmReader, AFileWithoutAnOsmElementIsRefused)
 
 TEST(OsmReader, LinesLongerThanOneReadAndSplitAcrossReads)
 {
-    // Each read takes 1 MiB: a line of several MiB, and lines cut by the read
-    // boundaries, still reach the scanner whole.
+    // A line of several MiB, longer than any one read, and lines cut at
+    // power-of-two offsets where reads end, still reach the scanner whole.
     std::string text = kHead + std::string(3 << 20, ' ') + "<node id=\"1\" lat=\"47.0\" lon=\"9.0\"/>\n";
     text += std::string((1 << 20) - text.size() % (1 << 20) - 10, ' ') + "<node id=\"2\" lat=\"47.1\" lon=\"9.1\"/>\n";
     text += way({1, 2}, tag("highway", "path")) + "</osm>";
@@ -329,15 +323,8 @@ TEST(OsmReader, EveryCorpusFileMatchesAnIndependentCount)
     ASSERT_EQ(pclose(pipe), 0);
     ASSERT_EQ(expected.size(), onePerLine.size());
     for (const std::string& f : onePerLine) {
-        OsmMapData map;
-        std::string error;
-        ASSERT_TRUE(readOsmMapFile(folder + "/" + f, map, error)) << error;
-        int counts[kOsmFeatureCount] = {};
-        for (const OsmWay& w : map.ways)
-            ++counts[static_cast<int>(w.feature)];
-        std::string got;
-        for (int c = 1; c < kOsmFeatureCount; ++c)
-            got += "\t" + std::to_string(counts[c]);
-        EXPECT_EQ(got, expected[folder + "/" + f]) << f;
+        const MapRead r = readMap(folder + "/" + f);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(classCounts(r.map), expected[folder + "/" + f]) << f;
     }
 }

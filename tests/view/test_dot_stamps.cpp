@@ -16,7 +16,8 @@ namespace {
 
 const DotStyle kStyle{3.5, {0.10, 0.32, 0.60}, {0.95, 0.98, 1.00}};
 
-struct Picture {
+struct Picture
+{
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 30);
     cairo_t* cr = cairo_create(surface);
     Picture()
@@ -32,9 +33,10 @@ struct Picture {
     }
 };
 
-struct Difference {
+struct Difference
+{
     int maxChannel = 0;
-    int coverageChanged = 0;  // pixels background in one picture and not in the other (the faint rim)
+    int coverageChanged = 0; // pixels background in one picture and not in the other (the faint rim)
 };
 
 Difference compare(Picture& a, Picture& b)
@@ -44,7 +46,7 @@ Difference compare(Picture& a, Picture& b)
     const unsigned char* pa = cairo_image_surface_get_data(a.surface);
     const unsigned char* pb = cairo_image_surface_get_data(b.surface);
     const int stride = cairo_image_surface_get_stride(a.surface);
-    const unsigned char background[3] = {250, 247, 245};  // blue, green, red in memory
+    const unsigned char background[3] = {250, 247, 245}; // blue, green, red in memory
     Difference d;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) {
@@ -63,12 +65,13 @@ Difference compare(Picture& a, Picture& b)
 
 TEST(DotStamps, MatchTheDirectDrawingAtEverySubPixelPosition)
 {
-    struct Case {
+    struct Case
+    {
         double x, y;
-        int maxChannel;  // allowed: exact on the eighth grid, a sixteenth off between
+        int maxChannel; // allowed: exact on the eighth grid, a sixteenth off between
     } cases[] = {
-        {20.0, 15.0, 1},     {20.5, 15.5, 1},     {20.125, 14.875, 1}, {19.0625, 15.3, 32},
-        {20.99, 15.01, 32},  {3.2, 2.7, 32},      {-1.3, 15.0, 32},    {38.6, 28.4, 32},
+        {20.0, 15.0, 1},    {20.5, 15.5, 1}, {20.125, 14.875, 1}, {19.0625, 15.3, 32},
+        {20.99, 15.01, 32}, {3.2, 2.7, 32},  {-1.3, 15.0, 32},    {38.6, 28.4, 32},
     };
     DotStamps stamps(kStyle);
     for (const Case& c : cases) {

@@ -41,4 +41,19 @@ TEST(GraphView, DrawsOnlyWhenWhatItShowsChanges)
     EXPECT_TRUE(samePixels(canvas, fresh, 200, 80));
 }
 
+TEST(GraphView, AMarkerMoveDrawsTheStretchAgain)
+{
+    const auto walk = makeTrack({{47.0, 8.0, 500, 0}, {47.001, 8.0, 520, 60}, {47.002, 8.0, 510, 120}});
+    const StatisticTexts texts;
+    GraphView graph;
+    TestCanvas canvas(200, 80);
+    EXPECT_TRUE(graph.draw(canvas.cr(), 200, 80, TrackKey{1, 0}, *walk, kStatisticHeight, 0, texts));
+    EXPECT_TRUE(graph.draw(canvas.cr(), 200, 80, TrackKey{1, 0}, *walk, kStatisticHeight, 0, texts, {0, -1}));
+    EXPECT_TRUE(graph.draw(canvas.cr(), 200, 80, TrackKey{1, 0}, *walk, kStatisticHeight, 0, texts, {0, 2}));
+    EXPECT_FALSE(graph.draw(canvas.cr(), 200, 80, TrackKey{1, 0}, *walk, kStatisticHeight, 0, texts, {0, 2}));
+    TestCanvas fresh(200, 80);
+    drawStatisticGraph(fresh.cr(), 200, 80, buildStatisticSeries(*walk), kStatisticHeight, 0, texts, {0, 2});
+    EXPECT_TRUE(samePixels(canvas, fresh, 200, 80));
+}
+
 } // namespace

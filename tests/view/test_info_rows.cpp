@@ -45,7 +45,7 @@ TEST(InfoRows, SampleWalkWithMarkers)
     ASSERT_TRUE(gpx);
     const Track& track = *gpx->getTrack(0);
     const auto rows = buildInfoRows(*gpx, track, 100, 20, same);
-    ASSERT_EQ(rows.size(), 3u + 4u + 10u + 7u);
+    ASSERT_EQ(rows.size(), 3u + 4u + 14u + 11u);
     EXPECT_EQ(rows[0].id, 1);
     EXPECT_EQ(rows[0].parentId, 0);
     EXPECT_EQ(rows[5].id, 2);
@@ -63,7 +63,7 @@ TEST(InfoRows, SampleWalkWithMarkers)
     EXPECT_EQ(v[35], "81");
     // Markers in the other order give the same stretch.
     auto w = valuesById(buildInfoRows(*gpx, track, 20, 100, same));
-    for (int id : {32, 33, 34, 35, 36})
+    for (int id : {32, 33, 34, 35, 36, 301, 302, 303, 304})
         EXPECT_EQ(v[id], w[id]) << id;
 }
 
@@ -74,7 +74,7 @@ TEST(InfoRows, GroupsPresentByTrackAndMarkers)
     const auto one = makeTrack({{47.0, 8.0, 300, 0}});
     auto rows = buildInfoRows(gpx, *one, -1, -1, bracket);
     auto v = valuesById(rows);
-    EXPECT_EQ(rows.size(), 3u + 4u + 10u + 2u);
+    EXPECT_EQ(rows.size(), 3u + 4u + 14u + 2u);
     EXPECT_EQ(v[10], "[Unnamed]");
     EXPECT_EQ(rows[0].parameter, "[Track info]");
     EXPECT_EQ(v[12], "tester");
@@ -113,17 +113,19 @@ TEST(InfoRows, MissingDataReadsAsADash)
         {"a route without times or heights",
          makeTrack({{47.0, 8.0}, {47.001, 8.0}, {47.002, 8.0}}),
          {{20, "–"}, {21, "–"}, {22, "–"}, {23, "–"}, {24, "–"}, {25, "–"}, {26, "–"}, {27, "0.22 km"}, {28, "–"},
-          {29, "3"}, {32, "–"}, {33, "0.22 km"}, {34, "–"}}},
+          {29, "3"}, {32, "–"}, {33, "0.22 km"}, {34, "–"}, {201, "–"}, {202, "–"}, {203, "–"}, {204, "–"},
+          {301, "–"}, {302, "–"}, {303, "–"}, {304, "–"}}},
         {"a track without elevations",
          makeTrack({{47.0, 8.0, {}, t0, "2026-02-18T18:04:30Z"}, {47.001, 8.0, {}, t0 + 10, "2026-02-18T18:04:40Z"},
                     {47.002, 8.0, {}, t0 + 20, "2026-02-18T18:04:50Z"}}),
          {{20, "18:04:30"}, {21, "18:04:50"}, {22, "–"}, {23, "–"}, {24, "40.0 km/h"}, {25, "40.0 km/h"},
-          {26, "0:00:20"}, {28, "40.0 km/h"}, {32, "0:00:20"}, {34, "40.0 km/h"}}},
+          {26, "0:00:20"}, {28, "40.0 km/h"}, {32, "0:00:20"}, {34, "40.0 km/h"}, {201, "–"}, {202, "–"},
+          {203, "0:00:20"}, {204, "40.0 km/h"}, {301, "–"}, {303, "0:00:20"}}},
         {"the last point cut off before its time",
          makeTrack({{47.0, 8.0, 500, t0, "2026-02-18T18:04:30Z"}, {47.001, 8.0, 510, t0 + 10, "2026-02-18T18:04:40Z"},
                     {47.002, 8.0, 505}}),
          {{20, "18:04:30"}, {21, "18:04:40"}, {22, "500 m"}, {23, "510 m"}, {26, "0:00:10"}, {28, "40.0 km/h"},
-          {32, "0:00:10"}}},
+          {32, "0:00:10"}, {201, "10 m"}, {202, "5 m"}, {203, "0:00:10"}, {204, "40.0 km/h"}}},
         {"a track over several days",
          makeTrack({{47.0, 8.0, 500, t0, "2026-02-18T18:04:30Z"},
                     {47.001, 8.0, 510, t0 + 6384592, "2026-05-03T15:34:22Z"}}),

@@ -184,6 +184,68 @@ TEST(StatisticGraph, CursorLineAndFlatProfile)
     EXPECT_FALSE(near(single.at(150, 60), kCursor)) << "no cursor line for -1";
 }
 
+// ramp(11) at 300 pixels: x(i) = 12 + 27.6 i; below the ramp at y = 100 the
+// plot shows the background unless it is shaded.
+struct StretchCase {
+    const char* why;
+    StatisticStretch stretch;
+    bool shaded;
+};
+
+void PrintTo(const StretchCase& c, std::ostream* os) { *os << c.why; }
+
+class StatisticStretchShading : public ::testing::TestWithParam<StretchCase> {};
+
+TEST_P(StatisticStretchShading, ShadesOnlyBetweenTwoSetMarkers)
+{
+    const int W = 300, H = 130;
+    const auto track = ramp(11);
+    const StatisticSeries series = buildStatisticSeries(*track);
+    Canvas canvas(W, H);
+    drawStatisticGraph(canvas.cr(), W, H, series, kStatisticHeight, -1, StatisticTexts{}, GetParam().stretch);
+    const Rgb shade{245, 224, 223};  // the flag's red at 12 % over the background
+    EXPECT_TRUE(near(canvas.at(150, 100), GetParam().shaded ? shade : kBackground, 3)) << GetParam().why;
+    EXPECT_TRUE(near(canvas.at(40, 100), kBackground, 3)) << GetParam().why << ": before the stretch";
+    EXPECT_TRUE(near(canvas.at(260, 100), kBackground, 3)) << GetParam().why << ": after the stretch";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StatisticStretchShading,
+                         ::testing::Values(StretchCase{"A before B", {2, 8}, true},
+                                           StretchCase{"B before A", {8, 2}, true},
+                                           StretchCase{"only A", {2, -1}, false},
+                                           StretchCase{"only B", {-1, 8}, false},
+                                           StretchCase{"A on B", {5, 5}, false},
+                                           StretchCase{"B past the end", {2, 11}, false}));
+
+TEST(StatisticGraph, StretchIsEdgedInTheFlagColoursAtTheMarkers)
+{
+    const int W = 300, H = 130;
+    const auto track = ramp(11);
+    const StatisticSeries series = buildStatisticSeries(*track);
+    Canvas canvas(W, H);
+    drawStatisticGraph(canvas.cr(), W, H, series, kStatisticHeight, -1, StatisticTexts{}, StatisticStretch{2, 8});
+    // x(2) = 67.2 and x(8) = 232.8, each edge one pixel wide.
+    EXPECT_TRUE(near(canvas.at(67, 100), Rgb{209, 31, 26}, 8)) << "A's red";
+    EXPECT_TRUE(near(canvas.at(233, 100), Rgb{217, 115, 13}, 8)) << "B's orange";
+}
+
+TEST(StatisticGraph, CachedGraphShadesTheStretchOfEachFrame)
+{
+    const int W = 300, H = 130;
+    const auto track = ramp(11);
+    const StatisticSeries series = buildStatisticSeries(*track);
+    StatisticGraphCache cache;
+    Canvas canvas(W, H);
+    cache.draw(canvas.cr(), W, H, series, kStatisticHeight, -1, StatisticTexts{}, StatisticStretch{2, 8});
+    EXPECT_FALSE(near(canvas.at(150, 100), kBackground, 3));
+    // The markers moved: the same picture of the series, the new stretch.
+    cache.draw(canvas.cr(), W, H, series, kStatisticHeight, -1, StatisticTexts{}, StatisticStretch{6, 9});
+    EXPECT_TRUE(near(canvas.at(150, 100), kBackground, 3)) << "the old stretch is gone";
+    EXPECT_FALSE(near(canvas.at(200, 100), kBackground, 3)) << "the new stretch is shaded";
+    cache.draw(canvas.cr(), W, H, series, kStatisticHeight, -1, StatisticTexts{});
+    EXPECT_TRUE(near(canvas.at(200, 100), kBackground, 3)) << "no stretch without markers";
+}
+
 namespace {
 
 int pixelsOf(const Canvas& canvas, int w, int h, Rgb colour, int tolerance)

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -27,10 +28,9 @@ using testsupport::makeTrack;
 
 using testsupport::Rgb8;
 
-const Rgb8 kBackground{245, 248, 250};  // (0.96, 0.97, 0.98)
-const Rgb8 kGrid{224, 230, 235};        // (0.88, 0.90, 0.92)
-const Rgb8 kTrack{20, 97, 179};         // (0.08, 0.38, 0.70)
-
+const Rgb8 kBackground{245, 248, 250}; // (0.96, 0.97, 0.98)
+const Rgb8 kGrid{224, 230, 235};       // (0.88, 0.90, 0.92)
+const Rgb8 kTrack{20, 97, 179};        // (0.08, 0.38, 0.70)
 
 bool near(const Rgb8& a, const Rgb8& b, int tolerance = 1)
 {
@@ -57,7 +57,8 @@ cairo_surface_t* makeFlag()
 }
 
 // A background that only counts its drawings.
-struct CountedBackground : TrackBackground {
+struct CountedBackground : TrackBackground
+{
     void draw(cairo_t*, const ViewState&, const ViewProjection&) override { ++draws; }
     int draws = 0;
 };
@@ -153,7 +154,7 @@ TEST(TrackCanvasDrawing, TrackColourAlongAStraightTrack)
             EXPECT_TRUE(colourIs(c, x, 107, kBackground));
         }
     }
-    EXPECT_TRUE(colourIs(c, 26, 105, kBackground));  // butt ends at x = 28 and 272
+    EXPECT_TRUE(colourIs(c, 26, 105, kBackground)); // butt ends at x = 28 and 272
     EXPECT_TRUE(colourIs(c, 273, 104, kBackground));
 }
 
@@ -196,8 +197,8 @@ TEST(TrackCanvasDrawing, SectionRunsBetweenTheMarkersInEitherOrder)
     auto track = straightTrack();
     TestCanvas c(300, 200);
     TrackScene scene = sceneFor(track.get(), 300, 200);
-    scene.markA = 2;  // x = 150
-    scene.markB = 1;  // x = 89
+    scene.markA = 2; // x = 150
+    scene.markB = 1; // x = 89
     drawTrackScene(c.cr(), scene, kExactDrawing);
     // The track runs along y = 100; the section 4 pixels wide covers 98..101.
     const Rgb8 section{209, 31, 26};
@@ -224,7 +225,8 @@ std::unique_ptr<Track> wanderingTrack(int count)
     return track;
 }
 
-struct Difference {
+struct Difference
+{
     int maxChannel = 0;
     double share = 0.0;
 };
@@ -301,7 +303,14 @@ TEST(TrackCanvasCoords, LevelsKeepEveryPointWithinTheirTolerance)
     ASSERT_FALSE(coords.levels.empty());
     const int count = track->getWayPointCount();
     const double heightScale = 1.0 / ViewProjection::kMetresPerDegree;
-    const double* p = coords.points.data();
+    EXPECT_EQ(coords.track, track.get());
+    EXPECT_EQ(coords.count, count);
+    std::vector<double> points;
+    for (int i = 0; i < count; ++i) {
+        const WayPoint* w = track->getWayPoint(i);
+        points.insert(points.end(), {w->getLatitude(), w->getLongitude(), w->getElevation()});
+    }
+    const double* p = points.data();
     double previousTolerance = 0;
     for (const TrackCanvas::Coords::Level& level : coords.levels) {
         EXPECT_GT(level.tolerance, previousTolerance);
@@ -349,7 +358,7 @@ TEST(TrackCanvasCache, DrawsWhatThePlainFastDrawingDraws)
     };
     EXPECT_TRUE(canvas.draw(cached.cr(), scene));
     check("first frame");
-    EXPECT_FALSE(canvas.draw(cached.cr(), scene));  // nothing changed: nothing drawn
+    EXPECT_FALSE(canvas.draw(cached.cr(), scene)); // nothing changed: nothing drawn
     scene.cursor = 2000;
     EXPECT_TRUE(canvas.draw(cached.cr(), scene));
     check("cursor moved");
@@ -409,7 +418,7 @@ TEST(TrackCanvasCache, TheBackgroundIsDrawnWithTheBaseOnly)
     EXPECT_EQ(background.draws, 1);
     scene.cursor = 2;
     EXPECT_TRUE(canvas.draw(c.cr(), scene));
-    EXPECT_EQ(background.draws, 1);  // the cursor lies over the kept base
+    EXPECT_EQ(background.draws, 1); // the cursor lies over the kept base
     scene.backgroundRevision += 1;
     canvas.draw(c.cr(), scene);
     EXPECT_EQ(background.draws, 2);

@@ -1,7 +1,8 @@
 // A flood of real wheel events (a touchpad or a stuck key sends such) into a
 // window on the X server: 10,000 wheel steps over a long list are answered
 // within a bounded number of frames after the last one was sent, every step
-// counts, and the window answers the window manager's ping meanwhile.
+// counts, and the window answers the window manager's ping meanwhile; 200
+// resizes sent at once end at the last size within a few frames.
 #include "GuiFonts.h"
 #include "GuiListCtrl.h"
 #include "x11_test_support.h"
@@ -84,4 +85,46 @@ TEST_F(FloodOnX11, TenThousandWheelStepsAreAnsweredWithinAFewFramesAndThePingToo
     EXPECT_EQ(list->mScrollY, kSteps * rowHeight) << "every step counts, none twice";
     EXPECT_LE(scrolledAt - sentAt, 30) << "frames from the last step sent to the list showing it";
     EXPECT_TRUE(pinged) << "the window answered the ping during the flood's aftermath";
+}
+
+TEST_F(FloodOnX11, TwoHundredResizesEndAtTheLastSizeWithinAFewFrames)
+{
+    const unsigned long xid = xWindow();
+    ASSERT_NE(xid, 0u);
+    std::string resizes;
+    for (int i = 0; i < 200; ++i)
+        resizes += " windowsize " + std::to_string(xid) + " " + std::to_string(300 + i) + " " + std::to_string(200 + i);
+    std::atomic<bool> sent{false};
+    bool pinged = false;
+    std::atomic<bool> pingDone{false};
+    std::thread flood;
+    int sentAt = -1;
+    int resizedAt = -1;
+    runUntil([&](int frame) {
+        if (frame == 10)
+            flood = std::thread([&] {
+                x11viewer::xdotool(resizes.substr(1));
+                sent = true;
+                pinged = x11viewer::answersPing(xid, 10.0);
+                pingDone = true;
+            });
+        if (sent && sentAt < 0)
+            sentAt = frame;
+        if (sent && resizedAt < 0 && aw->w == 499 && aw->h == 399 && window->mW == 499)
+            resizedAt = frame;
+        return !(pingDone && resizedAt >= 0);
+    });
+    if (flood.joinable())
+        flood.join();
+    ASSERT_GE(sentAt, 0) << "frames run: " << engine->frames;
+    ASSERT_GE(resizedAt, 0) << "the window is " << aw->w << " x " << aw->h;
+    EXPECT_LE(resizedAt - sentAt, 30) << "frames from the last resize sent to the window at that size";
+    int sizeEvents = 0;
+    for (const SeenEvent& seen : engine->events)
+        sizeEvents += seen.hasRaw && seen.raw.type == SDL_WINDOWEVENT && seen.raw.window.windowID == aw->id &&
+                      (seen.raw.window.event == SDL_WINDOWEVENT_RESIZED ||
+                       seen.raw.window.event == SDL_WINDOWEVENT_SIZE_CHANGED);
+    // Each one lays the window out and makes its drawing surface anew.
+    EXPECT_LE(sizeEvents, 20) << "size changes handed to the application for 200 resizes";
+    EXPECT_TRUE(pinged) << "the window answered the ping";
 }

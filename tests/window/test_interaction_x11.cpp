@@ -94,23 +94,17 @@ protected:
             }
         return -1;
     }
+    // The stretch's rows under "Waypoint B": the first three of them at least
+    // (20 pixels each); the tree holds more rows than it shows, the rest lie
+    // a scroll further down.
+    static bool stretchRowsShown(const WindowImage& image, int treeBottom)
+    {
+        return lowestTreeText(image) >= treeBottom + 3 * 20;
+    }
     // Centre of the cursor ring in the view.
     static bool ringCentre(const WindowImage& image, double& x, double& y)
     {
-        double sx = 0, sy = 0;
-        int n = 0;
-        for (int py = kViewY; py < kViewY + kViewH; ++py)
-            for (int px = kViewX; px < kViewX + kViewW; ++px)
-                if (x11viewer::near(image.at(px, py), kCursorRing, 3)) {
-                    sx += px;
-                    sy += py;
-                    ++n;
-                }
-        if (n < 20)
-            return false;
-        x = sx / n;
-        y = sy / n;
-        return true;
+        return image.centre(kCursorRing, kViewX, kViewY, kViewX + kViewW, kViewY + kViewH, 3, x, y) >= 20;
     }
     // Left and top of the track line's pixels in the view.
     static std::pair<int, int> trackCorner(const WindowImage& image)
@@ -141,9 +135,20 @@ TEST_F(InteractionOnX11, KeysStepTheCursorAndSetTheMarkersAndTheTreeShowsTheStre
     // With only A set the tree is as long as before.
     EXPECT_EQ(lowestTreeText(WindowImage(window)), treeBottom);
     keys("b");
-    // The five rows of the stretch (20 pixels each) appear under "Waypoint B".
-    EXPECT_TRUE(waitFor([treeBottom](const WindowImage& image) { return lowestTreeText(image) >= treeBottom + 4 * 20; }))
+    EXPECT_TRUE(waitFor([treeBottom](const WindowImage& image) { return stretchRowsShown(image, treeBottom); }))
         << "tree text ends at " << lowestTreeText(WindowImage(window)) << ", before at " << treeBottom;
+}
+
+// The colours of a rectangle of the window, row by row.
+std::vector<int> pixelsIn(const WindowImage& image, int x0, int y0, int x1, int y1)
+{
+    std::vector<int> pixels;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const Rgb p = image.at(x, y);
+            pixels.push_back(p.r * 65536 + p.g * 256 + p.b);
+        }
+    return pixels;
 }
 
 // The X angle field of the right-hand column at the design size.
@@ -162,7 +167,7 @@ TEST_F(InteractionOnX11, AClickOnTheViewTakesTheKeysFromAnAngleField)
     pointer(kViewX + 60, kViewY + kViewH - 60);
     x11viewer::xdotool("click 1");
     keys("a Prior Prior Prior b");
-    EXPECT_TRUE(waitFor([treeBottom](const WindowImage& image) { return lowestTreeText(image) >= treeBottom + 4 * 20; }))
+    EXPECT_TRUE(waitFor([treeBottom](const WindowImage& image) { return stretchRowsShown(image, treeBottom); }))
         << "the markers' stretch should show in the tree";
 }
 
@@ -170,26 +175,17 @@ TEST_F(InteractionOnX11, EscapeInAnAngleFieldRestoresItAndGivesTheKeysBack)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     const int treeBottom = lowestTreeText(WindowImage(window));
-    const auto fieldPixels = [this] {
-        const WindowImage image(window);
-        std::vector<int> pixels;
-        for (int y = 152; y < 176; ++y)
-            for (int x = 888; x < 936; ++x) {
-                const Rgb p = image.at(x, y);
-                pixels.push_back(p.r + p.g + p.b < 3 * 110);
-            }
-        return pixels;
-    };
+    // The field without the focus (and so without a caret) before and after.
+    const auto fieldPixels = [this] { return pixelsIn(WindowImage(window), 888, 152, 936, 176); };
+    const std::vector<int> before = fieldPixels();
     pointer(kAngleFieldX, kAngleFieldY);
     x11viewer::xdotool("click 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const std::vector<int> before = fieldPixels();
     keys("End 4 5");
     EXPECT_TRUE(waitFor([&](const WindowImage&) { return fieldPixels() != before; })) << "the digits show";
     keys("Escape");
     EXPECT_TRUE(waitFor([&](const WindowImage&) { return fieldPixels() == before; })) << "the angle in force again";
     keys("a Prior Prior Prior b");
-    EXPECT_TRUE(waitFor([treeBottom](const WindowImage& image) { return lowestTreeText(image) >= treeBottom + 4 * 20; }))
+    EXPECT_TRUE(waitFor([treeBottom](const WindowImage& image) { return stretchRowsShown(image, treeBottom); }))
         << "the markers' stretch should show in the tree";
 }
 
@@ -232,17 +228,18 @@ TEST_F(InteractionOnX11, TheLegendKeyHidesTheLegendAndTheTitleNamesTheFile)
               "test-track.gpx – Rovanta 0.0.0-2-g372c6b9 [DEBUG]\n");
     // The legend's plate lies in the view's lower-left corner.
     const auto corner = [this] {
-        const WindowImage image(window);
-        std::vector<int> pixels;
-        for (int y = kViewY + kViewH / 2; y < kViewY + kViewH; ++y)
-            for (int x = kViewX; x < kViewX + kViewW / 2; ++x) {
-                const Rgb p = image.at(x, y);
-                pixels.push_back(p.r * 65536 + p.g * 256 + p.b);
-            }
-        return pixels;
+        return pixelsIn(WindowImage(window), kViewX, kViewY + kViewH / 2, kViewX + kViewW / 2, kViewY + kViewH);
     };
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const std::vector<int> shown = corner();
+    // The map's picture is made by a thread of its own and replaces the first
+    // frames' plain geometry when it is ready: wait until the corner stays.
+    std::vector<int> shown = corner();
+    for (int i = 0; i < 50; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const std::vector<int> now = corner();
+        if (now == shown)
+            break;
+        shown = now;
+    }
     keys("l");
     EXPECT_TRUE(waitFor([&](const WindowImage&) { return corner() != shown; })) << "the legend is hidden";
     keys("l");

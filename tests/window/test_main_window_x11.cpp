@@ -254,7 +254,7 @@ TEST_F(MainWindowOnX11, FileChoosersOpenModallyWithTheirTitlesFoldersAndFilters)
     std::ofstream(track) << "<gpx version=\"1.1\"><trk><name>W</name><trkseg><trkpt lat=\"1\" lon=\"2\"/>"
                             "</trkseg></trk></gpx>";
     engine->loadFile(track);
-    const Case cases[] = {{false, "Open GPX", {".gpx"}}, {true, "Open OSM map", {".osm", ".xml"}}};
+    const Case cases[] = {{false, "Open GPX", {".gpx"}}, {true, "Open OSM map", {".osm", ".xml", ".pbf", ".gz", ".bz2"}}};
     for (const Case& c : cases) {
         if (c.map)
             engine->openMapDialog();
@@ -310,7 +310,7 @@ TEST_F(MainWindowOnX11, AFileOpenedLaterIsNamedOnScreenBeforeItIsRead)
     engine->loadFile(path);
     reading = false;
     watcher.join();
-    ASSERT_EQ(engine->statusText(), "later.gpx  |  Later  |  60000 points");
+    ASSERT_EQ(engine->statusText(), "later.gpx  |  Later  |  60000 points  |  map download off");
     int expected = 0, h = 0;
     TTF_SizeUTF8(GuiDefaultFont, ("Reading " + path).c_str(), &expected, &h);
     bool seen = false;

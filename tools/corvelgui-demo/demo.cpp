@@ -95,6 +95,7 @@ public:
         // A window shown by the program has the focus until the system says
         // otherwise (a server without window manager never says so).
         mWindowFocused = true;
+        mRenderOnDemand = true;
         GuiWindow* w = aw->main_window;
         TTF_Font* font = GuiDefaultFont;
         buildMenuBar(w, font);
@@ -142,19 +143,25 @@ public:
         setStatus("Ready");
     }
 
+    // Like the viewer, the demo draws only when something asked for a frame;
+    // timers (auto-repeat, tooltip, caret) run on every pass and ask for one.
     void onFrame(AppWindow* aw) override
     {
+        aw->main_window->update(GuiGetTicks());
+        if (!frameNeeded())
+            return;
         if (aw == mApp) {
             drawDots();
             reportListSelection();
         }
-        aw->main_window->update(GuiGetTicks());
         aw->main_window->render(aw->renderer);
         SDL_RenderPresent(aw->renderer);
     }
 
     void onEvent(AppWindow* aw, GuiEvent& ev) override
     {
+        // Whatever an event or a command changes shows in the next frame.
+        requestFrame();
         if (ev.type == GE_Command) {
             if (ev.cmd.cmd_id == modal_closed) {
                 dialogClosed(ev);

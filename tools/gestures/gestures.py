@@ -50,7 +50,7 @@ SAMPLE_SECONDS = 0.002
 # Quiet: no step of the process's CPU clock above this for this long. An idle
 # wake-up costs a few tens of microseconds.
 BUSY_STEP_MS = 0.3
-QUIET_SECONDS = 0.25
+QUIET_SECONDS = 0.2
 START_SECONDS = 180.0
 GESTURE_SECONDS = 30.0
 

@@ -2,7 +2,7 @@
 // Draws the viewer's pictures into FOLDER as PNG files: the four flags (the
 // foot of each pole at the middle of the bottom edge, since the track view
 // stands them on their point), the cursor, zoom and rotation button pictures,
-// and the logo.
+// the logo and the desktop icon in two sizes.
 #include <cairo.h>
 
 #include <cmath>
@@ -137,7 +137,8 @@ void signpost(cairo_t* cr)
     cairo_fill(cr);
 }
 
-void logo(cairo_t* cr)
+// The logo's track, a curve from (8, 38) up to (42, 10).
+void logoTrack(cairo_t* cr)
 {
     cairo_set_source_rgb(cr, 0.08, 0.38, 0.70);
     cairo_set_line_width(cr, 4);
@@ -145,11 +146,47 @@ void logo(cairo_t* cr)
     cairo_move_to(cr, 8, 38);
     cairo_curve_to(cr, 20, 6, 30, 40, 42, 10);
     cairo_stroke(cr);
+}
+
+void logo(cairo_t* cr)
+{
+    logoTrack(cr);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 28);
     cairo_set_source_rgb(cr, 0.15, 0.17, 0.20);
     cairo_move_to(cr, 54, 34);
     cairo_show_text(cr, "Rovanta");
+}
+
+// The desktop icon, drawn on a 48-unit grid and scaled to `size`: a rounded
+// tile with the logo's track and a start and a finish dot.
+Painter icon(int size)
+{
+    return [size](cairo_t* cr) {
+        cairo_scale(cr, size / 48.0, size / 48.0);
+        const double r = 8;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 44 - r, 4 + r, r, -M_PI / 2, 0);
+        cairo_arc(cr, 44 - r, 44 - r, r, 0, M_PI / 2);
+        cairo_arc(cr, 4 + r, 44 - r, r, M_PI / 2, M_PI);
+        cairo_arc(cr, 4 + r, 4 + r, r, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, 0.90, 0.94, 0.86);
+        cairo_fill_preserve(cr);
+        cairo_set_source_rgb(cr, 0.18, 0.30, 0.45);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        // The logo's track, a little smaller, with its start and finish dots.
+        cairo_translate(cr, 3.5, 2);
+        cairo_scale(cr, 0.8, 0.8);
+        logoTrack(cr);
+        cairo_set_source_rgb(cr, 0.16, 0.62, 0.24);
+        cairo_arc(cr, 8, 38, 5, 0, 2 * M_PI);
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.82, 0.12, 0.10);
+        cairo_arc(cr, 42, 10, 5, 0, 2 * M_PI);
+        cairo_fill(cr);
+    };
 }
 
 } // namespace
@@ -184,6 +221,8 @@ int main(int argc, char** argv)
         {"angle_z_left.png", 32, 32, symbol([](cairo_t* cr) { rotation(cr, "Z", false); })},
         {"angle_z_right.png", 32, 32, symbol([](cairo_t* cr) { rotation(cr, "Z", true); })},
         {"logo.png", 190, 47, logo},
+        {"icon-48.png", 48, 48, icon(48)},
+        {"icon-128.png", 128, 128, icon(128)},
     };
     bool ok = true;
     for (const Picture& p : pictures)

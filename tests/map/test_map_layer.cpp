@@ -1,0 +1,256 @@
+// The map layer with its worker: the first frame of a map draws the geometry
+// itself and asks for a picture; a frame at rest shows the picture as the
+// cache image with its names would; a frame of another view shows the last
+// picture moved onto it with the names upright; pictures of an old map or
+// canvas are dropped; and the worker keeps only the newest request.
+#include "MapCache.h"
+#include "MapGeometry.h"
+#include "MapLabels.h"
+#include "MapLayer.h"
+#include "MapLegend.h"
+#include "MapRenderWorker.h"
+#include "ViewProjection.h"
+#include "cairo_pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kW = 600, kH = 450;
+const Rgb kBackground{1, 1, 1};
+// The letters are (0.16, 0.18, 0.20); nothing else on the map is as dark.
+const double kLetterLight = 0.5;
+const int kLegendTop = 280;
+
+const char* untranslated(const char* text)
+{
+    return text;
+}
+
+GeoBox trackArea()
+{
+    GeoBox box;
+    box.minLat = 47.00;
+    box.maxLat = 47.10;
+    box.minLon = 9.00;
+    box.maxLon = 9.10;
+    return box;
+}
+
+OsmWay way(OsmFeature feature, std::vector<OsmPoint> points, const char* name)
+{
+    OsmWay w;
+    w.feature = feature;
+    w.points = std::move(points);
+    w.area = w.points.size() >= 3 && w.points.front().latitude == w.points.back().latitude &&
+             w.points.front().longitude == w.points.back().longitude;
+    w.name = name;
+    return w;
+}
+
+// A named motorway across the middle, a named lake in the north-west.
+std::vector<OsmWay> smallMap()
+{
+    return {
+        way(OsmFeature::WaterArea, {{47.08, 9.01}, {47.08, 9.04}, {47.06, 9.04}, {47.06, 9.01}, {47.08, 9.01}}, "Lake"),
+        way(OsmFeature::Motorway, {{47.05, 8.95}, {47.05, 9.05}, {47.05, 9.15}}, "Highway")};
+}
+
+ViewState viewOf(double zoom, int angleZ)
+{
+    ViewState view;
+    view.mWidth = kW;
+    view.mHeight = kH;
+    view.mZoom = zoom;
+    view.mAngleZ = angleZ;
+    return view;
+}
+
+const TrackKey kTrack{1, 0};
+
+// Waits for the worker (at most a few seconds) and takes its picture.
+bool takePicture(MapLayer& layer)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (layer.rendering() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return layer.adoptRendered();
+}
+
+void frame(MapLayer& layer, TestCanvas& canvas, const ViewState& view)
+{
+    canvas.fill(kBackground);
+    layer.beginFrame(kTrack, view);
+    layer.draw(canvas.cr(), view, ViewProjection(view, trackArea(), 0.0));
+}
+
+// The map as one synchronous cache image with geometry and names, and the legend.
+void reference(TestCanvas& canvas, const std::vector<OsmWay>& ways, const ViewState& view)
+{
+    canvas.fill(kBackground);
+    const MapView map = groundMapView(view, ViewProjection(view, trackArea(), 0.0));
+    MapCache cache;
+    cache.draw(canvas.cr(), MapCacheKey{kTrack, view, 1}, [&](cairo_t* cr) {
+        drawMapGeometry(cr, ways, map);
+        drawMapLabels(cr, ways, map);
+    });
+    drawMapLegend(canvas.cr(), kW, kH, untranslated);
+}
+
+int largestDifference(const TestCanvas& a, const TestCanvas& b)
+{
+    int largest = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Rgb p = a.at(x, y), q = b.at(x, y);
+            largest =
+                std::max({largest, int(std::lround(std::fabs(p.r - q.r) * 255)),
+                          int(std::lround(std::fabs(p.g - q.g) * 255)), int(std::lround(std::fabs(p.b - q.b) * 255))});
+        }
+    return largest;
+}
+
+// Pixels in the letters' colour (the halo's white around them does not
+// count) above the legend.
+int letterPixels(const TestCanvas& canvas, int left, int top, int right, int bottom)
+{
+    int count = 0;
+    for (int y = std::max(0, top); y < std::min(kLegendTop, bottom); ++y)
+        for (int x = std::max(0, left); x < std::min(kW, right); ++x) {
+            const Rgb c = canvas.at(x, y);
+            count += std::max({c.r, c.g, c.b}) < kLetterLight;
+        }
+    return count;
+}
+
+} // namespace
+
+TEST(MapLayer, FirstFrameDrawsTheGeometryAndTheRestingFrameShowsThePictureWithNames)
+{
+    MapLayer layer(untranslated);
+    layer.show(smallMap(), "small.osm");
+    TestCanvas canvas(kW, kH), expected(kW, kH);
+    const ViewState view = viewOf(1.0, 0);
+    frame(layer, canvas, view);
+    EXPECT_FALSE(layer.atRest());
+    EXPECT_EQ(letterPixels(canvas, 0, 0, kW, kH), 0); // no names before the picture
+    EXPECT_TRUE(canvas.anyOtherThan(kBackground, 0, kH / 2 - 3, kW, kH / 2 + 3));
+    ASSERT_TRUE(takePicture(layer));
+
+    frame(layer, canvas, view);
+    EXPECT_TRUE(layer.atRest());
+    reference(expected, smallMap(), view);
+    EXPECT_GT(letterPixels(expected, 0, 0, kW, kH), 20);
+    EXPECT_LE(largestDifference(canvas, expected), 3);
+
+    // Panning within the picture moves names and geometry alike.
+    ViewState panned = view;
+    panned.mPanX = 37;
+    panned.mPanY = -20;
+    frame(layer, canvas, panned);
+    EXPECT_TRUE(layer.atRest());
+    EXPECT_FALSE(layer.rendering());
+    reference(expected, smallMap(), panned);
+    EXPECT_LE(largestDifference(canvas, expected), 3);
+}
+
+TEST(MapLayer, AMovingViewShowsTheLastPictureTurnedWithItsNamesUpright)
+{
+    MapLayer layer(untranslated);
+    layer.show(smallMap(), "small.osm");
+    TestCanvas canvas(kW, kH), expected(kW, kH);
+    frame(layer, canvas, viewOf(1.0, 0));
+    ASSERT_TRUE(takePicture(layer));
+
+    // Turned a quarter and zoomed: the motorway now runs from top to bottom.
+    const ViewState turned = viewOf(1.5, 90);
+    frame(layer, canvas, turned);
+    EXPECT_FALSE(layer.atRest());
+    EXPECT_TRUE(canvas.anyOtherThan(kBackground, kW / 2 - 3, 0, kW / 2 + 3, 20));
+    EXPECT_FALSE(canvas.anyOtherThan(kBackground, 0, kH / 2 - 2, 30, kH / 2 + 2));
+    // Both names are there, upright: where the synchronous drawing of the
+    // turned view puts letters, the moved picture has letters too.
+    reference(expected, smallMap(), turned);
+    const int letters = letterPixels(canvas, 0, 0, kW, kH);
+    EXPECT_GT(letters, 20);
+    EXPECT_NEAR(letters, letterPixels(expected, 0, 0, kW, kH), letters / 2);
+
+    ASSERT_TRUE(takePicture(layer));
+    frame(layer, canvas, turned);
+    EXPECT_TRUE(layer.atRest());
+    EXPECT_LE(largestDifference(canvas, expected), 3);
+}
+
+TEST(MapLayer, PicturesOfAnotherMapOrCanvasAreDropped)
+{
+    MapLayer layer(untranslated);
+    layer.show(smallMap(), "small.osm");
+    TestCanvas canvas(kW, kH);
+    frame(layer, canvas, viewOf(1.0, 0));
+    layer.show({smallMap()[1]}, "other.osm"); // while the first map's picture is made
+    EXPECT_FALSE(takePicture(layer));
+    frame(layer, canvas, viewOf(1.0, 0));
+    EXPECT_FALSE(layer.atRest());
+    ASSERT_TRUE(takePicture(layer));
+
+    ViewState wider = viewOf(1.0, 0);
+    wider.mWidth = kW - 40;
+    layer.beginFrame(kTrack, wider);
+    layer.draw(canvas.cr(), wider, ViewProjection(wider, trackArea(), 0.0));
+    layer.beginFrame(kTrack, viewOf(1.0, 0)); // the canvas went back before the picture came
+    EXPECT_FALSE(takePicture(layer));
+    layer.beginFrame(kTrack, viewOf(1.0, 0));
+    EXPECT_TRUE(layer.atRest());
+}
+
+TEST(MapRenderWorker, TheNewestRequestWinsAndItsPictureIsTheSynchronousOne)
+{
+    const std::vector<OsmWay> ways = smallMap();
+    auto shared = std::make_shared<const std::vector<OsmWay>>(ways);
+    MapRenderWorker worker;
+    EXPECT_FALSE(worker.busy());
+    EXPECT_EQ(worker.take(), nullptr);
+    ViewState last;
+    for (int i = 0; i < 5; ++i) {
+        last = viewOf(1.0 + i * 0.25, i * 10);
+        worker.request(MapCacheKey{kTrack, last, 1}, ViewProjection(last, trackArea(), 0.0), shared);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (worker.busy() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::unique_ptr<MapPicture> picture = worker.take();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->key.view, last);
+    EXPECT_EQ(worker.take(), nullptr);
+
+    std::unique_ptr<MapPicture> direct =
+        renderMapPicture(MapCacheKey{kTrack, last, 1}, ViewProjection(last, trackArea(), 0.0), ways);
+    cairo_surface_flush(picture->image);
+    cairo_surface_flush(direct->image);
+    const int stride = cairo_image_surface_get_stride(direct->image);
+    ASSERT_EQ(cairo_image_surface_get_stride(picture->image), stride);
+    EXPECT_EQ(std::memcmp(cairo_image_surface_get_data(picture->image), cairo_image_surface_get_data(direct->image),
+                          size_t(stride) * 3 * kH),
+              0);
+    EXPECT_EQ(picture->labels.size(), direct->labels.size());
+    EXPECT_EQ(direct->labels.size(), 2u);
+}
+
+TEST(MapRenderWorker, EndsWhileAPictureIsBeingMade)
+{
+    auto shared = std::make_shared<const std::vector<OsmWay>>(smallMap());
+    for (int i = 0; i < 3; ++i) {
+        MapRenderWorker worker;
+        const ViewState view = viewOf(2.0, 45);
+        worker.request(MapCacheKey{kTrack, view, 1}, ViewProjection(view, trackArea(), 0.0), shared);
+        worker.request(MapCacheKey{kTrack, view, 2}, ViewProjection(view, trackArea(), 0.0), shared);
+    }
+    // The ways stay alive as long as a request holds them.
+    EXPECT_EQ(shared.use_count(), 1);
+}
