@@ -12,11 +12,11 @@
 //   GuiTextLayout.cpp   layout, word wrap, content extents, scroll bars, hit test,
 //                       keeping the caret visible, scrolling while selecting; drawing
 //                       of background, selection, glyphs, caret and scroll bars
+//   GuiScrollView.cpp   the offsets, the two bars, bar presses, drags and the wheel
 //   GuiGlyphCache.cpp   the rendered glyphs of the face, kept per glyph index
 //   GuiUtf8.cpp         UTF-8 walking
 #include "GuiGlyphCache.h"
-#include "GuiObject.h"
-#include "GuiScrollBar.h"
+#include "GuiScrollView.h"
 #include "IEditable.h"
 
 #include <ft2build.h>
@@ -48,7 +48,7 @@ struct CharMetrics
 constexpr int SCROLLBAR_THICKNESS = 12;
 constexpr int SCROLLBAR_MIN_THUMB = 20;
 
-class GuiTextCtrl : public GuiObject, public IEditable
+class GuiTextCtrl : public GuiScrollView, public IEditable
 {
 public:
     GuiTextCtrl(GuiObject* parent, int id, int x, int y, int w, int h, SDL_Color color, FT_Face face,
@@ -106,7 +106,6 @@ public:
     // ---- drawing (GuiTextLayout.cpp)
     void render(SDL_Renderer* renderer) override;
     void renderSelection(SDL_Renderer* renderer);
-    void renderScrollbars(SDL_Renderer* renderer);
 
     std::string mText;
     std::vector<CharMetrics> mChars;
@@ -115,10 +114,6 @@ public:
     int mSelEnd = -1;
     int mSelByteStart = -1;
     int mSelByteEnd = -1;
-    int mScrollX = 0;
-    int mScrollY = 0;
-    GuiScrollBar mVScroll{GuiScrollBar::Vertical};
-    GuiScrollBar mHScroll{GuiScrollBar::Horizontal};
     FT_Face mFace;
     bool mMultiline;
     bool mReadOnly;
@@ -138,6 +133,11 @@ public:
     // release or drag after a press elsewhere (routed here as the focus) does not.
     bool mMouseSelecting = false;
     std::function<void()> mOnChange;
+
+protected:
+    // Invalidates and, when multi-line, lays out the scroll bars (which clamps).
+    void onScrolled() override;
+    int snapScrollY(int y) const override { return floorToLines(y); }
 
 private:
     // ---- model helpers (GuiTextCtrl.cpp)
@@ -184,8 +184,6 @@ private:
     void caretPoint(int& x, int& baseline) const;
     // Entries [first, end) whose baseline lies within one pixel of lineY.
     std::pair<size_t, size_t> lineRange(int lineY) const;
-    // Invalidates and, when multi-line, lays out the scroll bars (which clamps).
-    void scrollChanged();
     // Index of the entry on the line with baseline `lineY` nearest to x, or -1.
     int nearestOnLine(int lineY, int x) const;
     // First entry whose line reaches down to `top` or further.

@@ -97,7 +97,7 @@ void GuiTextCtrl::updateCharPositions_FT(FT_Face face, const std::string& text)
     int lineStart = 0;
     int lastBreak = -1;
     int lastBreakX = 0;
-    FT_UInt prevGlyph = 0;
+    GuiGlyphId prevGlyph;
     bool hasPrev = false;
     bool prevBlank = false;
     int count = 0;
@@ -134,7 +134,7 @@ void GuiTextCtrl::updateCharPositions_FT(FT_Face face, const std::string& text)
             continue;
         }
 
-        const FT_UInt glyph = mGlyphs.index(face, static_cast<unsigned long>(cp));
+        const GuiGlyphId glyph = mGlyphs.find(face, static_cast<unsigned long>(cp));
         if (hasPrev && kerning && !blank && !prevBlank)
             penX += mGlyphs.kerning(face, prevGlyph, glyph);
         const GuiGlyph& g = mGlyphs.get(face, glyph);
@@ -218,41 +218,22 @@ int GuiTextCtrl::snappedMaxScrollY(int content, int view) const
 
 int GuiTextCtrl::viewWidth() const
 {
-    return mW - (mVScroll.visible ? SCROLLBAR_THICKNESS : 0);
+    return widthBesideBars();
 }
 
 int GuiTextCtrl::viewHeight() const
 {
-    return mH - (mHScroll.visible ? SCROLLBAR_THICKNESS : 0);
+    return heightAboveBars();
 }
 
 void GuiTextCtrl::updateScrollbarsLayout()
 {
     invalidate();
-    if (!mMultiline)
-        return;
-    const int t = SCROLLBAR_THICKNESS;
-    const bool needV0 = mContentHeight > mH;
-    const bool needH = !mWordWrap && mContentWidth > (needV0 ? mW - t : mW);
-    const bool needV = needV0 || (mContentWidth > mW && mContentHeight > mH - t);
-    const int viewW = needV ? mW - t : mW;
-    const int viewH = needH ? mH - t : mH;
-    mVScroll.visible = needV;
-    mHScroll.visible = needH;
-    if (!needV)
-        mVScroll.dragging = false;
-    if (!needH)
-        mHScroll.dragging = false;
-    const int maxY = snappedMaxScrollY(mContentHeight, viewH);
-    mScrollX = mWordWrap ? 0 : std::clamp(mScrollX, 0, std::max(0, mContentWidth - viewW));
-    mScrollY = std::clamp(mScrollY, 0, maxY);
-    if (needV)
-        mVScroll.layout(mX + viewW, mY, t, viewH, mContentHeight, viewH, mScrollY, maxY);
-    if (needH)
-        mHScroll.layout(mX, mY + viewH, viewW, t, mContentWidth, viewW, mScrollX, -1);
+    if (mMultiline)
+        layoutBars(SDL_Rect{mX, mY, mW, mH}, mContentWidth, mContentHeight, !mWordWrap);
 }
 
-void GuiTextCtrl::scrollChanged()
+void GuiTextCtrl::onScrolled()
 {
     invalidate();
     if (mMultiline)
@@ -338,13 +319,13 @@ void GuiTextCtrl::ensureCursorVisible()
     caretPoint(caretX, baseline);
     const int top = baseline - ascent() - 3;
 
-    const int rightLimit = mX + mW - kCaretMargin - (mVScroll.visible ? SCROLLBAR_THICKNESS : 0);
+    const int rightLimit = mX + widthBesideBars() - kCaretMargin;
     if (caretX - mScrollX < mX + kCaretMargin)
         mScrollX = std::max(0, caretX - (mX + kCaretMargin));
     else if (caretX - mScrollX > rightLimit)
         mScrollX = std::max(0, caretX - rightLimit);
 
-    const int bottomLimit = mY + mH - kCaretMargin - (mHScroll.visible ? SCROLLBAR_THICKNESS : 0);
+    const int bottomLimit = mY + heightAboveBars() - kCaretMargin;
     if (top - mScrollY < mY + kCaretMargin)
         mScrollY = std::max(0, top - mY - kCaretMargin);
     else if (top + lh - mScrollY > bottomLimit)
@@ -355,7 +336,7 @@ void GuiTextCtrl::ensureCursorVisible()
         mScrollX = 0;
     mScrollX = std::clamp(mScrollX, 0, std::max(0, mContentWidth - viewWidth()));
     mScrollY = std::clamp(mScrollY, 0, floorToLines(std::max(0, mContentHeight - viewHeight())));
-    scrollChanged();
+    onScrolled();
 }
 
 namespace {
@@ -398,7 +379,7 @@ void GuiTextCtrl::autoScrollWhileSelecting(int mx, int my)
         return;
     mScrollX = newX;
     mScrollY = newY;
-    scrollChanged();
+    onScrolled();
 }
 
 // [SECTION] Drawing: background, selection, glyph layer, caret, scroll bars
@@ -410,8 +391,6 @@ const SDL_Color kSelection{0, 0, 255, 255};
 const SDL_Color kTextColor{0, 0, 0, 255};
 const SDL_Color kSelectedTextColor{255, 255, 255, 255};
 const SDL_Color kCaretColor{0, 0, 0, 255};
-const SDL_Color kTrackColor{230, 230, 230, 255};
-const SDL_Color kThumbColor{160, 160, 160, 255};
 const int kCaretWidth = 2;
 const unsigned kSteadyCaretMs = 1000;
 const unsigned kBlinkMs = 500;
@@ -533,7 +512,7 @@ void GuiTextCtrl::render(SDL_Renderer* renderer)
     }
     SDL_RenderSetClipRect(renderer, nullptr);
     if (mMultiline)
-        renderScrollbars(renderer);
+        renderBars(renderer);
 }
 
 void GuiTextCtrl::renderSelection(SDL_Renderer* renderer)
@@ -574,7 +553,7 @@ void GuiTextCtrl::renderGlyphs(SDL_Renderer* renderer, int firstTop, int lastTop
         const int sx = c.x - mScrollX;
         if (!overlaps(sx, std::max(1, rightEdge(i) - c.x), mX, viewW))
             continue;
-        const GuiGlyph& g = mGlyphs.get(mFace, mGlyphs.index(mFace, static_cast<unsigned long>(c.codepoint)));
+        const GuiGlyph& g = mGlyphs.get(mFace, mGlyphs.find(mFace, static_cast<unsigned long>(c.codepoint)));
         if (!g.gray || g.width <= 0 || g.rows <= 0)
             continue;
         const int gy = c.y - mScrollY - g.top - 3;
@@ -612,9 +591,4 @@ void GuiTextCtrl::renderCaret(SDL_Renderer* renderer, int firstTop, int lastTop)
     const SDL_Rect r{x - mScrollX, top - mScrollY, kCaretWidth, lineHeight()};
     GuiSetDrawColor(renderer, kCaretColor);
     SDL_RenderFillRect(renderer, &r);
-}
-
-void GuiTextCtrl::renderScrollbars(SDL_Renderer* renderer)
-{
-    GuiRenderScrollBars(renderer, mVScroll, mHScroll, SCROLLBAR_THICKNESS, kTrackColor, kThumbColor);
 }
