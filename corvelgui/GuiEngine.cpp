@@ -5,6 +5,7 @@
 #include "GuiDialog.h"
 #include "GuiWindow.h"
 #include "IEditable.h"
+#include "GuiFontFallback.h"
 #include "GuiFonts.h"
 #include "GuiPlatform.h"
 
@@ -86,6 +87,8 @@ GuiEngine::GuiEngine()
             std::printf("Fehler beim Setzen der Unicode-Charmap: %d\n", cm);
         FT_Set_Pixel_Sizes(GuiDefaultFace, 0, kDefaultFontSize);
     }
+    // Without the fallback file the missing glyphs show as Vera's boxes.
+    GuiOpenDefaultFallback(kGuiFallbackFontPath, kDefaultFontSize);
     SDL_StartTextInput();
 }
 
@@ -95,6 +98,7 @@ GuiEngine::~GuiEngine()
     while (!mWindows.empty())
         destroyWindow(mWindows.begin()->first);
     // A later engine in the same process opens its own font and face.
+    GuiCloseDefaultFallback();
     if (GuiDefaultFace) {
         FT_Done_Face(GuiDefaultFace);
         GuiDefaultFace = nullptr;

@@ -6,12 +6,12 @@ set -eu
 PACKAGES="
 g++ cmake make pkg-config git
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfreetype-dev libcairo2-dev
-libcurl4-openssl-dev libtidy-dev libmxml-dev gettext
+libcurl4-openssl-dev curl libtidy-dev libmxml-dev gettext
 libosmium2-dev libprotozero-dev zlib1g-dev libbz2-dev osmium-tool gzip bzip2
 ttf-bitstream-vera fonts-dejavu-core
 libgtest-dev libgmock-dev libbenchmark-dev gpsbabel
 clang libclang-rt-14-dev
-xvfb xauth xdotool xclip libgl1-mesa-dri libx11-dev libxtst6
+xvfb xauth xfonts-base xdotool xclip libgl1-mesa-dri libx11-dev libxtst6
 desktop-file-utils
 python3
 locales

@@ -2,7 +2,7 @@
 //   load      loadMap, loadInitialMap: a file into the map layer, texts of the map label and status;
 //             updateMapInfo
 //   follow    followTrackWithMap: a map cut around one track read again for another
-//   beside    the ".osm" twin of an opened track
+//   beside    the ".osm" twin of an opened track, else its download
 //   default   loadDefaultMap: the first map of the fixed candidate list
 //   legend    toggleLegend
 #include "RovantaEngine.h"
@@ -54,18 +54,28 @@ void RovantaEngine::loadInitialMap(const std::string& path)
     loadMap(path);
 }
 
+OsmReadOptions RovantaEngine::mapReadOptions() const
+{
+    OsmReadOptions options;
+    options.track = boxOf(currentTrack());
+    options.cutAbove = mMapCutAbove;
+    return options;
+}
+
 void RovantaEngine::loadMap(const std::string& path)
 {
     OsmMapData data;
     std::string error;
-    OsmReadOptions options;
-    options.track = boxOf(currentTrack());
-    options.cutAbove = mMapCutAbove;
-    if (!readOsmMapFile(path, data, error, options)) {
+    if (!readOsmMapFile(path, data, error, mapReadOptions())) {
         // The map shown so far stays.
         setStatus(error);
         return;
     }
+    adoptMap(std::move(data), path);
+}
+
+void RovantaEngine::adoptMap(OsmMapData data, const std::string& path)
+{
     mMap.show(std::move(data.ways), path);
     mMapArea = data.cut ? std::optional<OsmBox>(data.area) : std::nullopt;
     updateMapInfo();
@@ -113,7 +123,12 @@ void RovantaEngine::loadMapBeside(const std::string& trackPath)
         loadMap(twin);
         return;
     }
-    // No map next to the track (the download comes later): none is shown.
+    OsmMapData downloaded;
+    if (downloadMap(twin, downloaded)) {
+        // Read by the check before it was kept: no second reading.
+        adoptMap(std::move(downloaded), twin);
+        return;
+    }
     mMap.clear();
     mMapArea.reset();
     if (mMapInfo) {

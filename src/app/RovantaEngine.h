@@ -14,11 +14,13 @@
 //   FileDialogs.cpp     the file chooser for GPX and map files
 //   EngineDialogs.cpp   the dialog's commands and what its end loads
 //   EngineMap.cpp       loading OpenStreetMap files into the map layer
+//   EngineDownload.cpp  the map of a track without a twin, from the Overpass server
 //   TestTour.cpp        the timed tour of --testmode
 #pragma once
 
 #include "GraphView.h"
 #include "MapLayer.h"
+#include "OsmMapReader.h"
 #include "TrackCanvas.h"
 #include "TrackFigureCache.h"
 #include "TrackKey.h"
@@ -45,6 +47,7 @@ class GuiTextCtrl;
 class GuiTreeListCtrl;
 class Track;
 class WayPoint;
+struct DownloadSettings;
 
 class RovantaEngine : public GuiEngine
 {
@@ -139,7 +142,8 @@ public:
     // The map label: the file and its ways, or that it misses the user's track.
     void updateMapInfo();
     void loadDefaultMap();
-    // The map of a track just opened: its ".osm" twin, else none.
+    // The map of a track just opened: its ".osm" twin, else the one downloaded
+    // for it, else none.
     void loadMapBeside(const std::string& trackPath);
     // A map cut to the area around the track is read again for a selected
     // track that leaves the area.
@@ -147,6 +151,17 @@ public:
     // Map files larger than this are cut to the area around the track
     // (kOsmCutAbove unless changed).
     void setMapCutAbove(uint64_t bytes) { mMapCutAbove = bytes; }
+    // Makes a read map the shown one.
+    void adoptMap(OsmMapData data, const std::string& path);
+    // How maps are read: cut around the selected track when they are large.
+    OsmReadOptions mapReadOptions() const;
+
+    // [map download] Fetches the selected track's map into `destination`;
+    // true when it holds a checked map now, read into `downloaded` by the
+    // check. Failures are reported by reportMapDownloadError, a cancel in the
+    // status line.
+    bool downloadMap(const std::string& destination, OsmMapData& downloaded);
+    void reportMapDownloadError(const std::string& reason);
 
     // [test tour]
     void runTestStep(AppWindow* aw);
@@ -289,6 +304,13 @@ private:
     void closeDialog(const GuiEvent& ev);
     // Whole-track and stretch figures of the selected track, kept per track.
     const TrackFigureCache& figures() const;
+
+    // [map download] The settings, read at the first download.
+    const DownloadSettings& downloadSettings(std::string& refusal);
+    // Keeps the window answering while the transfer runs; false cancels, and
+    // `close` then holds a close of the window that asked for it.
+    bool waitDuringDownload(std::optional<SDL_Event>& close);
+    std::shared_ptr<const DownloadSettings> mDownloadSettings;
 
     std::string mStatusText;
     // The loaded map, its cached image and its drawing under the track.

@@ -23,7 +23,7 @@
 #include <stdexcept>
 #include <system_error>
 
-const char* const kVersionText = "Rovanta 0.0.0-2-g372c6b9 [DEBUG]";
+const char* const kVersionText = "Rovanta " ROVANTA_VERSION_NAME " [DEBUG]";
 
 std::string windowTitleFor(const std::string& documentPath)
 {

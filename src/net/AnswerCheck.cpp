@@ -2,8 +2,9 @@
 
 #include "NetText.h"
 
+#include <string.h>
+
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -33,8 +34,7 @@ void AnswerCheck::feed(const char* data, size_t size)
         // joined piece either lies in the chunk or straddles the border.
         std::string border = mCarry;
         border.append(data, std::min(size, kRemarkLength - 1));
-        mRemark = border.find(kRemark) != std::string::npos ||
-                  std::search(data, data + size, kRemark, kRemark + kRemarkLength) != data + size;
+        mRemark = border.find(kRemark) != std::string::npos || memmem(data, size, kRemark, kRemarkLength) != nullptr;
     }
     const size_t keep = std::min(size, kRemarkLength - 1);
     mCarry = (mCarry + std::string(data + size - keep, keep));

@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <string>
 
-class AnswerCheck {
+class AnswerCheck
+{
 public:
     void feed(const char* data, size_t size);
     // What is wrong with the whole answer fed so far, or "" when it may be kept.
@@ -19,8 +20,8 @@ private:
     static constexpr size_t kHeadBytes = 4096;
 
     std::uint64_t mBytes = 0;
-    std::string mHead;      // the first kHeadBytes
-    std::string mCarry;     // the last bytes of the previous chunk, to find a split marker
-    std::string mTail;      // the last bytes fed, to see the end
+    std::string mHead;  // the first kHeadBytes
+    std::string mCarry; // the last bytes of the previous chunk, to find a split marker
+    std::string mTail;  // the last bytes fed, to see the end
     bool mRemark = false;
 };

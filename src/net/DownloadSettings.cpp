@@ -14,10 +14,12 @@ const char* const kDefaultOverpassEndpoint = "https://overpass-api.de/api/interp
 
 namespace {
 
-struct UrlFree {
+struct UrlFree
+{
     void operator()(CURLU* url) const { curl_url_cleanup(url); }
 };
-struct TextFree {
+struct TextFree
+{
     void operator()(char* text) const { curl_free(text); }
 };
 

@@ -9,8 +9,9 @@
 // A public Overpass API interpreter; the download sends the track's area there.
 extern const char* const kDefaultOverpassEndpoint;
 
-struct DownloadSettings {
-    std::string endpoint;  // empty: the download is off
+struct DownloadSettings
+{
+    std::string endpoint; // empty: the download is off
     long connectTimeoutSeconds = 10;
     long totalTimeoutSeconds = 60;
     std::uint64_t maxAnswerBytes = std::uint64_t(512) * 1024 * 1024;

@@ -5,7 +5,8 @@
 #include <string>
 
 // Latitude and longitude range in degrees.
-struct MapArea {
+struct MapArea
+{
     double minLat = 0.0;
     double maxLat = 0.0;
     double minLon = 0.0;

@@ -16,18 +16,21 @@
 #include <iostream>
 #include <memory>
 
-const char* const kDownloadUserAgent = "Rovanta/0.0.0-2-g372c6b9 (GPX map download)";
+const char* const kDownloadUserAgent = "Rovanta/" ROVANTA_VERSION_NAME " (GPX map download)";
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+// Half the progress interval, so that the interval is kept while the server is silent.
+constexpr int kWakeMilliseconds = 50;
 constexpr long kReceiveBufferBytes = 256 * 1024;
 
 // [SECTION] transfer
 
-struct Transfer {
+struct Transfer
+{
     CURL* curl = nullptr;
     PartFile* file = nullptr;
     const DownloadSettings* settings = nullptr;
@@ -47,7 +50,7 @@ size_t writeDownloadedMap(char* data, size_t size, size_t count, void* context)
     long status = 0;
     curl_easy_getinfo(transfer.curl, CURLINFO_RESPONSE_CODE, &status);
     if (status != 200)
-        return bytes;  // the body of a redirect or an error page is no map
+        return bytes; // the body of a redirect or an error page is no map
     if (transfer.bytes + bytes > transfer.settings->maxAnswerBytes) {
         transfer.tooLarge = true;
         return 0;
@@ -76,9 +79,42 @@ int reportProgress(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t
 
 // [SECTION] request
 
-struct CurlFree {
+struct CurlFree
+{
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
 };
+struct MultiFree
+{
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+
+// One transfer of the handle, as curl_easy_perform does it, but waking often:
+// the progress callback then runs ten times a second even while the server
+// is silent, so a cancel is seen at once (the easy loop waits up to a second).
+CURLcode perform(CURL* curl)
+{
+    std::unique_ptr<CURLM, MultiFree> multi(curl_multi_init());
+    if (!multi || curl_multi_add_handle(multi.get(), curl) != CURLM_OK)
+        return CURLE_OUT_OF_MEMORY;
+    CURLcode code = CURLE_OK;
+    int running = 1;
+    while (running > 0) {
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            code = CURLE_OUT_OF_MEMORY;
+            break;
+        }
+        if (running > 0 && curl_multi_poll(multi.get(), nullptr, 0, kWakeMilliseconds, nullptr) != CURLM_OK) {
+            code = CURLE_OUT_OF_MEMORY;
+            break;
+        }
+    }
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi.get(), &left))
+        if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
+            code = message->data.result;
+    curl_multi_remove_handle(multi.get(), curl);
+    return code;
+}
 
 void setOptions(CURL* curl, const std::string& body, const DownloadSettings& settings, Transfer& transfer)
 {
@@ -91,6 +127,9 @@ void setOptions(CURL* curl, const std::string& body, const DownloadSettings& set
     // asked; libcurl itself never leaves these two protocols.
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    // A proxy from the environment serves the public server; this machine is
+    // never reached through one.
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(settings.maxAnswerBytes));
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -106,10 +145,11 @@ bool redirectStatus(long status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-struct Exchange {
+struct Exchange
+{
     CURLcode code = CURLE_OK;
     long status = 0;
-    std::string refusedAddress;  // a redirect to an address that is not accepted
+    std::string refusedAddress; // a redirect to an address that is not accepted
 };
 
 // POSTs the body to the endpoint and to each accepted redirect, within one
@@ -127,7 +167,7 @@ Exchange exchange(CURL* curl, const DownloadSettings& settings)
         }
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(left));
-        result.code = curl_easy_perform(curl);
+        result.code = perform(curl);
         result.status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
         char* location = nullptr;

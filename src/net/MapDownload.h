@@ -15,7 +15,8 @@
 // Identifies the program to the Overpass server.
 extern const char* const kDownloadUserAgent;
 
-struct DownloadObserver {
+struct DownloadObserver
+{
     // The partial file exists and the request is about to go out.
     std::function<void()> started;
     // Answer bytes received so far, at most about ten times a second; false
@@ -25,10 +26,16 @@ struct DownloadObserver {
     std::function<bool(const std::string& path, std::string& error)> checkMap;
 };
 
-struct MapDownloadResult {
-    enum class Outcome { Saved, Failed, Cancelled };
+struct MapDownloadResult
+{
+    enum class Outcome
+    {
+        Saved,
+        Failed,
+        Cancelled
+    };
     Outcome outcome = Outcome::Failed;
-    std::string reason;  // why it failed, translated; empty otherwise
+    std::string reason; // why it failed, translated; empty otherwise
 };
 
 // `points` is the box of the track's points. Leaves the destination alone

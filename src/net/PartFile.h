@@ -9,7 +9,8 @@
 #include <string>
 #include <utility>
 
-class PartFile {
+class PartFile
+{
 public:
     explicit PartFile(std::string path) : mPath(std::move(path)) {}
     ~PartFile();

@@ -67,7 +67,7 @@ TEST_F(EngineDialogs, ControlOOpensOneChooserAndTheChosenTrackLoads)
     EXPECT_EQ(engine->mModalWindow, nullptr);
     EXPECT_EQ(engine->mWindows.size(), windows - 1);
     EXPECT_EQ(engine->documentPath(), dir.file("chosen.gpx"));
-    EXPECT_EQ(engine->statusText(), "chosen.gpx  |  Chosen  |  2 points");
+    EXPECT_EQ(engine->statusText(), "chosen.gpx  |  Chosen  |  2 points  |  map download off");
 }
 
 TEST_F(EngineDialogs, TheMapChooserLoadsAMapAndStartsBesideTheTrack)

@@ -61,8 +61,8 @@ TEST_F(EngineLoading, EachFileLeavesTheDocumentAndStatusItShould)
         std::string status;
     };
     const Case cases[] = {
-        {fixture("gpx/mixed-document.gpx"), true, "mixed-document.gpx  |  First  |  1 points"},
-        {fixture("info/three-tracks.gpx"), true, "three-tracks.gpx  |  Morning loop  |  3 points"},
+        {fixture("gpx/mixed-document.gpx"), true, "mixed-document.gpx  |  First  |  1 points  |  map download off"},
+        {fixture("info/three-tracks.gpx"), true, "three-tracks.gpx  |  Morning loop  |  3 points  |  map download off"},
         {fixture("info/no-tracks.gpx"), false, "No tracks found in " + fixture("info/no-tracks.gpx")},
         {fixture("info/not-gpx.txt"), false, "No tracks found in " + fixture("info/not-gpx.txt")},
         {fixture("info"), false, "File not found: " + fixture("info")},
@@ -152,7 +152,7 @@ TEST_F(EngineLoading, ReloadingTheSameFileOpensAFreshDocument)
     engine->loadFile(fixture("info/three-tracks.gpx"));
     EXPECT_EQ(engine->selectedTrack(), 0);
     expectProjectedAsItsOwn(engine->currentTrack(), 1);
-    EXPECT_EQ(engine->statusText(), "three-tracks.gpx  |  Morning loop  |  3 points");
+    EXPECT_EQ(engine->statusText(), "three-tracks.gpx  |  Morning loop  |  3 points  |  map download off");
 }
 
 TEST_F(EngineLoading, ProjectionBoxFollowsTheTrack)

@@ -127,7 +127,7 @@ TEST_F(EngineDrop, ATrackOpensAsADocumentAndAMapAsTheMap)
     drop(dir.file("walk.gpx"));
     ASSERT_NE(engine->currentTrack(), nullptr);
     EXPECT_EQ(engine->currentTrack()->getTrackName(), "Walk");
-    EXPECT_EQ(engine->statusText(), "walk.gpx  |  Walk  |  3 points");
+    EXPECT_EQ(engine->statusText(), "walk.gpx  |  Walk  |  3 points  |  map download off");
     drop(dir.file("town.osm"));
     EXPECT_EQ(engine->map().ways().size(), 1u);
     EXPECT_EQ(engine->statusText(), "town.osm  |  1 map ways loaded");

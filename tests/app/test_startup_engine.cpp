@@ -80,7 +80,7 @@ TEST_F(StartupEngine, MissingTestTrackIsReportedAndTheProgramGoesOn)
 TEST_F(StartupEngine, FileSelectsTheFirstTrackAndSelectionStopsAtTheEnds)
 {
     mEngine->loadInitialFile(fixture("info/three-tracks.gpx"));
-    EXPECT_EQ(mEngine->statusText(), "three-tracks.gpx  |  Morning loop  |  3 points");
+    EXPECT_EQ(mEngine->statusText(), "three-tracks.gpx  |  Morning loop  |  3 points  |  map download off");
     mEngine->selectTrack(2);
     EXPECT_EQ(mEngine->selectedTrack(), 2);
     EXPECT_EQ(mEngine->statusText(), "Selected track contains no waypoints");
@@ -92,7 +92,7 @@ TEST_F(StartupEngine, FileSelectsTheFirstTrackAndSelectionStopsAtTheEnds)
 TEST_F(StartupEngine, UnnamedTrackIsCalledSo)
 {
     mEngine->loadInitialFile(fixture("startup/unnamed-track.gpx"));
-    EXPECT_EQ(mEngine->statusText(), "unnamed-track.gpx  |  Unnamed track  |  2 points");
+    EXPECT_EQ(mEngine->statusText(), "unnamed-track.gpx  |  Unnamed track  |  2 points  |  map download off");
 }
 
 } // namespace

@@ -30,7 +30,8 @@ std::string filler(size_t bytes)
     return text;
 }
 
-struct VerdictCase {
+struct VerdictCase
+{
     const char* name;
     std::string answer;
     std::string verdict;
@@ -41,7 +42,9 @@ void PrintTo(const VerdictCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class VerdictTable : public ::testing::TestWithParam<VerdictCase> {};
+class VerdictTable : public ::testing::TestWithParam<VerdictCase>
+{
+};
 
 TEST_P(VerdictTable, WholeAndInSmallChunks)
 {

@@ -10,7 +10,8 @@
 
 namespace {
 
-struct AddressCase {
+struct AddressCase
+{
     const char* url;
     bool accepted;
 };
@@ -20,7 +21,9 @@ void PrintTo(const AddressCase& c, std::ostream* os)
     *os << c.url;
 }
 
-class AddressTable : public ::testing::TestWithParam<AddressCase> {};
+class AddressTable : public ::testing::TestWithParam<AddressCase>
+{
+};
 
 TEST_P(AddressTable, HttpsAnywhereHttpOnlyToThisMachine)
 {
@@ -41,11 +44,11 @@ INSTANTIATE_TEST_SUITE_P(DownloadSettings, AddressTable,
                                            AddressCase{"ftp://127.0.0.1/api/interpreter", false},
                                            AddressCase{"file:///etc/passwd", false},
                                            AddressCase{"overpass.example.org/api/interpreter", false},
-                                           AddressCase{"https://", false},
-                                           AddressCase{"", false}));
+                                           AddressCase{"https://", false}, AddressCase{"", false}));
 
 // Sets the download's variables for one test and restores them afterwards.
-class Environment : public ::testing::Test {
+class Environment : public ::testing::Test
+{
 protected:
     void TearDown() override
     {
@@ -111,11 +114,12 @@ TEST_F(Environment, AnUnacceptedEndpointIsRefusedAndOff)
 TEST_F(Environment, TimeOutsInWholeSecondsElseTheDefaults)
 {
     set("ROVANTA_OVERPASS_URL", "http://127.0.0.1:1/api/interpreter");
-    const struct {
+    const struct
+    {
         const char* text;
         long seconds;
-    } cases[] = {{"3", 3}, {"120", 120}, {"0", 10}, {"-2", 10}, {"2.5", 10}, {"soon", 10}, {"", 10},
-                 {"99999999999999999999", 10}};
+    } cases[] = {{"3", 3},    {"120", 120}, {"0", 10}, {"-2", 10},
+                 {"2.5", 10}, {"soon", 10}, {"", 10},  {"99999999999999999999", 10}};
     for (const auto& c : cases) {
         set("ROVANTA_OVERPASS_CONNECT_TIMEOUT", c.text);
         set("ROVANTA_OVERPASS_TIMEOUT", c.text);

@@ -9,12 +9,12 @@
 #include <ostream>
 
 #include <clocale>
-#include <locale>
-#include <sstream>
+#include <cstdio>
 
 namespace {
 
-struct PaddingCase {
+struct PaddingCase
+{
     const char* name;
     MapArea points;
     MapArea padded;
@@ -35,7 +35,9 @@ const PaddingCase kPaddingCases[] = {
     {"north pole clamped", {89.9999, 90.0, 0.0, 0.001}, {89.9994, 90.0, -0.0005, 0.0015}},
 };
 
-class PaddingTable : public ::testing::TestWithParam<PaddingCase> {};
+class PaddingTable : public ::testing::TestWithParam<PaddingCase>
+{
+};
 
 TEST_P(PaddingTable, PadsAndClamps)
 {
@@ -47,14 +49,13 @@ TEST_P(PaddingTable, PadsAndClamps)
     EXPECT_NEAR(area.maxLon, c.padded.maxLon, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(MapArea, PaddingTable, ::testing::ValuesIn(kPaddingCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(MapArea, PaddingTable, ::testing::ValuesIn(kPaddingCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+});
 
 TEST(MapArea, OnePositionCoversOneMillionthOfASquareDegree)
 {
@@ -74,38 +75,34 @@ TEST(MapArea, ThirteenHundredthsSquaredExceedsTheLimitOnlyAfterPadding)
 
 TEST(MapArea, TextIsSouthWestNorthEastWithSevenDecimals)
 {
-    EXPECT_EQ(mapAreaText({47.1234567, 47.2345678, 8.1234567, 8.2345678}),
-              "47.1234567,8.1234567,47.2345678,8.2345678");
+    EXPECT_EQ(mapAreaText({47.1234567, 47.2345678, 8.1234567, 8.2345678}), "47.1234567,8.1234567,47.2345678,8.2345678");
     EXPECT_EQ(mapAreaText({-90.0, 90.0, -180.0, 180.0}), "-90.0000000,-180.0000000,90.0000000,180.0000000");
 }
 
-// Both the C library's and the C++ global locale German, as a user's may be.
-class GermanLocale : public ::testing::Test {
+// The C library's locale German, as the viewer adopts a German user's.
+class GermanLocale : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(testsupport::makeGermanLocale(mDir)) << "localedef could not build de_DE.UTF-8";
         ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
-        mOldGlobal = std::locale::global(std::locale("de_DE.UTF-8"));
     }
     void TearDown() override
     {
-        std::locale::global(mOldGlobal);
         std::setlocale(LC_ALL, "C");
         unsetenv("LOCPATH");
     }
 
     testsupport::TempDir mDir;
-    std::locale mOldGlobal;
 };
 
 TEST_F(GermanLocale, AreaTextKeepsFullStops)
 {
-    std::ostringstream localized;
-    localized << 1.5;
-    ASSERT_EQ(localized.str(), "1,5");  // the German locale is really in force
-    EXPECT_EQ(mapAreaText({47.1234567, 47.2345678, 8.1234567, 8.2345678}),
-              "47.1234567,8.1234567,47.2345678,8.2345678");
+    char localized[16];
+    std::snprintf(localized, sizeof localized, "%.1f", 1.5);
+    ASSERT_STREQ(localized, "1,5"); // the German locale is really in force
+    EXPECT_EQ(mapAreaText({47.1234567, 47.2345678, 8.1234567, 8.2345678}), "47.1234567,8.1234567,47.2345678,8.2345678");
     EXPECT_NE(overpassQuery({47.1, 47.2, 8.1, 8.2}).find("(47.1000000,8.1000000,47.2000000,8.2000000)"),
               std::string::npos);
 }

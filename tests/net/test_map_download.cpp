@@ -11,11 +11,14 @@
 
 #include <ostream>
 
-#include <sys/socket.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -71,7 +74,8 @@ DownloadObserver readerCheck()
     return observer;
 }
 
-class MapDownload : public ::testing::Test {
+class MapDownload : public ::testing::Test
+{
 protected:
     DownloadSettings settingsFor(const std::string& scenario) const
     {
@@ -105,7 +109,8 @@ protected:
 
 // [kept]
 
-struct BoxCase {
+struct BoxCase
+{
     const char* name;
     MapArea points;
     std::string box;
@@ -116,7 +121,9 @@ void PrintTo(const BoxCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class MapDownloadBox : public MapDownload, public ::testing::WithParamInterface<BoxCase> {};
+class MapDownloadBox : public MapDownload, public ::testing::WithParamInterface<BoxCase>
+{
+};
 
 TEST_P(MapDownloadBox, SavesTheAnswerAfterPostingTheQueryOfThePaddedBox)
 {
@@ -140,8 +147,8 @@ TEST_P(MapDownloadBox, SavesTheAnswerAfterPostingTheQueryOfThePaddedBox)
 INSTANTIATE_TEST_SUITE_P(
     Boxes, MapDownloadBox,
     ::testing::Values(BoxCase{"one_position", kOnePosition, kOnePositionBox},
-                      BoxCase{"date_line", {10.0, 10.001, 179.9999, 180.0},
-                              "9.9995000,179.9994000,10.0015000,180.0000000"},
+                      BoxCase{
+                          "date_line", {10.0, 10.001, 179.9999, 180.0}, "9.9995000,179.9994000,10.0015000,180.0000000"},
                       BoxCase{"a_walk", {47.135, 47.145, 9.515, 9.53}, "47.1345000,9.5142500,47.1455000,9.5307500"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -176,10 +183,11 @@ TEST_F(MapDownload, AnExistingMapIsReplaced)
 
 // [refused answers]
 
-struct FailureCase {
+struct FailureCase
+{
     const char* name;
     const char* scenario;
-    std::string what;  // after "Download failed: "
+    std::string what; // after "Download failed: "
     long totalTimeoutSeconds = 20;
     std::uint64_t maxAnswerBytes = std::uint64_t(512) * 1024 * 1024;
     size_t requests = 1;
@@ -190,7 +198,9 @@ void PrintTo(const FailureCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class MapDownloadFailure : public MapDownload, public ::testing::WithParamInterface<FailureCase> {};
+class MapDownloadFailure : public MapDownload, public ::testing::WithParamInterface<FailureCase>
+{
+};
 
 TEST_P(MapDownloadFailure, NothingIsKeptAndTheReasonSaysWhy)
 {
@@ -266,7 +276,9 @@ TEST_F(MapDownload, ProgressCountsUpAtMostTenTimesASecondAfterTheStart)
     std::vector<std::uint64_t> seen;
     bool startedBeforeAnyRequest = false;
     DownloadObserver observer = readerCheck();
-    observer.started = [&] { startedBeforeAnyRequest = mServer.requests().empty() && fs::exists(mDestination + ".part"); };
+    observer.started = [&] {
+        startedBeforeAnyRequest = mServer.requests().empty() && fs::exists(mDestination + ".part");
+    };
     observer.progress = [&](std::uint64_t bytes) {
         seen.push_back(bytes);
         return true;
@@ -340,6 +352,28 @@ TEST_F(MapDownload, AFolderWithoutWritePermissionAsksNothing)
     }));
     EXPECT_TRUE(mServer.requests().empty());
     EXPECT_FALSE(fs::exists(destination + ".part"));
+}
+
+TEST_F(MapDownload, AWriteThatFailsStopsTheTransferAndKeepsNothing)
+{
+    // A file size limit below the answer's, in a child so the test keeps its own.
+    const DownloadSettings settings = settingsFor("ok");
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::ostringstream quiet;
+        std::cerr.rdbuf(quiet.rdbuf());
+        const MapDownloadResult result = downloadMapFile(kOnePosition, mDestination, settings, readerCheck());
+        _exit(result.reason == "Download failed: the answer could not be written: File too large" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(partLeft());
+    EXPECT_FALSE(fs::exists(mDestination));
 }
 
 } // namespace

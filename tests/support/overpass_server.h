@@ -25,7 +25,8 @@ inline const std::string kOverpassAnswer = std::string(ROVANTA_SOURCE_DIR) + "/t
 class OverpassServer
 {
 public:
-    struct Request {
+    struct Request
+    {
         std::string method, path, userAgent, acceptEncoding, contentType, body;
     };
 

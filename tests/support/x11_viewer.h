@@ -4,6 +4,9 @@
 //   WindowImage     the pixels of a window as the X server shows them
 //   xdotool         one xdotool command, waited for
 //   answersPing     whether a window answers the window manager's ping
+//   findWindowNamed a top-level window by its title
+//   waitForImage    the window's pixels once they show what a test waits for
+//   mapInkedPixels  pixels of the track view coloured by a map
 #pragma once
 
 #include "command_output.h"
@@ -126,6 +129,10 @@ inline unsigned long findWindow(pid_t pid, double seconds)
 // for the answer; false when none came.
 bool answersPing(unsigned long window, double seconds);
 
+// The top-level window showing this title, waited for; 0 after `seconds`.
+// (xdotool's search misses titles set only as UTF-8, as SDL's message box sets them.)
+unsigned long findWindowNamed(const std::string& name, double seconds);
+
 // Asks the window to close as a window manager's close button does
 // (WM_DELETE_WINDOW); false when the display cannot be opened.
 bool requestClose(unsigned long window);
@@ -152,6 +159,25 @@ public:
                 n += near(at(x, y), c, tolerance);
         return n;
     }
+    // The pixels of colour c (within tolerance) in the rectangle, and their
+    // centre in (x, y) when there are any.
+    int centre(const Rgb& c, int x0, int y0, int x1, int y1, int tolerance, double& x, double& y) const
+    {
+        double sumX = 0, sumY = 0;
+        int n = 0;
+        for (int py = std::max(0, y0); py < std::min(y1, mHeight); ++py)
+            for (int px = std::max(0, x0); px < std::min(x1, mWidth); ++px)
+                if (near(at(px, py), c, tolerance)) {
+                    sumX += px;
+                    sumY += py;
+                    ++n;
+                }
+        if (n > 0) {
+            x = sumX / n;
+            y = sumY / n;
+        }
+        return n;
+    }
     // First and last column of the rectangle holding a dark (text) pixel; -1 when none.
     std::pair<int, int> darkColumns(int x0, int y0, int x1, int y1) const
     {
@@ -174,5 +200,33 @@ private:
     int mHeight = 0;
     std::vector<unsigned long> mPixels;
 };
+
+// The window's pixels once `shown` holds for them, or the last ones taken
+// after `seconds`.
+template <typename Shown>
+WindowImage waitForImage(unsigned long window, Shown shown, double seconds = 20)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        WindowImage image(window);
+        if (shown(image) || std::chrono::steady_clock::now() > end)
+            return image;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// Pixels of the track view (340, 42) .. (W - 240, H - 156) that are neither
+// the canvas background nor its grey grid: roads, water and land use.
+inline int mapInkedPixels(const WindowImage& image)
+{
+    const Rgb background{245, 248, 250};
+    int n = 0;
+    for (int y = 42; y < image.height() - 156; ++y)
+        for (int x = 340; x < image.width() - 240; ++x) {
+            const Rgb p = image.at(x, y);
+            n += !near(p, background, 16) && std::abs(p.r - p.b) > 12;
+        }
+    return n;
+}
 
 } // namespace x11viewer

@@ -58,7 +58,7 @@ TEST_F(DropOnX11, ATrackOpensAsTheDocumentAndAMapAsTheMap)
 {
     ASSERT_TRUE(x11viewer::dropFile(window, dir.file("walk.gpx"), 600, 300, 10)) << "the drop did not finish";
     EXPECT_TRUE(waitUntil([&] { return title().rfind("walk.gpx – ", 0) == 0; })) << title();
-    const int walkStatus = viewerTextWidth("walk.gpx  |  Walk  |  3 points");
+    const int walkStatus = viewerTextWidth("walk.gpx  |  Walk  |  3 points  |  map download off");
     EXPECT_TRUE(waitUntil([&] { return std::abs(statusTextWidth(window) - walkStatus) <= 4; }));
 
     ASSERT_TRUE(x11viewer::dropFile(window, dir.file("town.osm"), 600, 300, 10));

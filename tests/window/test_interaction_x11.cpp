@@ -104,20 +104,7 @@ protected:
     // Centre of the cursor ring in the view.
     static bool ringCentre(const WindowImage& image, double& x, double& y)
     {
-        double sx = 0, sy = 0;
-        int n = 0;
-        for (int py = kViewY; py < kViewY + kViewH; ++py)
-            for (int px = kViewX; px < kViewX + kViewW; ++px)
-                if (x11viewer::near(image.at(px, py), kCursorRing, 3)) {
-                    sx += px;
-                    sy += py;
-                    ++n;
-                }
-        if (n < 20)
-            return false;
-        x = sx / n;
-        y = sy / n;
-        return true;
+        return image.centre(kCursorRing, kViewX, kViewY, kViewX + kViewW, kViewY + kViewH, 3, x, y) >= 20;
     }
     // Left and top of the track line's pixels in the view.
     static std::pair<int, int> trackCorner(const WindowImage& image)

@@ -310,7 +310,7 @@ TEST_F(MainWindowOnX11, AFileOpenedLaterIsNamedOnScreenBeforeItIsRead)
     engine->loadFile(path);
     reading = false;
     watcher.join();
-    ASSERT_EQ(engine->statusText(), "later.gpx  |  Later  |  60000 points");
+    ASSERT_EQ(engine->statusText(), "later.gpx  |  Later  |  60000 points  |  map download off");
     int expected = 0, h = 0;
     TTF_SizeUTF8(GuiDefaultFont, ("Reading " + path).c_str(), &expected, &h);
     bool seen = false;

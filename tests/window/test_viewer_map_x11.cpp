@@ -1,22 +1,23 @@
 // The real rovanta.bin given a track and the map around it: the map's colours
 // show under the track, and switching the map off (key m) leaves only the
 // canvas background there; the same with a real extract (Liechtenstein).
+#include "gpx_line_text.h"
 #include "temp_dir.h"
 #include "x11_viewer.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <thread>
 
 namespace {
 
+using x11viewer::mapInkedPixels;
 using x11viewer::Rgb;
 using x11viewer::ViewerProcess;
+using x11viewer::waitForImage;
 using x11viewer::WindowImage;
 
 // The wood and the pond of the test map over the canvas background.
@@ -34,17 +35,6 @@ int inView(const WindowImage& image, const Rgb& c)
     return image.count(c, 340, 42, image.width() - 240, image.height() - 156, 6);
 }
 
-WindowImage waitFor(unsigned long window, const std::function<bool(const WindowImage&)>& shown)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (;;) {
-        WindowImage image(window);
-        if (shown(image) || std::chrono::steady_clock::now() > end)
-            return image;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-}
-
 } // namespace
 
 TEST(ViewerMapOnX11, MapColoursShowUnderTheTrackAndGoWithTheMapOption)
@@ -55,47 +45,23 @@ TEST(ViewerMapOnX11, MapColoursShowUnderTheTrackAndGoWithTheMapOption)
     const unsigned long window = x11viewer::findWindow(program.pid(), 20);
     ASSERT_NE(window, 0u) << "no viewer window";
     const WindowImage withMap =
-        waitFor(window, [](const WindowImage& i) { return inView(i, kForest) > 500 && inView(i, kWater) > 500; });
+        waitForImage(window, [](const WindowImage& i) { return inView(i, kForest) > 500 && inView(i, kWater) > 500; });
     EXPECT_GT(inView(withMap, kForest), 500) << "no wood";
     EXPECT_GT(inView(withMap, kWater), 500) << "no pond";
 
     ASSERT_TRUE(x11viewer::xdotool("windowfocus --sync " + std::to_string(window) + " key m"));
     // A stray anti-aliased pixel of the track may come close to a map colour.
-    const WindowImage without = waitFor(window, [](const WindowImage& i) { return inView(i, kForest) < 20; });
+    const WindowImage without = waitForImage(window, [](const WindowImage& i) { return inView(i, kForest) < 20; });
     EXPECT_LT(inView(without, kForest), 20) << "the map stays after switching it off";
     EXPECT_LT(inView(without, kWater), 20);
 }
 
 namespace {
 
-// Pixels of the view that are neither the canvas background nor its grid.
-int mapInked(const WindowImage& image)
-{
-    const Rgb background{245, 248, 250};
-    int n = 0;
-    for (int y = 42; y < image.height() - 156; ++y)
-        for (int x = 340; x < image.width() - 240; ++x) {
-            const Rgb p = image.at(x, y);
-            n += !x11viewer::near(p, background, 16) && std::abs(p.r - p.b) > 12;
-        }
-    return n;
-}
-
-} // namespace
-
-namespace {
-
 // A track across Liechtenstein from south to north, as a GPX file in `dir`.
 std::string acrossLiechtenstein(const testsupport::TempDir& dir)
 {
-    std::string gpx = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\"><trk><name>Across</name><trkseg>\n";
-    for (int i = 0; i < 50; ++i) {
-        char point[160];
-        std::snprintf(point, sizeof point, "<trkpt lat=\"%.5f\" lon=\"%.5f\"><ele>%d</ele></trkpt>\n",
-                      47.06 + 0.18 * i / 49.0, 9.50 + 0.10 * i / 49.0, 450 + i);
-        gpx += point;
-    }
-    dir.write("across.gpx", gpx + "</trkseg></trk></gpx>\n");
+    dir.write("across.gpx", testsupport::lineTrackGpx("Across", 50, 47.06, 9.50, 47.24, 9.60));
     return dir.file("across.gpx");
 }
 
@@ -110,13 +76,14 @@ TEST(ViewerMapOnX11, RealExtractColoursTheViewUnderATrackAcrossIt)
     ViewerProcess program(std::string(ROVANTA_BUILD_DIR) + "/rovanta.bin", {acrossLiechtenstein(dir), kExtract});
     const unsigned long window = x11viewer::findWindow(program.pid(), 20);
     ASSERT_NE(window, 0u) << "no viewer window";
-    const WindowImage withMap = waitFor(window, [](const WindowImage& i) { return mapInked(i) > 5000; });
-    const int inked = mapInked(withMap);
+    const WindowImage withMap = waitForImage(window, [](const WindowImage& i) { return mapInkedPixels(i) > 5000; });
+    const int inked = mapInkedPixels(withMap);
     EXPECT_GT(inked, 5000) << "the extract's roads, water and land use do not show";
 
     ASSERT_TRUE(x11viewer::xdotool("windowfocus --sync " + std::to_string(window) + " key m"));
-    const WindowImage without = waitFor(window, [inked](const WindowImage& i) { return mapInked(i) < inked / 4; });
-    EXPECT_LT(mapInked(without), inked / 4) << "the map stays after switching it off";
+    const WindowImage without =
+        waitForImage(window, [inked](const WindowImage& i) { return mapInkedPixels(i) < inked / 4; });
+    EXPECT_LT(mapInkedPixels(without), inked / 4) << "the map stays after switching it off";
 }
 
 TEST(ViewerMapOnX11, TheExtractAsPbfShowsToo)
@@ -128,6 +95,6 @@ TEST(ViewerMapOnX11, TheExtractAsPbfShowsToo)
     ViewerProcess program(std::string(ROVANTA_BUILD_DIR) + "/rovanta.bin", {acrossLiechtenstein(dir), pbf});
     const unsigned long window = x11viewer::findWindow(program.pid(), 20);
     ASSERT_NE(window, 0u) << "no viewer window";
-    const WindowImage shown = waitFor(window, [](const WindowImage& i) { return mapInked(i) > 5000; });
-    EXPECT_GT(mapInked(shown), 5000) << "the PBF extract's roads, water and land use do not show";
+    const WindowImage shown = waitForImage(window, [](const WindowImage& i) { return mapInkedPixels(i) > 5000; });
+    EXPECT_GT(mapInkedPixels(shown), 5000) << "the PBF extract's roads, water and land use do not show";
 }

@@ -47,8 +47,9 @@ std::string expectedStatus(const std::string& path)
     std::unique_ptr<Gpx> gpx(AnalyzeXmlFile(path.c_str()));
     const Track* track = gpx->getTrack(0);
     const std::string name = track->getTrackName().empty() ? "Unnamed track" : track->getTrackName();
+    // The tests run with the map download off, and these files have no map beside them.
     return std::filesystem::path(path).filename().string() + "  |  " + name + "  |  " +
-           std::to_string(track->getWayPointCount()) + " points";
+           std::to_string(track->getWayPointCount()) + " points  |  map download off";
 }
 
 int textWidth(const std::string& text)
@@ -202,7 +203,7 @@ TEST(ViewerLoadingOnX11, ControlsAndTheFileBeingReadShowBeforeTheRead)
     EXPECT_TRUE(x11viewer::near(during->at(700, 20), kControlColour)) << "window black while reading";
     EXPECT_TRUE(x11viewer::near(during->at(865, 300), kControlColour));
     expectStatusText(*during, "Reading " + path);
-    expectStatusText(after, "long-walk.gpx  |  Long walk  |  150000 points");
+    expectStatusText(after, "long-walk.gpx  |  Long walk  |  150000 points  |  map download off");
 }
 
 // Limits missed by far: ten times the budget (first frame 250 ms, idle 1 %).
