@@ -2,6 +2,7 @@
 // requests, modality and the scripted-input room.
 #include "GuiEngine.h"
 
+#include "GuiDialog.h"
 #include "GuiWindow.h"
 #include "IEditable.h"
 #include "GuiFontFallback.h"
@@ -176,6 +177,8 @@ void GuiEngine::openModal(GuiWindow* w)
         if (other && other != w)
             other->cancelMouseCapture();
     }
+    if (auto* dialog = dynamic_cast<GuiDialog*>(w))
+        dialog->setFocus(dialog->initialFocus());
 }
 
 void GuiEngine::setInputHook(GuiInputHook* hook)

@@ -12,9 +12,11 @@
 //   GuiTextLayout.cpp   layout, word wrap, content extents, scroll bars, hit test,
 //                       keeping the caret visible, scrolling while selecting; drawing
 //                       of background, selection, glyphs, caret and scroll bars
+//   GuiCharLayout.h     the layout of the characters over a glyph measure
 //   GuiScrollView.cpp   the offsets, the two bars, bar presses, drags and the wheel
 //   GuiGlyphCache.cpp   the rendered glyphs of the face, kept per glyph index
 //   GuiUtf8.cpp         UTF-8 walking
+#include "GuiCharLayout.h"
 #include "GuiGlyphCache.h"
 #include "GuiScrollView.h"
 #include "IEditable.h"
@@ -34,15 +36,6 @@ enum GuiTextCtrlFlags : unsigned
     GUI_TEXTCTRL_READONLY = 2,
     GUI_TEXTCTRL_PASSWORD = 4,
     GUI_TEXTCTRL_WORDWRAP = 8
-};
-
-// One laid-out character, in window pixels before scrolling.
-struct CharMetrics
-{
-    int x = 0;         // left edge of the glyph
-    int y = 0;         // baseline of its line
-    int width = 0;     // extent for hit tests and selection
-    int codepoint = 0; // the mask character in password mode; 9 tab, 10 newline
 };
 
 constexpr int SCROLLBAR_THICKNESS = 12;

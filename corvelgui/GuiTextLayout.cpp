@@ -19,7 +19,6 @@
 #include "GuiDrawColor.h"
 #include "GuiTextureRetire.h"
 #include "GuiTicks.h"
-#include "GuiUtf8.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,6 +37,28 @@ bool sameLine(const CharMetrics& a, const CharMetrics& b)
 {
     return a.y == b.y;
 }
+
+// The face's glyphs, and its fallback's, as the layout measures them.
+class FaceMeasure
+{
+public:
+    FaceMeasure(GuiGlyphCache& cache, FT_Face face)
+        : mCache(cache), mFace(face), mKerning(face && FT_HAS_KERNING(face))
+    {
+    }
+    GuiGlyphId glyph(int codepoint) { return mCache.find(mFace, static_cast<unsigned long>(codepoint)); }
+    GuiGlyphMetrics metrics(GuiGlyphId id)
+    {
+        const GuiGlyph& g = mCache.get(mFace, id);
+        return g.loaded ? GuiGlyphMetrics{g.advance, g.width, g.left} : GuiGlyphMetrics{};
+    }
+    int kerning(GuiGlyphId left, GuiGlyphId right) { return mKerning ? mCache.kerning(mFace, left, right) : 0; }
+
+private:
+    GuiGlyphCache& mCache;
+    FT_Face mFace;
+    bool mKerning;
+};
 
 } // namespace
 
@@ -86,101 +107,17 @@ void GuiTextCtrl::refreshLayout()
 
 void GuiTextCtrl::updateCharPositions_FT(FT_Face face, const std::string& text)
 {
-    mChars.clear();
-    const int left = mX + kInset;
-    const int lh = lineHeight();
-    const int wrapLimit = left + std::max(1, mW - 22);
-    const unsigned mask = maskCodepoint();
-    const bool kerning = face && FT_HAS_KERNING(face);
-    int penX = left;
-    int baseline = mY + ascent() + kInset;
-    int lineStart = 0;
-    int lastBreak = -1;
-    int lastBreakX = 0;
-    GuiGlyphId prevGlyph;
-    bool hasPrev = false;
-    bool prevBlank = false;
-    int count = 0;
-
-    const unsigned len = static_cast<unsigned>(text.size());
-    for (unsigned pos = 0; pos < len; ++count) {
-        unsigned long decoded = 0;
-        pos += read_utf8_char(text.data() + pos, len - pos, &decoded);
-        const int n = static_cast<int>(mChars.size());
-        int cp = static_cast<int>(decoded);
-        bool blank = false;
-        if (mPassword)
-            cp = static_cast<int>(mask);
-        else
-            blank = cp == ' ' || cp == '\t';
-
-        if (!mPassword && cp == '\t') {
-            mChars.push_back({penX, baseline, kTabWidth, '\t'});
-            penX += kTabWidth;
-            lastBreak = n + 1;
-            lastBreakX = penX;
-            prevBlank = true;
-            hasPrev = false;
-            continue;
-        }
-        if (!mPassword && cp == '\n') {
-            mChars.push_back({penX, baseline, 0, '\n'});
-            penX = left;
-            baseline += lh;
-            lineStart = n + 1;
-            lastBreak = -1;
-            prevBlank = true;
-            hasPrev = false;
-            continue;
-        }
-
-        const GuiGlyphId glyph = mGlyphs.find(face, static_cast<unsigned long>(cp));
-        if (hasPrev && kerning && !blank && !prevBlank)
-            penX += mGlyphs.kerning(face, prevGlyph, glyph);
-        const GuiGlyph& g = mGlyphs.get(face, glyph);
-        const int advance = g.loaded ? g.advance : 0;
-        const int width = g.loaded ? std::max(advance, g.width) : 0;
-        const int bitmapLeft = g.loaded ? g.left : 0;
-        int newPenX = penX + advance;
-
-        if (mWordWrap && !blank && newPenX > wrapLimit) {
-            bool fits = false;
-            if (lastBreak > lineStart) {
-                // Carry the word begun after the last blank over to the next line.
-                const int shift = lastBreakX - left;
-                for (int i = lastBreak; i < n; ++i) {
-                    mChars[static_cast<size_t>(i)].x -= shift;
-                    mChars[static_cast<size_t>(i)].y += lh;
-                }
-                penX -= shift;
-                baseline += lh;
-                lineStart = lastBreak;
-                lastBreak = -1;
-                newPenX = penX + advance;
-                fits = newPenX <= wrapLimit;
-            }
-            if (!fits && n > lineStart) {
-                // A word longer than the line breaks between characters.
-                penX = left;
-                baseline += lh;
-                lineStart = n;
-                lastBreak = -1;
-                newPenX = left + advance;
-            }
-        }
-        mChars.push_back({penX + bitmapLeft, baseline, width, cp});
-        penX = newPenX;
-        if (blank) {
-            lastBreak = n + 1;
-            lastBreakX = newPenX;
-        }
-        prevBlank = blank;
-        prevGlyph = glyph;
-        hasPrev = true;
-    }
-    if (!mPassword && !text.empty() && text.back() == '\n')
-        mChars.push_back({penX, baseline, 0, ' '});
-    mCodepointCount = count;
+    GuiCharLayoutOptions options;
+    options.left = mX + kInset;
+    options.baseline = mY + ascent() + kInset;
+    options.lineHeight = lineHeight();
+    options.wrapLimit = options.left + std::max(1, mW - 22);
+    options.wordWrap = mWordWrap;
+    options.password = mPassword;
+    options.mask = static_cast<int>(maskCodepoint());
+    options.tabWidth = kTabWidth;
+    FaceMeasure measure(mGlyphs, face);
+    mCodepointCount = GuiLayoutChars(text, options, measure, mChars);
     computeExtents();
     invalidate();
     if (mMultiline)
