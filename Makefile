@@ -1,7 +1,7 @@
 # Rovanta — top-level entry points.
 #   make        build into build/
 #   make run    install what is missing, build the viewer alone, start it with the sample track
-#   make check  install what is missing, build, run every test (also under ASan/UBSan)
+#   make check  install what is missing, build, run every test (again under ASan/UBSan)
 #   make soak   random X input into the demo and the viewer, SOAK_EVENTS
 #               (default 1500) each, seed SOAK_SEED, on the sanitizer build and
 #               on the optimised build (faults there hide under the sanitizers)
@@ -55,9 +55,17 @@ asan-build:
 	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=Debug -DROVANTA_SANITIZE=ON -DROVANTA_BENCH=OFF -DROVANTA_WERROR=$(WERROR)
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 
+# The unit suites, then the window suites on a private X server. Mesa's
+# software driver is preloaded there so it stays mapped until the leak check
+# at exit (see tools/lsan.supp); preloaded ahead of the sanitizer runtime, it
+# needs the runtime's check of the library order switched off.
+SANITIZER_ENV = UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp
+SWRAST_DRIVER = $(firstword $(wildcard /usr/lib/*/dri/swrast_dri.so))
+
 test-asan: asan-build
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp \
-	  ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS) -L unit
+	$(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS) -L unit
+	$(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 LD_PRELOAD=$(SWRAST_DRIVER) \
+	  sh tools/with-xvfb.sh ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS) -L window
 
 soak: asan-build build
 	for b in $(BUILD_ASAN) $(BUILD); do \

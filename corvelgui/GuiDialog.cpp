@@ -59,6 +59,11 @@ const char* GuiDialog::className() const
     return "GuiDialog";
 }
 
+GuiObject* GuiDialog::initialFocus()
+{
+    return nullptr;
+}
+
 GuiButton* GuiDialog::addDialogButton(int id, int x, int y, const std::string& label, const std::string& name)
 {
     auto* b = addChild(new GuiButton(nullptr, id, x, y, 100, 25, kButtonColor, label, GuiDefaultFont, 0));

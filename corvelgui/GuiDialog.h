@@ -37,6 +37,9 @@ public:
     // The window manager's close button acts as the dialog's Cancel.
     bool onWindowClose() override;
     const char* className() const override;
+    // The control that takes the keyboard as soon as the dialog opens, so
+    // typing needs no click first; none by default.
+    virtual GuiObject* initialFocus();
 
 protected:
     // A 100 x 25 dialog button in the toolkit's grey with the default font.

@@ -2,8 +2,10 @@
 // requests, modality and the scripted-input room.
 #include "GuiEngine.h"
 
+#include "GuiDialog.h"
 #include "GuiWindow.h"
 #include "IEditable.h"
+#include "GuiFontFallback.h"
 #include "GuiFonts.h"
 #include "GuiPlatform.h"
 
@@ -85,6 +87,8 @@ GuiEngine::GuiEngine()
             std::printf("Fehler beim Setzen der Unicode-Charmap: %d\n", cm);
         FT_Set_Pixel_Sizes(GuiDefaultFace, 0, kDefaultFontSize);
     }
+    // Without the fallback file the missing glyphs show as Vera's boxes.
+    GuiOpenDefaultFallback(kGuiFallbackFontPath, kDefaultFontSize);
     SDL_StartTextInput();
 }
 
@@ -94,6 +98,7 @@ GuiEngine::~GuiEngine()
     while (!mWindows.empty())
         destroyWindow(mWindows.begin()->first);
     // A later engine in the same process opens its own font and face.
+    GuiCloseDefaultFallback();
     if (GuiDefaultFace) {
         FT_Done_Face(GuiDefaultFace);
         GuiDefaultFace = nullptr;
@@ -172,6 +177,8 @@ void GuiEngine::openModal(GuiWindow* w)
         if (other && other != w)
             other->cancelMouseCapture();
     }
+    if (auto* dialog = dynamic_cast<GuiDialog*>(w))
+        dialog->setFocus(dialog->initialFocus());
 }
 
 void GuiEngine::setInputHook(GuiInputHook* hook)

@@ -36,14 +36,32 @@ void freeDrawingSurface(AppWindow* aw)
     aw->pixels = nullptr;
 }
 
-// The accelerated renderer is missing under SDL's dummy driver and on machines
-// without GL; the software renderer still gives a working window there.
+// Everything a window shows is drawn into memory (cairo, SDL_ttf); the renderer
+// only copies those pictures to the screen. SDL's software renderer does that
+// through a shared-memory image on the main thread. An OpenGL renderer adds a
+// driver of about 100 MB resident and, without a GPU (Mesa's llvmpipe), a pool
+// of threads that spends more per frame than the frame's own drawing. A driver
+// named in SDL_RENDER_DRIVER is still honoured, except under Wine, whose GL
+// path is not relied on; where the named one fails the software one stands in.
+int softwareRenderDriver()
+{
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+            return i;
+    }
+    return -1;
+}
+
 SDL_Renderer* createRenderer(SDL_Window* window)
 {
-    Uint32 flags = isRunningUnderWine() ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
-    if (!renderer && flags != SDL_RENDERER_SOFTWARE)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // The window's surface for the software renderer must not itself come
+    // from a GL texture. A value in the environment wins over this default.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    const bool named = !isRunningUnderWine() && SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_Renderer* renderer = named ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, softwareRenderDriver(), SDL_RENDERER_SOFTWARE);
     return renderer;
 }
 

@@ -53,6 +53,11 @@ const char* GuiFileDialog::className() const
     return "GuiFileDialog";
 }
 
+GuiObject* GuiFileDialog::initialFocus()
+{
+    return mFilenameField;
+}
+
 void GuiFileDialog::populateDriveCombo()
 {
     for (const GuiDriveChoice& choice : GuiDriveChoices())

@@ -34,6 +34,8 @@ public:
     virtual bool validateAndAccept(const std::string& path) = 0;
     void handleEvent(GuiEvent& ev) override;
     const char* className() const override;
+    // The name field: a name typed at once is what Return opens.
+    GuiObject* initialFocus() override;
 
     void navigateTo(const std::string& dir);
     void refreshDirectoryListing();

@@ -1,5 +1,7 @@
 #include "GuiGlyphCache.h"
 
+#include "GuiFontFallback.h"
+
 #include <cstring>
 
 namespace {
@@ -30,7 +32,7 @@ GuiGlyph renderGlyph(FT_Face face, FT_UInt index)
 
 } // namespace
 
-bool GuiGlyphCache::matches(FT_Face face) const
+bool GuiGlyphCache::FaceGlyphs::matches(FT_Face face) const
 {
     if (face != mFace)
         return false;
@@ -39,7 +41,7 @@ bool GuiGlyphCache::matches(FT_Face face) const
            m.y_scale == mSize.y_scale;
 }
 
-void GuiGlyphCache::reset(FT_Face face)
+void GuiGlyphCache::FaceGlyphs::reset(FT_Face face)
 {
     mFace = face;
     mSize = face->size->metrics;
@@ -50,7 +52,7 @@ void GuiGlyphCache::reset(FT_Face face)
     mKerning.clear();
 }
 
-const GuiGlyph& GuiGlyphCache::get(FT_Face face, FT_UInt index)
+const GuiGlyph& GuiGlyphCache::FaceGlyphs::get(FT_Face face, FT_UInt index)
 {
     if (!face || !face->size)
         return mEmpty;
@@ -68,7 +70,7 @@ const GuiGlyph& GuiGlyphCache::get(FT_Face face, FT_UInt index)
     return mGlyphs[index];
 }
 
-FT_UInt GuiGlyphCache::index(FT_Face face, unsigned long codepoint)
+FT_UInt GuiGlyphCache::FaceGlyphs::index(FT_Face face, unsigned long codepoint)
 {
     if (!face || !face->size)
         return face ? FT_Get_Char_Index(face, codepoint) : 0;
@@ -82,7 +84,7 @@ FT_UInt GuiGlyphCache::index(FT_Face face, unsigned long codepoint)
     return slot - 1;
 }
 
-int GuiGlyphCache::kerning(FT_Face face, FT_UInt left, FT_UInt right)
+int GuiGlyphCache::FaceGlyphs::kerning(FT_Face face, FT_UInt left, FT_UInt right)
 {
     if (!face || !face->size)
         return 0;
@@ -96,4 +98,26 @@ int GuiGlyphCache::kerning(FT_Face face, FT_UInt left, FT_UInt right)
     const int x = FT_Get_Kerning(face, left, right, FT_KERNING_DEFAULT, &k) == 0 ? static_cast<int>(k.x >> 6) : 0;
     mKerning.emplace(key, x);
     return x;
+}
+
+GuiGlyphId GuiGlyphCache::find(FT_Face face, unsigned long codepoint)
+{
+    const FT_UInt index = mMain.index(face, codepoint);
+    if (index != 0)
+        return GuiGlyphId{index, false};
+    const FT_UInt other = mFallback.index(GuiFallbackFace(face), codepoint);
+    return other != 0 ? GuiGlyphId{other, true} : GuiGlyphId{0, false};
+}
+
+const GuiGlyph& GuiGlyphCache::get(FT_Face face, GuiGlyphId glyph)
+{
+    return glyph.fallback ? mFallback.get(GuiFallbackFace(face), glyph.index) : mMain.get(face, glyph.index);
+}
+
+int GuiGlyphCache::kerning(FT_Face face, GuiGlyphId left, GuiGlyphId right)
+{
+    if (left.fallback != right.fallback)
+        return 0;
+    return left.fallback ? mFallback.kerning(GuiFallbackFace(face), left.index, right.index)
+                         : mMain.kerning(face, left.index, right.index);
 }

@@ -3,7 +3,7 @@
 // sized face (advance, bitmap placement, the gray bitmap), kept per glyph index,
 // and the face's glyph indices of Latin-1 and kerning pairs, so that laying out
 // long texts and redrawing them does not ask FreeType for every character again.
-// The cache empties itself when the face or its size changes.
+// The face's fallback face has its own glyphs beside it.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -22,28 +22,51 @@ struct GuiGlyph
     std::vector<unsigned char> pixels; // rows x width coverage, only for gray bitmaps
 };
 
+// A glyph of the face or, for a character the face lacks, of its fallback face.
+struct GuiGlyphId
+{
+    FT_UInt index = 0;
+    bool fallback = false;
+};
+
 class GuiGlyphCache
 {
 public:
+    // The glyph that draws `codepoint` (see GuiFontFallback.h): index 0 of the
+    // face, its missing-glyph box, when neither face has one.
+    GuiGlyphId find(FT_Face face, unsigned long codepoint);
     // The glyph's rendering; a failed load gives an entry with loaded false.
     // Without a face every glyph is an empty, failed one.
-    const GuiGlyph& get(FT_Face face, FT_UInt index);
-    // FT_Get_Char_Index; 0 without a face.
-    FT_UInt index(FT_Face face, unsigned long codepoint);
-    // The x of FT_Get_Kerning (FT_KERNING_DEFAULT) in whole pixels; 0 on failure.
-    int kerning(FT_Face face, FT_UInt left, FT_UInt right);
+    const GuiGlyph& get(FT_Face face, GuiGlyphId glyph);
+    // The kerning of two glyphs of one face in whole pixels; 0 across faces.
+    int kerning(FT_Face face, GuiGlyphId left, GuiGlyphId right);
 
 private:
-    bool matches(FT_Face face) const;
-    void reset(FT_Face face);
+    // The glyphs of one sized face; it empties itself when the face or its size changes.
+    class FaceGlyphs
+    {
+    public:
+        const GuiGlyph& get(FT_Face face, FT_UInt index);
+        // FT_Get_Char_Index; 0 without a face.
+        FT_UInt index(FT_Face face, unsigned long codepoint);
+        // The x of FT_Get_Kerning (FT_KERNING_DEFAULT) in whole pixels; 0 on failure.
+        int kerning(FT_Face face, FT_UInt left, FT_UInt right);
 
-    FT_Face mFace = nullptr;
-    FT_Size_Metrics mSize{};
-    std::vector<GuiGlyph> mGlyphs;
-    std::vector<bool> mKnown;
-    // Glyph index + 1 of the code points below 256, 0 while not looked up.
-    std::vector<FT_UInt> mLatin1;
-    std::unordered_map<unsigned long long, int> mKerning;
-    const GuiGlyph mEmpty{};
-    GuiGlyph mScratch;
+    private:
+        bool matches(FT_Face face) const;
+        void reset(FT_Face face);
+
+        FT_Face mFace = nullptr;
+        FT_Size_Metrics mSize{};
+        std::vector<GuiGlyph> mGlyphs;
+        std::vector<bool> mKnown;
+        // Glyph index + 1 of the code points below 256, 0 while not looked up.
+        std::vector<FT_UInt> mLatin1;
+        std::unordered_map<unsigned long long, int> mKerning;
+        const GuiGlyph mEmpty{};
+        GuiGlyph mScratch;
+    };
+
+    FaceGlyphs mMain;
+    FaceGlyphs mFallback;
 };

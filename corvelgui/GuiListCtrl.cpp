@@ -1,6 +1,7 @@
 #include "GuiListCtrl.h"
 
 #include "GuiDrawColor.h"
+#include "GuiFontFallback.h"
 #include "GuiTextFit.h"
 #include "GuiTextTexture.h"
 
@@ -8,21 +9,12 @@
 
 namespace {
 
-const SDL_Color kTrackColor{230, 230, 230, 255};
-const SDL_Color kThumbColor{160, 160, 160, 255};
 const int kTextInset = 4;
-const int kHorizontalStep = 40;
-const int kFallbackWheelStep = 16;
-
-int clampTo(int v, int lo, int hi)
-{
-    return std::max(lo, std::min(v, hi));
-}
 
 } // namespace
 
 GuiListCtrl::GuiListCtrl(GuiObject* parent, int id, int x, int y, int w, int h, SDL_Color bg, TTF_Font* font)
-    : GuiObject(parent, id, x, y, w, h, bg), mFont(font), mBgColor(bg)
+    : GuiScrollView(parent, id, x, y, w, h, bg, kScrollBarThickness), mFont(font), mBgColor(bg)
 {
     updateMetrics();
     updateScrollbarsLayout();
@@ -113,7 +105,7 @@ void GuiListCtrl::ensureSelectionVisible()
     // The bars may not be laid out yet after a run of addItem.
     if (mLayoutStale)
         updateScrollbarsLayout();
-    const int viewH = mH - (mHScroll.visible ? kScrollBarThickness : 0);
+    const int viewH = viewHeight();
     if (viewH <= 0)
         return;
     const int top = mSelected * mRowHeight;
@@ -150,7 +142,7 @@ int GuiListCtrl::contentWidth()
         return 0;
     for (const Item& item : mItems) {
         int w = 0;
-        if (TTF_SizeUTF8(mFont, item.text.c_str(), &w, nullptr) == 0)
+        if (GuiSizeText(mFont, item.text, &w, nullptr))
             mContentWidth = std::max(mContentWidth, w);
     }
     return mContentWidth;
@@ -159,32 +151,14 @@ int GuiListCtrl::contentWidth()
 void GuiListCtrl::updateScrollbarsLayout()
 {
     updateMetrics();
-    const int contentH = contentHeight();
-    const int contentW = contentWidth();
-    int viewW = mW;
-    int viewH = mH;
-    bool needV = contentH > viewH;
-    if (needV)
-        viewW = mW - kScrollBarThickness;
-    const bool needH = contentW > viewW;
-    if (needH) {
-        viewH = mH - kScrollBarThickness;
-        if (!needV && contentH > viewH) {
-            needV = true;
-            viewW = mW - kScrollBarThickness;
-        }
-    }
-    mVScroll.visible = needV;
-    mHScroll.visible = needH;
-    if (!needV)
-        mVScroll.dragging = false;
-    if (!needH)
-        mHScroll.dragging = false;
-    mScrollY = clampTo(mScrollY, 0, std::max(0, contentH - viewH));
-    mScrollX = clampTo(mScrollX, 0, std::max(0, contentW - viewW));
-    mVScroll.layout(mX + viewW, mY, kScrollBarThickness, viewH, contentH, viewH, mScrollY, -1);
-    mHScroll.layout(mX, mY + viewH, viewW, kScrollBarThickness, contentW, viewW, mScrollX, -1);
+    layoutBars(SDL_Rect{mX, mY, mW, mH}, contentWidth(), contentHeight(), true);
     mLayoutStale = false;
+}
+
+void GuiListCtrl::onScrolled()
+{
+    updateScrollbarsLayout();
+    invalidate();
 }
 
 int GuiListCtrl::hitTestItemIndex(int x, int y) const
@@ -207,7 +181,7 @@ void GuiListCtrl::render(SDL_Renderer* renderer)
     if (mLayoutStale)
         updateScrollbarsLayout();
     renderItems(renderer);
-    renderScrollbars(renderer);
+    renderBars(renderer);
 }
 
 void GuiListCtrl::renderItems(SDL_Renderer* renderer)
@@ -245,59 +219,14 @@ void GuiListCtrl::renderRow(SDL_Renderer* renderer, int row, int top, int viewW)
         texture.copyTo(mX - mScrollX + kTextInset + span.offset, top + (mRowHeight - texture.height()) / 2);
 }
 
-void GuiListCtrl::renderScrollbars(SDL_Renderer* renderer)
-{
-    GuiRenderScrollBars(renderer, mVScroll, mHScroll, kScrollBarThickness, kTrackColor, kThumbColor);
-}
-
 // ---- Input ------------------------------------------------------------------
-
-void GuiListCtrl::handleEvent(GuiEvent& ev)
-{
-    if (!ev.raw)
-        return;
-    switch (ev.raw->type) {
-    case SDL_MOUSEMOTION:
-        handleMouseMotion(ev.raw->motion);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        handleMouseButtonDown(ev.raw->button);
-        break;
-    case SDL_MOUSEBUTTONUP:
-        handleMouseButtonUp(ev.raw->button);
-        break;
-    case SDL_MOUSEWHEEL:
-        handleMouseWheel(ev.raw->wheel);
-        break;
-    default:
-        break;
-    }
-}
 
 void GuiListCtrl::handleMouseButtonDown(const SDL_MouseButtonEvent& e)
 {
     if (mLayoutStale)
         updateScrollbarsLayout();
-    if (mVScroll.visible && mVScroll.hitTestThumb(e.x, e.y)) {
-        mVScroll.beginDrag(e.y);
+    if (pressOnBars(e.x, e.y, mRowHeight))
         return;
-    }
-    if (mVScroll.visible && mVScroll.hitTestTrack(e.x, e.y)) {
-        mScrollY = mVScroll.pageClick(e.y, mScrollY, std::max(1, mVScroll.track.h - mRowHeight));
-        updateScrollbarsLayout();
-        invalidate();
-        return;
-    }
-    if (mHScroll.visible && mHScroll.hitTestThumb(e.x, e.y)) {
-        mHScroll.beginDrag(e.x);
-        return;
-    }
-    if (mHScroll.visible && mHScroll.hitTestTrack(e.x, e.y)) {
-        mScrollX = mHScroll.pageClick(e.x, mScrollX, std::max(1, mHScroll.track.w - kHorizontalStep));
-        updateScrollbarsLayout();
-        invalidate();
-        return;
-    }
     const int row = hitTestItemIndex(e.x, e.y);
     if (row >= 0)
         setSelectedIndex(row);
@@ -305,43 +234,17 @@ void GuiListCtrl::handleMouseButtonDown(const SDL_MouseButtonEvent& e)
 
 void GuiListCtrl::handleMouseMotion(const SDL_MouseMotionEvent& e)
 {
-    if (mVScroll.dragging) {
-        mScrollY = mVScroll.dragTo(e.y, contentHeight(), mVScroll.track.h, -1);
-    } else if (mHScroll.dragging) {
-        mScrollX = mHScroll.dragTo(e.x, contentWidth(), mHScroll.track.w, -1);
-    } else {
-        return;
-    }
-    updateScrollbarsLayout();
-    invalidate();
+    dragBars(e.x, e.y, contentWidth(), contentHeight());
 }
 
 void GuiListCtrl::handleMouseButtonUp(const SDL_MouseButtonEvent&)
 {
-    mVScroll.dragging = false;
-    mHScroll.dragging = false;
+    endBarDrags();
 }
 
 void GuiListCtrl::handleMouseWheel(const SDL_MouseWheelEvent& e)
 {
-    const int step = mRowHeight > 0 ? mRowHeight : kFallbackWheelStep;
-    int dx = 0;
-    int dy = 0;
-    if (e.y != 0)
-        dy = -e.y * step;
-    if (e.x != 0)
-        dx = -e.x * kHorizontalStep;
-    else if (SDL_GetModState() & KMOD_SHIFT)
-        dx = -e.y * kHorizontalStep;
-    scrollBy(dx, dy);
-}
-
-void GuiListCtrl::scrollBy(int dx, int dy)
-{
-    mScrollX += dx;
-    mScrollY += dy;
-    updateScrollbarsLayout();
-    invalidate();
+    wheelBars(e, mRowHeight);
 }
 
 bool GuiListCtrl::wantsMouseWheel() const

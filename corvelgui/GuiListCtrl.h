@@ -3,15 +3,14 @@
 // id, with at most one selected row. It sends no commands; its owner reads the
 // selection. Rows are measured only when the scroll layout is recomputed, which
 // addItem defers to the next draw.
-#include "GuiObject.h"
-#include "GuiScrollBar.h"
+#include "GuiScrollView.h"
 
 #include <SDL_ttf.h>
 
 #include <string>
 #include <vector>
 
-class GuiListCtrl : public GuiObject
+class GuiListCtrl : public GuiScrollView
 {
 public:
     struct Item
@@ -47,12 +46,10 @@ public:
 
     void render(SDL_Renderer* renderer) override;
     void renderItems(SDL_Renderer* renderer);
-    void renderScrollbars(SDL_Renderer* renderer);
-    void handleEvent(GuiEvent& ev) override;
-    void handleMouseMotion(const SDL_MouseMotionEvent& e);
-    void handleMouseButtonDown(const SDL_MouseButtonEvent& e);
-    void handleMouseButtonUp(const SDL_MouseButtonEvent& e);
-    void handleMouseWheel(const SDL_MouseWheelEvent& e);
+    void handleMouseMotion(const SDL_MouseMotionEvent& e) override;
+    void handleMouseButtonDown(const SDL_MouseButtonEvent& e) override;
+    void handleMouseButtonUp(const SDL_MouseButtonEvent& e) override;
+    void handleMouseWheel(const SDL_MouseWheelEvent& e) override;
 
     bool wantsMouseWheel() const override;
     bool wantsRenderCache() const override;
@@ -60,17 +57,16 @@ public:
 
     std::vector<Item> mItems;
     int mSelected = -1;
-    int mScrollX = 0;
-    int mScrollY = 0;
     int mRowHeight = 20;
     TTF_Font* mFont;
     bool mLayoutStale = true;
-    GuiScrollBar mVScroll{GuiScrollBar::Vertical};
-    GuiScrollBar mHScroll{GuiScrollBar::Horizontal};
     SDL_Color mBgColor;
     SDL_Color mTextColor{0, 0, 0, 255};
     SDL_Color mSelBgColor{0, 120, 215, 255};
     SDL_Color mSelTextColor{255, 255, 255, 255};
+
+protected:
+    void onScrolled() override;
 
 private:
     // The widest row text, measured again only after the rows changed: wheel
@@ -79,8 +75,7 @@ private:
     int mContentWidth = 0;
     bool mWidthStale = true;
     int contentHeight() const { return static_cast<int>(mItems.size()) * mRowHeight; }
-    int viewWidth() const { return mW - (mVScroll.visible ? kScrollBarThickness : 0); }
-    int viewHeight() const { return mH - (mHScroll.visible ? kScrollBarThickness : 0); }
-    void scrollBy(int dx, int dy);
+    int viewWidth() const { return widthBesideBars(); }
+    int viewHeight() const { return heightAboveBars(); }
     void renderRow(SDL_Renderer* renderer, int row, int top, int viewW);
 };

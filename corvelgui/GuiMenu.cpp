@@ -1,6 +1,7 @@
 #include "GuiMenu.h"
 
 #include "GuiDrawColor.h"
+#include "GuiFontFallback.h"
 #include "GuiMenuBar.h"
 #include "GuiTextFit.h"
 #include "GuiTextTexture.h"
@@ -36,7 +37,7 @@ int GuiMenu::addItem(int id, const std::string& label)
         int len = 0;
         parse_mnemonic(item.label, text, pos, len);
         int w = 0;
-        if (mFont && TTF_SizeUTF8(mFont, text.c_str(), &w, nullptr) == 0)
+        if (GuiSizeText(mFont, text, &w, nullptr))
             widest = std::max(widest, w + 2 * kTextInset);
     }
     mW = widest;

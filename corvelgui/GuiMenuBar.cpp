@@ -1,6 +1,7 @@
 #include "GuiMenuBar.h"
 
 #include "GuiDrawColor.h"
+#include "GuiFontFallback.h"
 #include "GuiMenu.h"
 #include "GuiTextFit.h"
 #include "GuiTextTexture.h"
@@ -32,7 +33,7 @@ int utf8Length(unsigned char lead)
 int textWidth(TTF_Font* font, const std::string& text)
 {
     int w = 0;
-    if (!font || text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, nullptr) != 0)
+    if (!font || text.empty() || !GuiSizeText(font, text, &w, nullptr))
         return 0;
     return w;
 }

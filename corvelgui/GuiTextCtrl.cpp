@@ -30,8 +30,6 @@ const unsigned kSteadyCaretMs = 1000;
 const unsigned kBlinkMs = 500;
 const unsigned kDoubleClickMs = 399;
 const int kDoubleClickSlop = 3;
-const int kWheelStepX = 40;
-const int kWheelStepFallback = 16;
 
 bool isSeparator(int cp)
 {
@@ -58,9 +56,9 @@ void printCharmaps(FT_Face face)
 
 GuiTextCtrl::GuiTextCtrl(GuiObject* parent, int id, int x, int y, int w, int h, SDL_Color color, FT_Face face,
                          unsigned flags)
-    : GuiObject(parent, id, x, y, w, h, color), mFace(face), mMultiline((flags & GUI_TEXTCTRL_MULTILINE) != 0),
-      mReadOnly((flags & GUI_TEXTCTRL_READONLY) != 0), mPassword((flags & GUI_TEXTCTRL_PASSWORD) != 0),
-      mWordWrap((flags & GUI_TEXTCTRL_WORDWRAP) != 0)
+    : GuiScrollView(parent, id, x, y, w, h, color, SCROLLBAR_THICKNESS), mFace(face),
+      mMultiline((flags & GUI_TEXTCTRL_MULTILINE) != 0), mReadOnly((flags & GUI_TEXTCTRL_READONLY) != 0),
+      mPassword((flags & GUI_TEXTCTRL_PASSWORD) != 0), mWordWrap((flags & GUI_TEXTCTRL_WORDWRAP) != 0)
 {
     // A password is one line, and wrapping needs several lines and visible text.
     if (mPassword)
@@ -376,48 +374,16 @@ void GuiTextCtrl::handleEvent(GuiEvent& ev)
 
 void GuiTextCtrl::handleWheel(const SDL_MouseWheelEvent& e)
 {
-    if (!mMultiline)
-        return;
-    const int lh = lineHeight();
-    const int stepY = lh < 1 ? kWheelStepFallback : lh;
-    if (e.y != 0)
-        mScrollY -= e.y * stepY;
-    if (e.x != 0)
-        mScrollX -= e.x * kWheelStepX;
-    else if (SDL_GetModState() & KMOD_SHIFT)
-        mScrollX -= e.y * kWheelStepX;
-    scrollChanged();
+    if (mMultiline)
+        wheelBars(e, lineHeight());
 }
 
 bool GuiTextCtrl::pressOnScrollBar(int mx, int my)
 {
-    if (!mMultiline)
+    if (!mMultiline || !pressOnBars(mx, my, lineHeight()))
         return false;
-    if (mVScroll.visible && mVScroll.hitTestThumb(mx, my)) {
-        mScrollBarAction = true;
-        mVScroll.beginDrag(my);
-        return true;
-    }
-    if (mVScroll.visible && mVScroll.hitTestTrack(mx, my)) {
-        mScrollBarAction = true;
-        const int page = std::max(1, (mHScroll.visible ? mH - SCROLLBAR_THICKNESS : mH) - lineHeight());
-        mScrollY = mVScroll.pageClick(my, mScrollY, page);
-        scrollChanged();
-        return true;
-    }
-    if (mHScroll.visible && mHScroll.hitTestThumb(mx, my)) {
-        mScrollBarAction = true;
-        mHScroll.beginDrag(mx);
-        return true;
-    }
-    if (mHScroll.visible && mHScroll.hitTestTrack(mx, my)) {
-        mScrollBarAction = true;
-        const int page = std::max(1, (mVScroll.visible ? mW - SCROLLBAR_THICKNESS : mW) - kWheelStepX);
-        mScrollX = mHScroll.pageClick(mx, mScrollX, page);
-        scrollChanged();
-        return true;
-    }
-    return false;
+    mScrollBarAction = true;
+    return true;
 }
 
 void GuiTextCtrl::handleButtonDown(const SDL_MouseButtonEvent& e)
@@ -457,14 +423,9 @@ void GuiTextCtrl::handleButtonDown(const SDL_MouseButtonEvent& e)
 
 void GuiTextCtrl::handleMotion(const SDL_MouseMotionEvent& e)
 {
-    if (mVScroll.dragging) {
-        const int maxY = snappedMaxScrollY(mContentHeight, viewHeight());
-        mScrollY = floorToLines(mVScroll.dragTo(e.y, mContentHeight, mVScroll.track.h, maxY));
-        scrollChanged();
-    } else if (mHScroll.dragging) {
-        mScrollX = mHScroll.dragTo(e.x, mContentWidth, mHScroll.track.w, -1);
-        scrollChanged();
-    } else if (mFocused && mMouseSelecting && (e.state & SDL_BUTTON_LMASK)) {
+    if (dragBars(e.x, e.y, mContentWidth, mContentHeight))
+        return;
+    if (mFocused && mMouseSelecting && (e.state & SDL_BUTTON_LMASK)) {
         autoScrollWhileSelecting(e.x, e.y);
         setSelEnd(getCharIndexAtMouse(e.x, e.y));
         recordActivity();
@@ -476,8 +437,7 @@ void GuiTextCtrl::handleButtonUp(const SDL_MouseButtonEvent& e)
 {
     if (e.button != SDL_BUTTON_LEFT)
         return;
-    mVScroll.dragging = false;
-    mHScroll.dragging = false;
+    endBarDrags();
     const bool selecting = mMouseSelecting;
     mMouseSelecting = false;
     if (mScrollBarAction) {
@@ -745,23 +705,23 @@ void GuiTextCtrl::handleCtrlKey(SDL_Keycode key)
         break;
     case SDLK_END:
         mScrollX = mScrollY = 0;
-        scrollChanged();
+        onScrolled();
         break;
     case SDLK_LEFT:
         mScrollX = std::max(0, mScrollX - 1);
-        scrollChanged();
+        onScrolled();
         break;
     case SDLK_RIGHT:
         mScrollX += 1;
-        scrollChanged();
+        onScrolled();
         break;
     case SDLK_UP:
         mScrollY = floorToLines(std::max(0, mScrollY - lh));
-        scrollChanged();
+        onScrolled();
         break;
     case SDLK_DOWN:
         mScrollY = floorToLines(std::min(mScrollY + lh, std::max(0, mContentBottom + 10 - (mY + mH))));
-        scrollChanged();
+        onScrolled();
         break;
     default:
         break;

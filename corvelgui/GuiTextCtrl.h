@@ -12,11 +12,13 @@
 //   GuiTextLayout.cpp   layout, word wrap, content extents, scroll bars, hit test,
 //                       keeping the caret visible, scrolling while selecting; drawing
 //                       of background, selection, glyphs, caret and scroll bars
+//   GuiCharLayout.h     the layout of the characters over a glyph measure
+//   GuiScrollView.cpp   the offsets, the two bars, bar presses, drags and the wheel
 //   GuiGlyphCache.cpp   the rendered glyphs of the face, kept per glyph index
 //   GuiUtf8.cpp         UTF-8 walking
+#include "GuiCharLayout.h"
 #include "GuiGlyphCache.h"
-#include "GuiObject.h"
-#include "GuiScrollBar.h"
+#include "GuiScrollView.h"
 #include "IEditable.h"
 
 #include <ft2build.h>
@@ -36,19 +38,10 @@ enum GuiTextCtrlFlags : unsigned
     GUI_TEXTCTRL_WORDWRAP = 8
 };
 
-// One laid-out character, in window pixels before scrolling.
-struct CharMetrics
-{
-    int x = 0;         // left edge of the glyph
-    int y = 0;         // baseline of its line
-    int width = 0;     // extent for hit tests and selection
-    int codepoint = 0; // the mask character in password mode; 9 tab, 10 newline
-};
-
 constexpr int SCROLLBAR_THICKNESS = 12;
 constexpr int SCROLLBAR_MIN_THUMB = 20;
 
-class GuiTextCtrl : public GuiObject, public IEditable
+class GuiTextCtrl : public GuiScrollView, public IEditable
 {
 public:
     GuiTextCtrl(GuiObject* parent, int id, int x, int y, int w, int h, SDL_Color color, FT_Face face,
@@ -106,7 +99,6 @@ public:
     // ---- drawing (GuiTextLayout.cpp)
     void render(SDL_Renderer* renderer) override;
     void renderSelection(SDL_Renderer* renderer);
-    void renderScrollbars(SDL_Renderer* renderer);
 
     std::string mText;
     std::vector<CharMetrics> mChars;
@@ -115,10 +107,6 @@ public:
     int mSelEnd = -1;
     int mSelByteStart = -1;
     int mSelByteEnd = -1;
-    int mScrollX = 0;
-    int mScrollY = 0;
-    GuiScrollBar mVScroll{GuiScrollBar::Vertical};
-    GuiScrollBar mHScroll{GuiScrollBar::Horizontal};
     FT_Face mFace;
     bool mMultiline;
     bool mReadOnly;
@@ -138,6 +126,11 @@ public:
     // release or drag after a press elsewhere (routed here as the focus) does not.
     bool mMouseSelecting = false;
     std::function<void()> mOnChange;
+
+protected:
+    // Invalidates and, when multi-line, lays out the scroll bars (which clamps).
+    void onScrolled() override;
+    int snapScrollY(int y) const override { return floorToLines(y); }
 
 private:
     // ---- model helpers (GuiTextCtrl.cpp)
@@ -184,8 +177,6 @@ private:
     void caretPoint(int& x, int& baseline) const;
     // Entries [first, end) whose baseline lies within one pixel of lineY.
     std::pair<size_t, size_t> lineRange(int lineY) const;
-    // Invalidates and, when multi-line, lays out the scroll bars (which clamps).
-    void scrollChanged();
     // Index of the entry on the line with baseline `lineY` nearest to x, or -1.
     int nearestOnLine(int lineY, int x) const;
     // First entry whose line reaches down to `top` or further.

@@ -19,7 +19,6 @@
 #include "GuiDrawColor.h"
 #include "GuiTextureRetire.h"
 #include "GuiTicks.h"
-#include "GuiUtf8.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,6 +37,28 @@ bool sameLine(const CharMetrics& a, const CharMetrics& b)
 {
     return a.y == b.y;
 }
+
+// The face's glyphs, and its fallback's, as the layout measures them.
+class FaceMeasure
+{
+public:
+    FaceMeasure(GuiGlyphCache& cache, FT_Face face)
+        : mCache(cache), mFace(face), mKerning(face && FT_HAS_KERNING(face))
+    {
+    }
+    GuiGlyphId glyph(int codepoint) { return mCache.find(mFace, static_cast<unsigned long>(codepoint)); }
+    GuiGlyphMetrics metrics(GuiGlyphId id)
+    {
+        const GuiGlyph& g = mCache.get(mFace, id);
+        return g.loaded ? GuiGlyphMetrics{g.advance, g.width, g.left} : GuiGlyphMetrics{};
+    }
+    int kerning(GuiGlyphId left, GuiGlyphId right) { return mKerning ? mCache.kerning(mFace, left, right) : 0; }
+
+private:
+    GuiGlyphCache& mCache;
+    FT_Face mFace;
+    bool mKerning;
+};
 
 } // namespace
 
@@ -86,101 +107,17 @@ void GuiTextCtrl::refreshLayout()
 
 void GuiTextCtrl::updateCharPositions_FT(FT_Face face, const std::string& text)
 {
-    mChars.clear();
-    const int left = mX + kInset;
-    const int lh = lineHeight();
-    const int wrapLimit = left + std::max(1, mW - 22);
-    const unsigned mask = maskCodepoint();
-    const bool kerning = face && FT_HAS_KERNING(face);
-    int penX = left;
-    int baseline = mY + ascent() + kInset;
-    int lineStart = 0;
-    int lastBreak = -1;
-    int lastBreakX = 0;
-    FT_UInt prevGlyph = 0;
-    bool hasPrev = false;
-    bool prevBlank = false;
-    int count = 0;
-
-    const unsigned len = static_cast<unsigned>(text.size());
-    for (unsigned pos = 0; pos < len; ++count) {
-        unsigned long decoded = 0;
-        pos += read_utf8_char(text.data() + pos, len - pos, &decoded);
-        const int n = static_cast<int>(mChars.size());
-        int cp = static_cast<int>(decoded);
-        bool blank = false;
-        if (mPassword)
-            cp = static_cast<int>(mask);
-        else
-            blank = cp == ' ' || cp == '\t';
-
-        if (!mPassword && cp == '\t') {
-            mChars.push_back({penX, baseline, kTabWidth, '\t'});
-            penX += kTabWidth;
-            lastBreak = n + 1;
-            lastBreakX = penX;
-            prevBlank = true;
-            hasPrev = false;
-            continue;
-        }
-        if (!mPassword && cp == '\n') {
-            mChars.push_back({penX, baseline, 0, '\n'});
-            penX = left;
-            baseline += lh;
-            lineStart = n + 1;
-            lastBreak = -1;
-            prevBlank = true;
-            hasPrev = false;
-            continue;
-        }
-
-        const FT_UInt glyph = mGlyphs.index(face, static_cast<unsigned long>(cp));
-        if (hasPrev && kerning && !blank && !prevBlank)
-            penX += mGlyphs.kerning(face, prevGlyph, glyph);
-        const GuiGlyph& g = mGlyphs.get(face, glyph);
-        const int advance = g.loaded ? g.advance : 0;
-        const int width = g.loaded ? std::max(advance, g.width) : 0;
-        const int bitmapLeft = g.loaded ? g.left : 0;
-        int newPenX = penX + advance;
-
-        if (mWordWrap && !blank && newPenX > wrapLimit) {
-            bool fits = false;
-            if (lastBreak > lineStart) {
-                // Carry the word begun after the last blank over to the next line.
-                const int shift = lastBreakX - left;
-                for (int i = lastBreak; i < n; ++i) {
-                    mChars[static_cast<size_t>(i)].x -= shift;
-                    mChars[static_cast<size_t>(i)].y += lh;
-                }
-                penX -= shift;
-                baseline += lh;
-                lineStart = lastBreak;
-                lastBreak = -1;
-                newPenX = penX + advance;
-                fits = newPenX <= wrapLimit;
-            }
-            if (!fits && n > lineStart) {
-                // A word longer than the line breaks between characters.
-                penX = left;
-                baseline += lh;
-                lineStart = n;
-                lastBreak = -1;
-                newPenX = left + advance;
-            }
-        }
-        mChars.push_back({penX + bitmapLeft, baseline, width, cp});
-        penX = newPenX;
-        if (blank) {
-            lastBreak = n + 1;
-            lastBreakX = newPenX;
-        }
-        prevBlank = blank;
-        prevGlyph = glyph;
-        hasPrev = true;
-    }
-    if (!mPassword && !text.empty() && text.back() == '\n')
-        mChars.push_back({penX, baseline, 0, ' '});
-    mCodepointCount = count;
+    GuiCharLayoutOptions options;
+    options.left = mX + kInset;
+    options.baseline = mY + ascent() + kInset;
+    options.lineHeight = lineHeight();
+    options.wrapLimit = options.left + std::max(1, mW - 22);
+    options.wordWrap = mWordWrap;
+    options.password = mPassword;
+    options.mask = static_cast<int>(maskCodepoint());
+    options.tabWidth = kTabWidth;
+    FaceMeasure measure(mGlyphs, face);
+    mCodepointCount = GuiLayoutChars(text, options, measure, mChars);
     computeExtents();
     invalidate();
     if (mMultiline)
@@ -218,41 +155,22 @@ int GuiTextCtrl::snappedMaxScrollY(int content, int view) const
 
 int GuiTextCtrl::viewWidth() const
 {
-    return mW - (mVScroll.visible ? SCROLLBAR_THICKNESS : 0);
+    return widthBesideBars();
 }
 
 int GuiTextCtrl::viewHeight() const
 {
-    return mH - (mHScroll.visible ? SCROLLBAR_THICKNESS : 0);
+    return heightAboveBars();
 }
 
 void GuiTextCtrl::updateScrollbarsLayout()
 {
     invalidate();
-    if (!mMultiline)
-        return;
-    const int t = SCROLLBAR_THICKNESS;
-    const bool needV0 = mContentHeight > mH;
-    const bool needH = !mWordWrap && mContentWidth > (needV0 ? mW - t : mW);
-    const bool needV = needV0 || (mContentWidth > mW && mContentHeight > mH - t);
-    const int viewW = needV ? mW - t : mW;
-    const int viewH = needH ? mH - t : mH;
-    mVScroll.visible = needV;
-    mHScroll.visible = needH;
-    if (!needV)
-        mVScroll.dragging = false;
-    if (!needH)
-        mHScroll.dragging = false;
-    const int maxY = snappedMaxScrollY(mContentHeight, viewH);
-    mScrollX = mWordWrap ? 0 : std::clamp(mScrollX, 0, std::max(0, mContentWidth - viewW));
-    mScrollY = std::clamp(mScrollY, 0, maxY);
-    if (needV)
-        mVScroll.layout(mX + viewW, mY, t, viewH, mContentHeight, viewH, mScrollY, maxY);
-    if (needH)
-        mHScroll.layout(mX, mY + viewH, viewW, t, mContentWidth, viewW, mScrollX, -1);
+    if (mMultiline)
+        layoutBars(SDL_Rect{mX, mY, mW, mH}, mContentWidth, mContentHeight, !mWordWrap);
 }
 
-void GuiTextCtrl::scrollChanged()
+void GuiTextCtrl::onScrolled()
 {
     invalidate();
     if (mMultiline)
@@ -338,13 +256,13 @@ void GuiTextCtrl::ensureCursorVisible()
     caretPoint(caretX, baseline);
     const int top = baseline - ascent() - 3;
 
-    const int rightLimit = mX + mW - kCaretMargin - (mVScroll.visible ? SCROLLBAR_THICKNESS : 0);
+    const int rightLimit = mX + widthBesideBars() - kCaretMargin;
     if (caretX - mScrollX < mX + kCaretMargin)
         mScrollX = std::max(0, caretX - (mX + kCaretMargin));
     else if (caretX - mScrollX > rightLimit)
         mScrollX = std::max(0, caretX - rightLimit);
 
-    const int bottomLimit = mY + mH - kCaretMargin - (mHScroll.visible ? SCROLLBAR_THICKNESS : 0);
+    const int bottomLimit = mY + heightAboveBars() - kCaretMargin;
     if (top - mScrollY < mY + kCaretMargin)
         mScrollY = std::max(0, top - mY - kCaretMargin);
     else if (top + lh - mScrollY > bottomLimit)
@@ -355,7 +273,7 @@ void GuiTextCtrl::ensureCursorVisible()
         mScrollX = 0;
     mScrollX = std::clamp(mScrollX, 0, std::max(0, mContentWidth - viewWidth()));
     mScrollY = std::clamp(mScrollY, 0, floorToLines(std::max(0, mContentHeight - viewHeight())));
-    scrollChanged();
+    onScrolled();
 }
 
 namespace {
@@ -398,7 +316,7 @@ void GuiTextCtrl::autoScrollWhileSelecting(int mx, int my)
         return;
     mScrollX = newX;
     mScrollY = newY;
-    scrollChanged();
+    onScrolled();
 }
 
 // [SECTION] Drawing: background, selection, glyph layer, caret, scroll bars
@@ -410,8 +328,6 @@ const SDL_Color kSelection{0, 0, 255, 255};
 const SDL_Color kTextColor{0, 0, 0, 255};
 const SDL_Color kSelectedTextColor{255, 255, 255, 255};
 const SDL_Color kCaretColor{0, 0, 0, 255};
-const SDL_Color kTrackColor{230, 230, 230, 255};
-const SDL_Color kThumbColor{160, 160, 160, 255};
 const int kCaretWidth = 2;
 const unsigned kSteadyCaretMs = 1000;
 const unsigned kBlinkMs = 500;
@@ -533,7 +449,7 @@ void GuiTextCtrl::render(SDL_Renderer* renderer)
     }
     SDL_RenderSetClipRect(renderer, nullptr);
     if (mMultiline)
-        renderScrollbars(renderer);
+        renderBars(renderer);
 }
 
 void GuiTextCtrl::renderSelection(SDL_Renderer* renderer)
@@ -574,7 +490,7 @@ void GuiTextCtrl::renderGlyphs(SDL_Renderer* renderer, int firstTop, int lastTop
         const int sx = c.x - mScrollX;
         if (!overlaps(sx, std::max(1, rightEdge(i) - c.x), mX, viewW))
             continue;
-        const GuiGlyph& g = mGlyphs.get(mFace, mGlyphs.index(mFace, static_cast<unsigned long>(c.codepoint)));
+        const GuiGlyph& g = mGlyphs.get(mFace, mGlyphs.find(mFace, static_cast<unsigned long>(c.codepoint)));
         if (!g.gray || g.width <= 0 || g.rows <= 0)
             continue;
         const int gy = c.y - mScrollY - g.top - 3;
@@ -612,9 +528,4 @@ void GuiTextCtrl::renderCaret(SDL_Renderer* renderer, int firstTop, int lastTop)
     const SDL_Rect r{x - mScrollX, top - mScrollY, kCaretWidth, lineHeight()};
     GuiSetDrawColor(renderer, kCaretColor);
     SDL_RenderFillRect(renderer, &r);
-}
-
-void GuiTextCtrl::renderScrollbars(SDL_Renderer* renderer)
-{
-    GuiRenderScrollBars(renderer, mVScroll, mHScroll, SCROLLBAR_THICKNESS, kTrackColor, kThumbColor);
 }

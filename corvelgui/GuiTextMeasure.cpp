@@ -1,9 +1,8 @@
 #include "GuiTextMeasure.h"
 
+#include "GuiFontFallback.h"
+
 GuiTextMeasure GuiFontMeasure(TTF_Font* font)
 {
-    return [font](const std::string& text, int& width) {
-        int height = 0;
-        return font && TTF_SizeUTF8(font, text.c_str(), &width, &height) == 0;
-    };
+    return [font](const std::string& text, int& width) { return GuiSizeText(font, text, &width, nullptr); };
 }

@@ -1,5 +1,6 @@
 #include "GuiTextTexture.h"
 
+#include "GuiFontFallback.h"
 #include "GuiTextFit.h"
 #include "GuiTextureRetire.h"
 
@@ -12,7 +13,7 @@ GuiTextTexture::GuiTextTexture(SDL_Renderer* renderer, TTF_Font* font, const std
     const std::string shown = GuiElideTextEnd(font, text, maxWidth);
     if (shown.empty())
         return;
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, shown.c_str(), color);
+    SDL_Surface* surface = GuiRenderTextBlended(font, shown, color);
     if (!surface) {
         SDL_Log("Text konnte nicht gezeichnet werden: %s", TTF_GetError());
         return;

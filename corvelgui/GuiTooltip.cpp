@@ -2,6 +2,7 @@
 #include "GuiWindow.h"
 
 #include "GuiEngine.h"
+#include "GuiFontFallback.h"
 #include "GuiFonts.h"
 #include "GuiTextFit.h"
 #include "GuiTextTexture.h"
@@ -58,7 +59,7 @@ bool GuiWindow::tooltipRect(SDL_Rect& box) const
     const std::string text = GuiElideTextEnd(GuiDefaultFont, mTooltipObject->mTooltip, mW - 2 * kPadX);
     int tw = 0;
     int th = 0;
-    if (text.empty() || TTF_SizeUTF8(GuiDefaultFont, text.c_str(), &tw, &th) != 0)
+    if (text.empty() || !GuiSizeText(GuiDefaultFont, text, &tw, &th))
         return false;
     box.w = tw + 2 * kPadX;
     box.h = th + 2 * kPadY;

@@ -16,20 +16,13 @@
 
 namespace {
 
-const SDL_Color kBarTrackColor{230, 230, 230, 255};
-const SDL_Color kBarThumbColor{160, 160, 160, 255};
-// Pixels per sideways wheel notch, and what a sideways page keeps of the view before.
-const int kHorizontalStep = 40;
-// Pixels per wheel notch should the row height ever not be positive.
-const int kWheelStepWithoutRows = 16;
-
 const std::string kNoText;
 
 } // namespace
 
 GuiTreeListCtrl::GuiTreeListCtrl(GuiObject* parent, int id, int x, int y, int w, int h, SDL_Color bg,
                                  TTF_Font* font)
-    : GuiObject(parent, id, x, y, w, h, bg), mFont(font), mBgColor(bg)
+    : GuiScrollView(parent, id, x, y, w, h, bg, kScrollBarThickness), mFont(font), mBgColor(bg)
 {
     updateMetrics();
     updateScrollbarsLayout();
@@ -272,12 +265,12 @@ int GuiTreeListCtrl::headerHeight() const
 
 int GuiTreeListCtrl::viewWidth() const
 {
-    return mW - (mVScroll.visible ? kScrollBarThickness : 0);
+    return widthBesideBars();
 }
 
 int GuiTreeListCtrl::viewHeight() const
 {
-    return mH - headerHeight() - (mHScroll.visible ? kScrollBarThickness : 0);
+    return heightAboveBars() - headerHeight();
 }
 
 int GuiTreeListCtrl::contentHeight() const
@@ -289,33 +282,13 @@ void GuiTreeListCtrl::updateScrollbarsLayout()
 {
     updateMetrics();
     const int headerH = headerHeight();
-    const int contentH = contentHeight();
-    const int contentW = totalColumnsWidth();
-    int viewW = mW;
-    int viewH = mH - headerH;
-    bool needV = contentH > viewH;
-    if (needV)
-        viewW = mW - kScrollBarThickness;
-    const bool needH = contentW > viewW;
-    if (needH) {
-        viewH -= kScrollBarThickness;
-        if (!needV && contentH > viewH) {
-            needV = true;
-            viewW = mW - kScrollBarThickness;
-        }
-    }
-    mVScroll.visible = needV;
-    mHScroll.visible = needH;
-    if (!needV)
-        mVScroll.dragging = false;
-    if (!needH)
-        mHScroll.dragging = false;
-    mScrollY = std::clamp(mScrollY, 0, std::max(0, contentH - viewH));
-    mScrollX = std::clamp(mScrollX, 0, std::max(0, contentW - viewW));
-    if (needV)
-        mVScroll.layout(mX + viewW, mY + headerH, kScrollBarThickness, viewH, contentH, viewH, mScrollY, -1);
-    if (needH)
-        mHScroll.layout(mX, mY + headerH + viewH, viewW, kScrollBarThickness, contentW, viewW, mScrollX, -1);
+    layoutBars(SDL_Rect{mX, mY + headerH, mW, mH - headerH}, totalColumnsWidth(), contentHeight(), true);
+}
+
+void GuiTreeListCtrl::onScrolled()
+{
+    updateScrollbarsLayout();
+    invalidate();
 }
 
 // [SECTION] Drawing
@@ -329,7 +302,7 @@ void GuiTreeListCtrl::render(SDL_Renderer* renderer)
     SDL_RenderFillRect(renderer, &whole);
     renderHeader(renderer);
     renderRows(renderer);
-    renderScrollbars(renderer);
+    renderBars(renderer);
 }
 
 void GuiTreeListCtrl::renderText(SDL_Renderer* renderer, const std::string& text, int x, int top,
@@ -435,56 +408,11 @@ void GuiTreeListCtrl::renderRows(SDL_Renderer* renderer)
     SDL_RenderSetClipRect(renderer, nullptr);
 }
 
-void GuiTreeListCtrl::renderScrollbars(SDL_Renderer* renderer)
-{
-    GuiRenderScrollBars(renderer, mVScroll, mHScroll, kScrollBarThickness, kBarTrackColor, kBarThumbColor);
-}
-
 // [SECTION] Input
-
-void GuiTreeListCtrl::handleEvent(GuiEvent& ev)
-{
-    if (!ev.raw)
-        return;
-    switch (ev.raw->type) {
-    case SDL_MOUSEMOTION:
-        handleMouseMotion(ev.raw->motion);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        handleMouseButtonDown(ev.raw->button);
-        break;
-    case SDL_MOUSEBUTTONUP:
-        handleMouseButtonUp(ev.raw->button);
-        break;
-    case SDL_MOUSEWHEEL:
-        handleMouseWheel(ev.raw->wheel);
-        break;
-    default:
-        break;
-    }
-}
-
-bool GuiTreeListCtrl::pressOnBar(GuiScrollBar& bar, int& scroll, int mouse, int x, int y, int page)
-{
-    if (!bar.visible)
-        return false;
-    if (bar.hitTestThumb(x, y)) {
-        bar.beginDrag(mouse);
-        return true;
-    }
-    if (!bar.hitTestTrack(x, y))
-        return false;
-    scroll = bar.pageClick(mouse, scroll, page);
-    updateScrollbarsLayout();
-    invalidate();
-    return true;
-}
 
 void GuiTreeListCtrl::handleMouseButtonDown(const SDL_MouseButtonEvent& e)
 {
-    if (pressOnBar(mVScroll, mScrollY, e.y, e.x, e.y, std::max(1, mVScroll.track.h - mRowHeight)))
-        return;
-    if (pressOnBar(mHScroll, mScrollX, e.x, e.x, e.y, std::max(1, mHScroll.track.w - kHorizontalStep)))
+    if (pressOnBars(e.x, e.y, mRowHeight))
         return;
     const int row = hitTestRow(e.x, e.y);
     if (row < 0)
@@ -498,38 +426,23 @@ void GuiTreeListCtrl::handleMouseButtonDown(const SDL_MouseButtonEvent& e)
 
 void GuiTreeListCtrl::handleMouseMotion(const SDL_MouseMotionEvent& e)
 {
-    if (mVScroll.dragging)
-        mScrollY = mVScroll.dragTo(e.y, contentHeight(), mVScroll.track.h, -1);
-    else if (mHScroll.dragging)
-        mScrollX = mHScroll.dragTo(e.x, totalColumnsWidth(), mHScroll.track.w, -1);
-    else
-        return;
-    updateScrollbarsLayout();
-    invalidate();
+    dragBars(e.x, e.y, totalColumnsWidth(), contentHeight());
 }
 
 void GuiTreeListCtrl::handleMouseButtonUp(const SDL_MouseButtonEvent&)
 {
-    mVScroll.dragging = false;
-    mHScroll.dragging = false;
+    endBarDrags();
 }
 
 void GuiTreeListCtrl::handleMouseWheel(const SDL_MouseWheelEvent& e)
 {
-    if (e.y != 0)
-        mScrollY -= e.y * (mRowHeight > 0 ? mRowHeight : kWheelStepWithoutRows);
-    if (e.x != 0)
-        mScrollX -= e.x * kHorizontalStep;
-    else if (SDL_GetModState() & KMOD_SHIFT)
-        mScrollX -= e.y * kHorizontalStep;
-    updateScrollbarsLayout();
-    invalidate();
+    wheelBars(e, mRowHeight);
 }
 
 int GuiTreeListCtrl::hitTestRow(int x, int y) const
 {
     const int top = mY + headerHeight();
-    const int bottom = mY + mH - (mHScroll.visible ? kScrollBarThickness : 0);
+    const int bottom = mY + heightAboveBars();
     if (mRowHeight <= 0 || x < mX || x >= mX + viewWidth() || y < top || y >= bottom)
         return -1;
     const int row = (y - top + mScrollY) / mRowHeight;

@@ -8,8 +8,7 @@
 // The shown rows are kept precomputed (mVisibleOrder) and rebuilt only when the
 // structure or an expansion changes, so drawing, scrolling and hit tests are
 // index arithmetic whatever the number of items. Takes no keyboard input.
-#include "GuiObject.h"
-#include "GuiScrollBar.h"
+#include "GuiScrollView.h"
 #include "GuiTreeOrder.h"
 
 #include <SDL.h>
@@ -18,7 +17,7 @@
 #include <string>
 #include <vector>
 
-class GuiTreeListCtrl : public GuiObject
+class GuiTreeListCtrl : public GuiScrollView
 {
 public:
     struct Column
@@ -70,14 +69,12 @@ public:
     void render(SDL_Renderer* renderer) override;
     void renderHeader(SDL_Renderer* renderer);
     void renderRows(SDL_Renderer* renderer);
-    void renderScrollbars(SDL_Renderer* renderer);
 
     // Input
-    void handleEvent(GuiEvent& ev) override;
-    void handleMouseMotion(const SDL_MouseMotionEvent& e);
-    void handleMouseButtonDown(const SDL_MouseButtonEvent& e);
-    void handleMouseButtonUp(const SDL_MouseButtonEvent& e);
-    void handleMouseWheel(const SDL_MouseWheelEvent& e);
+    void handleMouseMotion(const SDL_MouseMotionEvent& e) override;
+    void handleMouseButtonDown(const SDL_MouseButtonEvent& e) override;
+    void handleMouseButtonUp(const SDL_MouseButtonEvent& e) override;
+    void handleMouseWheel(const SDL_MouseWheelEvent& e) override;
     int hitTestRow(int x, int y) const;
     bool hitTestTwisty(int x, int itemIndex) const;
 
@@ -90,12 +87,8 @@ public:
     std::vector<int> mRoots;
     std::vector<int> mVisibleOrder;
     int mSelected = -1;
-    int mScrollX = 0;
-    int mScrollY = 0;
     int mRowHeight = 20;
     TTF_Font* mFont;
-    GuiScrollBar mVScroll{GuiScrollBar::Vertical};
-    GuiScrollBar mHScroll{GuiScrollBar::Horizontal};
 
     SDL_Color mBgColor;
     SDL_Color mTextColor{0, 0, 0, 255};
@@ -106,6 +99,9 @@ public:
     SDL_Color mGridColor{210, 210, 210, 255};
     SDL_Color mTwistyColor{90, 90, 90, 255};
 
+protected:
+    void onScrolled() override;
+
 private:
     bool validIndex(int index) const { return index >= 0 && index < static_cast<int>(mItems.size()); }
     int headerHeight() const;
@@ -114,8 +110,6 @@ private:
     int contentHeight() const;
     void rebuildVisibleOrder();
     void sendCommand(int cmdId, int index);
-    // A press on a visible bar's thumb starts a drag, one on its track pages.
-    bool pressOnBar(GuiScrollBar& bar, int& scroll, int mouse, int x, int y, int page);
     void renderRow(SDL_Renderer* renderer, int row, int top, const SDL_Rect& body);
     void renderTwisty(SDL_Renderer* renderer, int bx, int top, bool expanded);
     // One line of text at (x, vertically centred in the row at top), cut to `clip`.

@@ -20,6 +20,7 @@
 #include <malloc.h>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // ---- clean-up ------------------------------------------------------------
@@ -121,6 +122,21 @@ void repairOutput(char* text, size_t size)
     }
 }
 
+// libtidy drops the whole document at a comment that holds a byte-order mark
+// and nothing else; with a blank after the mark it reads on. Returns the data
+// to give libtidy: the input itself, or the copy in *copy when it had to mend.
+std::string_view mendedForLibtidy(const char* data, size_t size, std::string* copy)
+{
+    static const std::string_view kLoneMark = "<!--\xef\xbb\xbf-->";
+    const std::string_view input(data, size);
+    if (input.find(kLoneMark) == std::string_view::npos)
+        return input;
+    copy->assign(input);
+    for (size_t at = copy->find(kLoneMark); at != std::string::npos; at = copy->find(kLoneMark, at))
+        copy->insert(at + kLoneMark.size() - 3, " ");
+    return *copy;
+}
+
 // The clean-up of size bytes of data, within the bounds of GpxLimits.h.
 // *refused tells a refusal (already logged) from an allocation failure.
 char* tidyInput(const char* data, size_t size, bool* refused, const char* caller)
@@ -133,6 +149,10 @@ char* tidyInput(const char* data, size_t size, bool* refused, const char* caller
         return nullptr;
     }
     CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "tidyme");
+    std::string mended;
+    const std::string_view input = mendedForLibtidy(data, size, &mended);
+    data = input.data();
+    size = input.size();
     GpxTidyAllocator allocator;
     TidyDoc doc = tidyCreateWithAllocator(allocator.get());
     SetTidyDefaults(doc);

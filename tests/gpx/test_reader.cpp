@@ -496,3 +496,13 @@ TEST(GpxReader, FileCutOffInAStartTagAddsNoPoint)
     EXPECT_EQ(r.gpx->getLeftOutPointCount(), 1);
     EXPECT_TRUE(logHas(r, "Left out point 3 of \"Cut\""));
 }
+
+TEST(GpxReader, ACommentOfAByteOrderMarkAloneCostsNothing)
+{
+    // libtidy alone would drop the document there.
+    const Reading r = readText("<gpx version=\"1.0\"><!--\xef\xbb\xbf--><trk><name>ab</name></trk>"
+                               "<!--\xef\xbb\xbf--><wpt lat=\"1\" lon=\"2\"/></gpx>");
+    ASSERT_TRUE(r.gpx) << r.log;
+    ASSERT_EQ(r.gpx->getTrackCount(), 2);
+    EXPECT_EQ(r.gpx->getTrack(0)->getTrackName(), "ab");
+}

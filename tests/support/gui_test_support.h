@@ -1,5 +1,5 @@
 // Shared helpers for toolkit tests:
-//   useVideoDriver / useVeraAsDefaultFont  SDL driver and default font before an engine starts
+//   useVideoDriver / useRenderDriver / useVeraAsDefaultFont  SDL drivers and default font before an engine starts
 //   ScopedFont / ScopedDefaultFont          the Vera font without an engine
 //   SurfaceRenderer                         SDL's software renderer over an SDL_Surface (no display)
 //   mouseMotion, mouseDown, keyDown, ...    synthesized SDL events in window coordinates
@@ -57,10 +57,21 @@ inline void useVeraAsDefaultFont()
     GuiSetDefaultFontMemory(bytes.empty() ? nullptr : bytes.data(), static_cast<unsigned>(bytes.size()));
 }
 
-// Both of the above for an engine about to be constructed.
-inline void prepareEngine(const char* driver)
+// Names SDL's renderer for the windows that follow (as SDL_RENDER_DRIVER
+// does); null leaves the toolkit's own choice, the software renderer.
+inline void useRenderDriver(const char* name)
+{
+    if (name)
+        setenv("SDL_RENDER_DRIVER", name, 1);
+    else
+        unsetenv("SDL_RENDER_DRIVER");
+}
+
+// The drivers and the default font for an engine about to be constructed.
+inline void prepareEngine(const char* driver, const char* renderDriver = nullptr)
 {
     useVideoDriver(driver);
+    useRenderDriver(renderDriver);
     useVeraAsDefaultFont();
 }
 

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
 
 namespace viewertest {
@@ -29,6 +30,10 @@ inline bool prepareOnX11()
         return false;
     setenv("SDL_VIDEODRIVER", "x11", 1);
     GuiSetDefaultFontMemory(VeraFontData(), VeraFontSize());
+    // The user's locale, as the program takes it at start: in the "C" locale
+    // Xlib cannot encode the title's dash, and SDL drops the title (and leaks
+    // the text it converted).
+    std::setlocale(LC_ALL, "");
     return true;
 }
 

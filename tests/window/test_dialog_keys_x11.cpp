@@ -202,3 +202,18 @@ TEST_F(DialogsOnX11, ReturnInTheNameFieldOfTheFileChooserOpensTheFile)
     EXPECT_TRUE(accepted);
     EXPECT_EQ(picked, std::filesystem::canonical(tmp.path()).string() + "/walk.gpx");
 }
+
+TEST_F(DialogsOnX11, ANameTypedAsSoonAsTheFileChooserOpensIsWhatReturnOpens)
+{
+    tmp.makeFile("walk.gpx", "track");
+    std::string picked;
+    owner->onClosed = [&](GuiEvent& ev) {
+        if (auto* d = dynamic_cast<GuiFileDialog*>(ev.cmd.source))
+            picked = d->wasAccepted() ? d->getSelectedPath() : "";
+    };
+    ASSERT_NE(openDialog<GuiOpenFileDialog>(tmp.path(), std::vector<std::string>{".gpx"}), nullptr);
+    runUntilClosed([&] { EXPECT_TRUE(keysToDialog({"w", "a", "l", "k", "period", "g", "p", "x", "Return"})); });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(owner->closed[0].result, static_cast<int>(ModalResult::Ok));
+    EXPECT_EQ(picked, std::filesystem::canonical(tmp.path()).string() + "/walk.gpx");
+}

@@ -1,5 +1,6 @@
 // The engine with real windows on the X server (run under Xvfb) and the
-// accelerated OpenGL renderer: renderer choice, the loop, F11, texture retirement.
+// accelerated OpenGL renderer, named as a user may name it: renderer choice,
+// the loop, F11, texture retirement.
 #include "GuiEngine.h"
 #include "GuiWindow.h"
 #include "gui_test_support.h"
@@ -20,7 +21,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tools/with-xvfb.sh";
-        prepareEngine("x11");
+        prepareEngine("x11", "opengl");
         engine = std::make_unique<RecordingEngine>();
     }
     void TearDown() override { engine.reset(); }
@@ -54,15 +55,24 @@ protected:
 };
 } // namespace
 
-TEST_F(X11EngineTest, WindowsGetTheAcceleratedRenderer)
+TEST_F(X11EngineTest, WindowsGetTheSoftwareRendererUnlessAnotherIsNamed)
 {
-    AppWindow* aw = makeWindow("gl");
-    ASSERT_NE(aw, nullptr);
-    SDL_RendererInfo info;
-    ASSERT_EQ(SDL_GetRendererInfo(aw->renderer, &info), 0);
-    EXPECT_FALSE(info.flags & SDL_RENDERER_SOFTWARE) << info.name;
-    EXPECT_TRUE(info.flags & SDL_RENDERER_ACCELERATED) << info.name;
-    EXPECT_STRNE(info.name, "software");
+    struct Case
+    {
+        const char* named;
+        bool software;
+    };
+    for (const Case& c : {Case{nullptr, true}, Case{"software", true}, Case{"opengl", false}}) {
+        engine.reset();
+        prepareEngine("x11", c.named);
+        engine = std::make_unique<RecordingEngine>();
+        AppWindow* aw = makeWindow("renderer");
+        ASSERT_NE(aw, nullptr);
+        SDL_RendererInfo info;
+        ASSERT_EQ(SDL_GetRendererInfo(aw->renderer, &info), 0);
+        EXPECT_EQ((info.flags & SDL_RENDERER_SOFTWARE) != 0, c.software) << (c.named ? c.named : "none named");
+        EXPECT_EQ((info.flags & SDL_RENDERER_ACCELERATED) != 0, !c.software) << info.name;
+    }
 }
 
 TEST_F(X11EngineTest, LoopHandlesAllPendingEventsInOnePassAndMergesMotion)

@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under tools/with-xvfb.sh";
-        prepareEngine("x11");
+        prepareEngine("x11", "opengl");
         engine = std::make_unique<RecordingEngine>();
         aw = engine->createAppWindow(engine.get(), "cache", 40, 40, 320, 240, SDL_WINDOW_SHOWN, kBackground);
         ASSERT_NE(aw, nullptr);
