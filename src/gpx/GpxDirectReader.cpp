@@ -128,6 +128,10 @@ bool keepsWhiteSpace(std::string_view name)
 // A file is read through a window of this size, carried along as the
 // reading goes on; what lies before the reading position is done with.
 constexpr size_t kWindowSize = size_t(4) << 20;
+// The window is carried along when less than this is left: a construct up to
+// this long is always read within it, a longer one may leave the file to the
+// reader of the whole text. Small, so that little is moved each time.
+constexpr ptrdiff_t kWindowRefill = kWindowSize / 8;
 // Within this many bytes of the window's end a construct may have been read
 // differently than the whole file would read it: the longest look ahead (a
 // reference, a CDATA opening, a UTF-8 sequence) is shorter.
@@ -765,7 +769,7 @@ bool DirectReader::parse()
         return false;
     bool rootSeen = false;
     for (;;) {
-        if (cutByWindow() || (!mAtEnd && mEnd - mP < static_cast<ptrdiff_t>(kWindowSize / 2) && !refill()))
+        if (cutByWindow() || (!mAtEnd && mEnd - mP < kWindowRefill && !refill()))
             return false;
         if (mOpen.empty()) {
             skipBlanks();

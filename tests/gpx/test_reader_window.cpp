@@ -48,24 +48,26 @@ struct WindowCase
     const char* label;
     size_t offset;
     std::string middle;
+    bool windowed; // read through the window, not left to the whole text
 };
 
-// Constructs longer than half the window, which no window can hold together
-// with what comes before them, and markup that only libtidy takes.
+// Constructs of some hundred KiB, which the window holds; constructs longer
+// than the window, which leave the file to the reader of the whole text; missing end tags; markup that only libtidy takes.
 const WindowCase kCases[] = {
-    {"plain points", 0, ""},
-    {"long comment", kMiB, "<!--" + std::string(3 * kMiB, 'c') + "-->\n"},
+    {"plain points", 0, "", true},
+    {"comment within the window", 4 * kMiB - 1000, "<!--" + std::string(kMiB / 4, 'c') + "-->\n", true},
+    {"long comment", kMiB, "<!--" + std::string(5 * kMiB, 'c') + "-->\n", false},
     {"long field text", kMiB + 7,
-     "<trkpt lat=\"1\" lon=\"2\"><desc>" + std::string(3 * kMiB, 'd') + "</desc></trkpt>\n"},
+     "<trkpt lat=\"1\" lon=\"2\"><desc>" + std::string(5 * kMiB, 'd') + "</desc></trkpt>\n", false},
     {"long blank field text", 2 * kMiB - 3,
-     "<trkpt lat=\"1\" lon=\"2\"><desc>a" + std::string(3 * kMiB, ' ') + "b</desc></trkpt>\n"},
+     "<trkpt lat=\"1\" lon=\"2\"><desc>a" + std::string(5 * kMiB, ' ') + "b</desc></trkpt>\n", false},
     {"long section", 3 * kMiB,
-     "<trkpt lat=\"1\" lon=\"2\"><cmt><![CDATA[" + std::string(3 * kMiB, 's') + "]]></cmt></trkpt>\n"},
-    {"long attribute", 5 * kMiB, "<trkpt lat=\"1\" lon=\"2\" x=\"" + std::string(3 * kMiB, 'a') + "\"/>\n"},
-    {"long blanks", 4 * kMiB - 100, std::string(3 * kMiB, '\n')},
-    {"missing end tags", 6 * kMiB, "<trkpt lat=\"3\" lon=\"4\"><ele>5</trkpt>\n<trkpt lat=\"5\" lon=\"6\">\n"},
-    {"missing field end tag", 4 * kMiB + 1, "<trkpt lat=\"3\" lon=\"4\"><name>n\n"},
-    {"markup for libtidy", 5 * kMiB, "<trkpt lat=\"3\" lon=\"4\" <ele>5</ele></trkpt>\n"},
+     "<trkpt lat=\"1\" lon=\"2\"><cmt><![CDATA[" + std::string(5 * kMiB, 's') + "]]></cmt></trkpt>\n", false},
+    {"long attribute", 5 * kMiB, "<trkpt lat=\"1\" lon=\"2\" x=\"" + std::string(5 * kMiB, 'a') + "\"/>\n", false},
+    {"long blanks", 4 * kMiB - 100, std::string(5 * kMiB, '\n'), false},
+    {"missing end tags", 6 * kMiB, "<trkpt lat=\"3\" lon=\"4\"><ele>5</trkpt>\n<trkpt lat=\"5\" lon=\"6\">\n", true},
+    {"missing field end tag", 4 * kMiB + 1, "<trkpt lat=\"3\" lon=\"4\"><name>n\n", true},
+    {"markup for libtidy", 5 * kMiB, "<trkpt lat=\"3\" lon=\"4\" <ele>5</ele></trkpt>\n", false},
 };
 
 class ReaderWindow : public testing::TestWithParam<WindowCase>
@@ -86,6 +88,19 @@ TEST_P(ReaderWindow, FileReadsAsItsWholeText)
     EXPECT_EQ(fromFile->getTrackCount(), 1) << c.label;
     EXPECT_GT(model.size(), kMiB) << c.label;
     EXPECT_EQ(model, GpxModelText(fromText.get())) << c.label;
+
+    GpxInputFile input;
+    ASSERT_EQ(input.open(dir.file("big.gpx").c_str()), "");
+    bool handled = false;
+    bool repaired = false;
+    std::string problem;
+    const std::unique_ptr<Gpx> windowed(GpxReadDirectFile(&input, &handled, &repaired, &problem));
+    EXPECT_EQ(handled, c.windowed) << c.label;
+    EXPECT_EQ(problem, "") << c.label;
+    if (handled)
+    {
+        EXPECT_EQ(GpxModelText(windowed.get()), model) << c.label;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReaderWindow, testing::ValuesIn(kCases));
