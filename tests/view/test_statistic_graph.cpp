@@ -5,6 +5,7 @@
 #include "GpxAnalyzer.h"
 #include "StatisticsGraph.h"
 #include "TrackFigures.h"
+#include "cairo_pixels.h"
 #include "track_builder.h"
 
 #include <gtest/gtest.h>
@@ -22,55 +23,26 @@ using testsupport::makeTrack;
 
 namespace {
 
-struct Rgb
-{
-    int r, g, b;
-};
+using testsupport::Rgb8;
 
-class Canvas
+bool near(const Rgb8& a, const Rgb8& b, int tolerance = 40)
 {
-public:
-    Canvas(int w, int h) : mSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), mCr(cairo_create(mSurface))
-    {
-    }
-    ~Canvas()
-    {
-        cairo_destroy(mCr);
-        cairo_surface_destroy(mSurface);
-    }
-    cairo_t* cr() const { return mCr; }
-    Rgb at(int x, int y) const
-    {
-        cairo_surface_flush(mSurface);
-        const unsigned char* data = cairo_image_surface_get_data(mSurface);
-        const int stride = cairo_image_surface_get_stride(mSurface);
-        const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
-        return Rgb{static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
-    }
-
-private:
-    cairo_surface_t* mSurface;
-    cairo_t* mCr;
-};
-
-bool near(Rgb a, Rgb b, int tolerance = 40)
-{
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return testsupport::near(a, b, tolerance);
 }
 
 // True when the colour shows within a pixel above or below (anti-aliased lines).
-bool nearAround(const Canvas& canvas, int x, int y, Rgb colour)
+bool nearAround(const TestCanvas& canvas, int x, int y, Rgb8 colour)
 {
     for (int dy = -1; dy <= 1; ++dy)
-        if (near(canvas.at(x, y + dy), colour))
+        if (near(canvas.pixel(x, y + dy), colour))
             return true;
     return false;
 }
 
-const Rgb kBackground{250, 250, 250};
-const Rgb kGrid{219, 224, 230};
-const Rgb kHeight{31, 107, 173};
-const Rgb kCursor{230, 140, 13};
+const Rgb8 kBackground{250, 250, 250};
+const Rgb8 kGrid{219, 224, 230};
+const Rgb8 kHeight{31, 107, 173};
+const Rgb8 kCursor{230, 140, 13};
 
 // Heights rising by one metre per point from 100 m, one point a minute.
 std::unique_ptr<Track> ramp(int n)
@@ -149,20 +121,20 @@ TEST(StatisticGraph, GridAndHeightRampByPixels)
     const int W = 400, H = 130;
     const auto track = ramp(101);
     const StatisticSeries series = buildStatisticSeries(*track);
-    Canvas canvas(W, H);
+    TestCanvas canvas(W, H);
     drawStatisticGraph(canvas.cr(), W, H, series, kStatisticHeight, -1, StatisticTexts{});
 
     for (int y : {20, 45, 70, 95, 120})
-        EXPECT_TRUE(near(canvas.at(300, y), kGrid, 8)) << "grid at y=" << y;
-    EXPECT_TRUE(near(canvas.at(300, 30), kBackground, 4));
+        EXPECT_TRUE(near(canvas.pixel(300, y), kGrid, 8)) << "grid at y=" << y;
+    EXPECT_TRUE(near(canvas.pixel(300, 30), kBackground, 4));
     // The ramp runs from (12, 118) to (388, 12): its middle at (200, 65).
     EXPECT_TRUE(nearAround(canvas, 200, 65, kHeight)) << "ramp middle";
     EXPECT_TRUE(nearAround(canvas, 300, 37, kHeight)) << "ramp at three quarters";
-    EXPECT_TRUE(near(canvas.at(200, 100), kBackground, 4)) << "below the ramp";
+    EXPECT_TRUE(near(canvas.pixel(200, 100), kBackground, 4)) << "below the ramp";
     // The path starts at the plot's bottom-left corner.
     EXPECT_TRUE(nearAround(canvas, 13, 118, kHeight));
     // The maximum plate is white at the top left.
-    EXPECT_TRUE(near(canvas.at(5, 16), Rgb{255, 255, 255}, 6));
+    EXPECT_TRUE(near(canvas.pixel(5, 16), Rgb8{255, 255, 255}, 6));
 }
 
 TEST(StatisticGraph, CursorLineAndFlatProfile)
@@ -170,18 +142,18 @@ TEST(StatisticGraph, CursorLineAndFlatProfile)
     const int W = 300, H = 130;
     const auto track = ramp(11);
     const StatisticSeries series = buildStatisticSeries(*track);
-    Canvas canvas(W, H);
+    TestCanvas canvas(W, H);
     drawStatisticGraph(canvas.cr(), W, H, series, kStatisticHeight, 5, StatisticTexts{});
     // x(5) = 12 + 276 * 5 / 10 = 150.
-    EXPECT_TRUE(near(canvas.at(150, 110), kCursor));
-    EXPECT_TRUE(near(canvas.at(150, 2), kCursor));
+    EXPECT_TRUE(near(canvas.pixel(150, 110), kCursor));
+    EXPECT_TRUE(near(canvas.pixel(150, 2), kCursor));
 
     const auto flat = makeTrack({{47.0, 8.0, 300, 0}});
     const StatisticSeries one = buildStatisticSeries(*flat);
-    Canvas single(W, H);
+    TestCanvas single(W, H);
     drawStatisticGraph(single.cr(), W, H, one, kStatisticHeight, -1, StatisticTexts{});
-    EXPECT_TRUE(near(single.at(100, 60), kBackground, 4));
-    EXPECT_FALSE(near(single.at(150, 60), kCursor)) << "no cursor line for -1";
+    EXPECT_TRUE(near(single.pixel(100, 60), kBackground, 4));
+    EXPECT_FALSE(near(single.pixel(150, 60), kCursor)) << "no cursor line for -1";
 }
 
 // ramp(11) at 300 pixels: x(i) = 12 + 27.6 i; below the ramp at y = 100 the
@@ -201,12 +173,12 @@ TEST_P(StatisticStretchShading, ShadesOnlyBetweenTwoSetMarkers)
     const int W = 300, H = 130;
     const auto track = ramp(11);
     const StatisticSeries series = buildStatisticSeries(*track);
-    Canvas canvas(W, H);
+    TestCanvas canvas(W, H);
     drawStatisticGraph(canvas.cr(), W, H, series, kStatisticHeight, -1, StatisticTexts{}, GetParam().stretch);
-    const Rgb shade{245, 224, 223};  // the flag's red at 12 % over the background
-    EXPECT_TRUE(near(canvas.at(150, 100), GetParam().shaded ? shade : kBackground, 3)) << GetParam().why;
-    EXPECT_TRUE(near(canvas.at(40, 100), kBackground, 3)) << GetParam().why << ": before the stretch";
-    EXPECT_TRUE(near(canvas.at(260, 100), kBackground, 3)) << GetParam().why << ": after the stretch";
+    const Rgb8 shade{245, 224, 223};  // the flag's red at 12 % over the background
+    EXPECT_TRUE(near(canvas.pixel(150, 100), GetParam().shaded ? shade : kBackground, 3)) << GetParam().why;
+    EXPECT_TRUE(near(canvas.pixel(40, 100), kBackground, 3)) << GetParam().why << ": before the stretch";
+    EXPECT_TRUE(near(canvas.pixel(260, 100), kBackground, 3)) << GetParam().why << ": after the stretch";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StatisticStretchShading,
@@ -222,11 +194,11 @@ TEST(StatisticGraph, StretchIsEdgedInTheFlagColoursAtTheMarkers)
     const int W = 300, H = 130;
     const auto track = ramp(11);
     const StatisticSeries series = buildStatisticSeries(*track);
-    Canvas canvas(W, H);
+    TestCanvas canvas(W, H);
     drawStatisticGraph(canvas.cr(), W, H, series, kStatisticHeight, -1, StatisticTexts{}, StatisticStretch{2, 8});
     // x(2) = 67.2 and x(8) = 232.8, each edge one pixel wide.
-    EXPECT_TRUE(near(canvas.at(67, 100), Rgb{209, 31, 26}, 8)) << "A's red";
-    EXPECT_TRUE(near(canvas.at(233, 100), Rgb{217, 115, 13}, 8)) << "B's orange";
+    EXPECT_TRUE(near(canvas.pixel(67, 100), Rgb8{209, 31, 26}, 8)) << "A's red";
+    EXPECT_TRUE(near(canvas.pixel(233, 100), Rgb8{217, 115, 13}, 8)) << "B's orange";
 }
 
 TEST(StatisticGraph, CachedGraphShadesTheStretchOfEachFrame)
@@ -235,34 +207,34 @@ TEST(StatisticGraph, CachedGraphShadesTheStretchOfEachFrame)
     const auto track = ramp(11);
     const StatisticSeries series = buildStatisticSeries(*track);
     StatisticGraphCache cache;
-    Canvas canvas(W, H);
+    TestCanvas canvas(W, H);
     cache.draw(canvas.cr(), W, H, series, kStatisticHeight, -1, StatisticTexts{}, StatisticStretch{2, 8});
-    EXPECT_FALSE(near(canvas.at(150, 100), kBackground, 3));
+    EXPECT_FALSE(near(canvas.pixel(150, 100), kBackground, 3));
     // The markers moved: the same picture of the series, the new stretch.
     cache.draw(canvas.cr(), W, H, series, kStatisticHeight, -1, StatisticTexts{}, StatisticStretch{6, 9});
-    EXPECT_TRUE(near(canvas.at(150, 100), kBackground, 3)) << "the old stretch is gone";
-    EXPECT_FALSE(near(canvas.at(200, 100), kBackground, 3)) << "the new stretch is shaded";
+    EXPECT_TRUE(near(canvas.pixel(150, 100), kBackground, 3)) << "the old stretch is gone";
+    EXPECT_FALSE(near(canvas.pixel(200, 100), kBackground, 3)) << "the new stretch is shaded";
     cache.draw(canvas.cr(), W, H, series, kStatisticHeight, -1, StatisticTexts{});
-    EXPECT_TRUE(near(canvas.at(200, 100), kBackground, 3)) << "no stretch without markers";
+    EXPECT_TRUE(near(canvas.pixel(200, 100), kBackground, 3)) << "no stretch without markers";
 }
 
 namespace {
 
-int pixelsOf(const Canvas& canvas, int w, int h, Rgb colour, int tolerance)
+int pixelsOf(const TestCanvas& canvas, int w, int h, Rgb8 colour, int tolerance)
 {
     int count = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            count += near(canvas.at(x, y), colour, tolerance);
+            count += near(canvas.pixel(x, y), colour, tolerance);
     return count;
 }
 
-int differingPixels(const Canvas& a, const Canvas& b, int w, int h)
+int differingPixels(const TestCanvas& a, const TestCanvas& b, int w, int h)
 {
     int count = 0;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            count += !near(a.at(x, y), b.at(x, y), 0);
+            count += !near(a.pixel(x, y), b.pixel(x, y), 0);
     return count;
 }
 
@@ -289,24 +261,24 @@ TEST(StatisticGraph, NoHeightsAndNoTimesInPlaceOfTheSeries)
                  {"no times, speed alone", untimed.get(), kStatisticSpeed, false}};
     for (const auto& c : cases) {
         const StatisticSeries series = buildStatisticSeries(*c.track);
-        Canvas shown(W, H), without(W, H);
+        TestCanvas shown(W, H), without(W, H);
         drawStatisticGraph(shown.cr(), W, H, series, c.mode, -1, StatisticTexts{});
         drawStatisticGraph(without.cr(), W, H, series, c.mode, -1, silent);
         EXPECT_EQ(pixelsOf(shown, W, H, kHeight, 30) > 20, c.heightDrawn) << c.what;
-        EXPECT_EQ(pixelsOf(shown, W, H, Rgb{209, 77, 31}, 30), 0) << c.what << ": no speed series";
+        EXPECT_EQ(pixelsOf(shown, W, H, Rgb8{209, 77, 31}, 30), 0) << c.what << ": no speed series";
         EXPECT_GT(differingPixels(shown, without, W, H), 30) << c.what << ": the text stands in the plot";
         // The maximum plate exists only for a series that is drawn.
-        EXPECT_EQ(near(shown.at(5, 16), Rgb{255, 255, 255}, 2), c.heightDrawn) << c.what;
+        EXPECT_EQ(near(shown.pixel(5, 16), Rgb8{255, 255, 255}, 2), c.heightDrawn) << c.what;
     }
 }
 
 TEST(StatisticGraph, EmptySeriesLeavesTheCanvasUntouched)
 {
-    Canvas canvas(50, 50);
+    TestCanvas canvas(50, 50);
     cairo_set_source_rgb(canvas.cr(), 1, 0, 0);
     cairo_paint(canvas.cr());
     drawStatisticGraph(canvas.cr(), 50, 50, StatisticSeries{}, kStatisticHeight, 0, StatisticTexts{});
-    EXPECT_TRUE(near(canvas.at(25, 25), Rgb{255, 0, 0}, 0));
+    EXPECT_TRUE(near(canvas.pixel(25, 25), Rgb8{255, 0, 0}, 0));
 }
 
 TEST(StatisticGraph, ColumnReductionKeepsExtremesInOrder)
@@ -342,11 +314,11 @@ TEST(StatisticGraph, ReducedDrawingMatchesTheExactOne)
         track->addWayPoint(p);
     }
     const StatisticSeries series = buildStatisticSeries(*track);
-    Canvas reduced(W, H);
+    TestCanvas reduced(W, H);
     drawStatisticGraph(reduced.cr(), W, H, series, kStatisticHeight, -1, StatisticTexts{""});
 
     // The exact drawing: every point on the path.
-    Canvas exact(W, H);
+    TestCanvas exact(W, H);
     cairo_t* cr = exact.cr();
     drawStatisticGraph(cr, W, H, series, kStatisticHeight, -1, StatisticTexts{""});
     cairo_set_source_rgb(cr, 0.98, 0.98, 0.98);
@@ -376,7 +348,7 @@ TEST(StatisticGraph, ReducedDrawingMatchesTheExactOne)
     for (int x = 0; x < W; ++x) {
         bool inkR = false, inkE = false;
         for (int y = 20; y < H; ++y) {
-            const Rgb a = reduced.at(x, y), b = exact.at(x, y);
+            const Rgb8 a = reduced.pixel(x, y), b = exact.pixel(x, y);
             const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
             largest = std::max(largest, d);
             differing += d > 64;

@@ -7,6 +7,7 @@
 #include "GpxAnalyzer.h"
 #include "TrackCanvas.h"
 #include "ViewProjection.h"
+#include "pixel_colour.h"
 #include "track_builder.h"
 
 #include <gtest/gtest.h>
@@ -138,17 +139,13 @@ TEST(WayPointNear, FindsTheNearestMarkerWithinTheRadius)
     EXPECT_EQ(wayPointNear({}, 0, 0, 8), -1);
 }
 
-struct Rgb8
-{
-    int r, g, b;
-};
+using testsupport::Rgb8;
 
 Rgb8 pixel(cairo_surface_t* surface, int x, int y)
 {
     cairo_surface_flush(surface);
     const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
-    const uint32_t p = reinterpret_cast<const uint32_t*>(row)[x];
-    return Rgb8{static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+    return testsupport::rgb8OfArgb(reinterpret_cast<const uint32_t*>(row)[x]);
 }
 
 TEST(WayPointLayer, MarkersAndNamesAreDrawnWithTheWaypointsOption)
