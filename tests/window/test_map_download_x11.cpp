@@ -223,7 +223,7 @@ TEST_F(MapDownloadEngineOnX11, AFailingServerShowsTheErrorBoxAndClearsTheMap)
     user.join();
     EXPECT_EQ(title, "OSM map unavailable");
     EXPECT_TRUE(clicked) << "no button to click in the box";
-    EXPECT_EQ(engine->statusText(), "Could not create the OSM map.\n\nDownload failed: HTTP 500");
+    EXPECT_EQ(engine->statusText(), "Could not create the OSM map.  |  Download failed: HTTP 500");
     EXPECT_TRUE(engine->map().ways().empty());
     EXPECT_TRUE(engine->map().path().empty());
     EXPECT_EQ(mapInfo(), "No OSM map loaded");
