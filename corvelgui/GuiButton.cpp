@@ -180,12 +180,17 @@ void GuiButton::renderFrame(SDL_Renderer* renderer)
     GuiDrawBevel(renderer, r, mPressed);
 }
 
+int GuiButton::captionRoom() const
+{
+    return mW - 2 * kFaceInset;
+}
+
 void GuiButton::render(SDL_Renderer* renderer)
 {
     if (!renderer)
         return;
     renderFrame(renderer);
-    GuiTextTexture text(renderer, mFont, mLabel, kLabelColor, mW - 2 * kFaceInset);
+    GuiTextTexture text(renderer, mFont, mLabel, kLabelColor, captionRoom());
     if (text)
         text.copyTo(mX + (mW - text.width()) / 2, mY + (mH - text.height()) / 2 + (mPressed ? 1 : 0));
 }

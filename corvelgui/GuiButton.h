@@ -49,6 +49,8 @@ public:
 
     // The outline and the bevel (or flat face) without the label.
     void renderFrame(SDL_Renderer* renderer);
+    // Pixels the label may take; a longer one is cut with an ellipsis.
+    virtual int captionRoom() const;
 
     std::string mLabel;
     bool mPressed = false;

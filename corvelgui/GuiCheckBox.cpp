@@ -62,7 +62,12 @@ void GuiCheckBox::render(SDL_Renderer* renderer)
             SDL_RenderDrawLine(renderer, x + 1, y + 15 - k, x + 14, y + 2 - k);
         }
     }
-    GuiTextTexture text(renderer, mFont, mLabel, kBlack, mW - kLabelOffset);
+    GuiTextTexture text(renderer, mFont, mLabel, kBlack, captionRoom());
     if (text)
         text.copyTo(x + kLabelOffset, y);
+}
+
+int GuiCheckBox::captionRoom() const
+{
+    return mW - kLabelOffset;
 }

@@ -14,4 +14,5 @@ public:
     const char* className() const override;
     void render(SDL_Renderer* renderer) override;
     void handleEvent(GuiEvent& ev) override;
+    int captionRoom() const override;
 };

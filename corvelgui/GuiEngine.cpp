@@ -8,6 +8,7 @@
 #include "GuiFontFallback.h"
 #include "GuiFonts.h"
 #include "GuiPlatform.h"
+#include "GuiVideoStart.h"
 
 #include <SDL_image.h>
 
@@ -61,7 +62,8 @@ AppWindow* GuiFindWindowById(Uint32 id)
 GuiEngine::GuiEngine()
 {
     GuiApplyWindowsDpiHint();
-    SDL_Init(SDL_INIT_VIDEO);
+    if (!GuiStartVideo())
+        throw Error{0};
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     IMG_Init(IMG_INIT_PNG);
     if (TTF_Init() != 0)

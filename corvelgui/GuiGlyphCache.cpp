@@ -1,7 +1,5 @@
 #include "GuiGlyphCache.h"
 
-#include "GuiFontFallback.h"
-
 #include <cstring>
 
 namespace {
@@ -98,26 +96,4 @@ int GuiGlyphCache::FaceGlyphs::kerning(FT_Face face, FT_UInt left, FT_UInt right
     const int x = FT_Get_Kerning(face, left, right, FT_KERNING_DEFAULT, &k) == 0 ? static_cast<int>(k.x >> 6) : 0;
     mKerning.emplace(key, x);
     return x;
-}
-
-GuiGlyphId GuiGlyphCache::find(FT_Face face, unsigned long codepoint)
-{
-    const FT_UInt index = mMain.index(face, codepoint);
-    if (index != 0)
-        return GuiGlyphId{index, false};
-    const FT_UInt other = mFallback.index(GuiFallbackFace(face), codepoint);
-    return other != 0 ? GuiGlyphId{other, true} : GuiGlyphId{0, false};
-}
-
-const GuiGlyph& GuiGlyphCache::get(FT_Face face, GuiGlyphId glyph)
-{
-    return glyph.fallback ? mFallback.get(GuiFallbackFace(face), glyph.index) : mMain.get(face, glyph.index);
-}
-
-int GuiGlyphCache::kerning(FT_Face face, GuiGlyphId left, GuiGlyphId right)
-{
-    if (left.fallback != right.fallback)
-        return 0;
-    return left.fallback ? mFallback.kerning(GuiFallbackFace(face), left.index, right.index)
-                         : mMain.kerning(face, left.index, right.index);
 }

@@ -4,6 +4,8 @@
 // and the face's glyph indices of Latin-1 and kerning pairs, so that laying out
 // long texts and redrawing them does not ask FreeType for every character again.
 // The face's fallback face has its own glyphs beside it.
+#include "GuiFontFallback.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -70,3 +72,26 @@ private:
     FaceGlyphs mMain;
     FaceGlyphs mFallback;
 };
+
+// Inline: the field calls these for every character of a megabyte per keystroke.
+inline GuiGlyphId GuiGlyphCache::find(FT_Face face, unsigned long codepoint)
+{
+    const FT_UInt index = mMain.index(face, codepoint);
+    if (index != 0)
+        return GuiGlyphId{index, false};
+    const FT_UInt other = mFallback.index(GuiFallbackFace(face), codepoint);
+    return other != 0 ? GuiGlyphId{other, true} : GuiGlyphId{0, false};
+}
+
+inline const GuiGlyph& GuiGlyphCache::get(FT_Face face, GuiGlyphId glyph)
+{
+    return glyph.fallback ? mFallback.get(GuiFallbackFace(face), glyph.index) : mMain.get(face, glyph.index);
+}
+
+inline int GuiGlyphCache::kerning(FT_Face face, GuiGlyphId left, GuiGlyphId right)
+{
+    if (left.fallback != right.fallback)
+        return 0;
+    return left.fallback ? mFallback.kerning(GuiFallbackFace(face), left.index, right.index)
+                         : mMain.kerning(face, left.index, right.index);
+}

@@ -237,24 +237,9 @@ void GuiListCtrl::handleMouseMotion(const SDL_MouseMotionEvent& e)
     dragBars(e.x, e.y, contentWidth(), contentHeight());
 }
 
-void GuiListCtrl::handleMouseButtonUp(const SDL_MouseButtonEvent&)
-{
-    endBarDrags();
-}
-
 void GuiListCtrl::handleMouseWheel(const SDL_MouseWheelEvent& e)
 {
     wheelBars(e, mRowHeight);
-}
-
-bool GuiListCtrl::wantsMouseWheel() const
-{
-    return true;
-}
-
-bool GuiListCtrl::wantsRenderCache() const
-{
-    return true;
 }
 
 const char* GuiListCtrl::className() const

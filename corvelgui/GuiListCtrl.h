@@ -48,11 +48,8 @@ public:
     void renderItems(SDL_Renderer* renderer);
     void handleMouseMotion(const SDL_MouseMotionEvent& e) override;
     void handleMouseButtonDown(const SDL_MouseButtonEvent& e) override;
-    void handleMouseButtonUp(const SDL_MouseButtonEvent& e) override;
     void handleMouseWheel(const SDL_MouseWheelEvent& e) override;
 
-    bool wantsMouseWheel() const override;
-    bool wantsRenderCache() const override;
     const char* className() const override;
 
     std::vector<Item> mItems;

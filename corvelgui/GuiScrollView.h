@@ -22,6 +22,9 @@ public:
 
     // The mouse events, to the four handlers below.
     void handleEvent(GuiEvent& ev) override;
+    // The wheel scrolls it; its drawing is worth caching.
+    bool wantsMouseWheel() const override { return true; }
+    bool wantsRenderCache() const override { return true; }
 
     int mScrollX = 0;
     int mScrollY = 0;
@@ -31,7 +34,8 @@ public:
 protected:
     virtual void handleMouseMotion(const SDL_MouseMotionEvent&) {}
     virtual void handleMouseButtonDown(const SDL_MouseButtonEvent&) {}
-    virtual void handleMouseButtonUp(const SDL_MouseButtonEvent&) {}
+    // A release ends a thumb drag.
+    virtual void handleMouseButtonUp(const SDL_MouseButtonEvent&) { endBarDrags(); }
     virtual void handleMouseWheel(const SDL_MouseWheelEvent&) {}
     // The offsets changed: the control lays out and redraws.
     virtual void onScrolled() = 0;

@@ -429,11 +429,6 @@ void GuiTreeListCtrl::handleMouseMotion(const SDL_MouseMotionEvent& e)
     dragBars(e.x, e.y, totalColumnsWidth(), contentHeight());
 }
 
-void GuiTreeListCtrl::handleMouseButtonUp(const SDL_MouseButtonEvent&)
-{
-    endBarDrags();
-}
-
 void GuiTreeListCtrl::handleMouseWheel(const SDL_MouseWheelEvent& e)
 {
     wheelBars(e, mRowHeight);
@@ -455,16 +450,6 @@ bool GuiTreeListCtrl::hitTestTwisty(int x, int itemIndex) const
         return false;
     const int bx = mX + mItems[itemIndex].level * kIndent - mScrollX + kTextInset;
     return bx <= x && x <= bx + kTwistySize - 1;
-}
-
-bool GuiTreeListCtrl::wantsMouseWheel() const
-{
-    return true;
-}
-
-bool GuiTreeListCtrl::wantsRenderCache() const
-{
-    return true;
 }
 
 const char* GuiTreeListCtrl::className() const

@@ -73,13 +73,10 @@ public:
     // Input
     void handleMouseMotion(const SDL_MouseMotionEvent& e) override;
     void handleMouseButtonDown(const SDL_MouseButtonEvent& e) override;
-    void handleMouseButtonUp(const SDL_MouseButtonEvent& e) override;
     void handleMouseWheel(const SDL_MouseWheelEvent& e) override;
     int hitTestRow(int x, int y) const;
     bool hitTestTwisty(int x, int itemIndex) const;
 
-    bool wantsMouseWheel() const override;
-    bool wantsRenderCache() const override;
     const char* className() const override;
 
     std::vector<Column> mColumns;

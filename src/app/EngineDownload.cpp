@@ -20,6 +20,24 @@ namespace {
 
 const char* const kStatusSeparator = "  |  ";
 
+// A text of paragraphs as one status line, each run of line breaks a separator.
+std::string oneLine(const std::string& text)
+{
+    std::string line;
+    bool broken = false;
+    for (const char c : text) {
+        if (c == '\n') {
+            broken = true;
+            continue;
+        }
+        if (broken && !line.empty())
+            line += kStatusSeparator;
+        broken = false;
+        line += c;
+    }
+    return line;
+}
+
 } // namespace
 
 // [SECTION] download
@@ -41,15 +59,17 @@ bool RovantaEngine::downloadMap(const std::string& destination, OsmMapData& down
 {
     if (mTestmode)
         return false;
-    Track* track = currentTrack();
-    if (!track || track->getWayPointCount() == 0) {
-        reportMapDownloadError(_("The selected track contains no waypoints."));
-        return false;
-    }
+    // With the download off no server is asked, so nothing about the track
+    // is worth an error box.
     std::string refusal;
     const DownloadSettings& settings = downloadSettings(refusal);
     if (settings.endpoint.empty()) {
         setStatus(statusText() + kStatusSeparator + (refusal.empty() ? _("map download off") : refusal));
+        return false;
+    }
+    Track* track = currentTrack();
+    if (!track || track->getWayPointCount() == 0) {
+        reportMapDownloadError(_("The selected track contains no waypoints."));
         return false;
     }
     const GeoBox box = trackBox(*track);
@@ -108,7 +128,8 @@ bool RovantaEngine::waitDuringDownload(std::optional<SDL_Event>& close)
 void RovantaEngine::reportMapDownloadError(const std::string& reason)
 {
     const std::string message = _("Could not create the OSM map.\n\n") + reason;
-    setStatus(message);
+    // The status line shows one line: the box's paragraphs become its pieces.
+    setStatus(oneLine(message));
     presentMainWindow();
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, _("OSM map unavailable"), message.c_str(), nullptr) != 0)
         std::cerr << _("Could not show OSM error message: ") << SDL_GetError() << '\n';

@@ -15,7 +15,10 @@
 #include "ViewProjection.h"
 
 #include "GuiLabel.h"
+#include "GuiTextFit.h"
+#include "GuiTextMeasure.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -88,16 +91,22 @@ void RovantaEngine::updateMapInfo()
 {
     if (!mMapInfo || mMap.path().empty())
         return;
-    const std::string name = fs::u8path(mMap.path()).filename().u8string() + "  |  ";
-    std::string text = name + std::to_string(mMap.ways().size()) + " " + _("map ways");
-    text += areaNote(mMapArea);
+    std::string facts = "  |  " + std::to_string(mMap.ways().size()) + " " + _("map ways") + areaNote(mMapArea);
     // A map away from the user's track would show nothing under it, silently.
     Track* track = currentTrack();
     GeoBox extent;
     if (!mShowingSample && track && track->getWayPointCount() > 0 && mMap.extent(extent) &&
         !overlaps(extent, projectionBox(track)))
-        text = name + _("not at the track");
-    mMapInfo->setValueText(text);
+        facts = std::string("  |  ") + _("not at the track");
+    // A long file name gives way, down to a recognisable head, so the facts
+    // after it stay in view.
+    const int leastNameWidth = 90;
+    const std::string name = fs::u8path(mMap.path()).filename().u8string();
+    const GuiTextMeasure measure = GuiFontMeasure(mMapInfo->mFont);
+    int factsWidth = 0;
+    const bool measured = mMapInfo->mFont && measure(facts, factsWidth);
+    const int nameRoom = std::max(leastNameWidth, mMapInfo->mW - factsWidth);
+    mMapInfo->setValueText((measured ? GuiElideTextEnd(name, nameRoom, measure) : name) + facts);
     mMapInfo->invalidate();
 }
 

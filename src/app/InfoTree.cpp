@@ -41,25 +41,28 @@ const int kValueInsets = 2 * Tree::kTextInset;
 const int kLeastValueWidth = 120;
 
 // The parameter column as wide as its widest label (or its title), the value
-// column the rest of the tree's width; a value too wide for it is cut and
-// ends in "…", and so is a label only when even the least value room would
-// not remain.
-void fitColumns(Tree& tree, std::vector<InfoRow>& rows)
+// column the rest of the tree's width beside its vertical bar, when the rows
+// need one; a value too wide for it is cut and ends in "…", and so is a label
+// only when even the least value room would not remain.
+void fitColumns(Tree& tree)
 {
     if (tree.mColumns.size() < 2 || !tree.mFont)
         return;
     const GuiTextMeasure measure = GuiFontMeasure(tree.mFont);
+    tree.updateScrollbarsLayout();
     // The tree's own frame, as the widths it was built with leave free.
-    const int total = tree.mW - 4;
+    const int total = tree.mW - 4 - (tree.mVScroll.visible ? Tree::kScrollBarThickness : 0);
     int widest = widthOf(measure, tree.mColumns[0].title) + kValueInsets;
-    for (const InfoRow& row : rows)
-        widest = std::max(widest, parameterRoom(row.parentId == 0 ? 0 : 1, widthOf(measure, row.parameter)));
+    for (const Tree::Item& item : tree.mItems)
+        if (!item.cells.empty())
+            widest = std::max(widest, parameterRoom(item.level, widthOf(measure, item.cells[0])));
     const int parameterWidth = std::min(widest, std::max(0, total - kLeastValueWidth));
     const int valueWidth = std::max(0, total - parameterWidth);
-    for (InfoRow& row : rows) {
-        const int level = row.parentId == 0 ? 0 : 1;
-        row.parameter = GuiElideTextEnd(row.parameter, parameterWidth - parameterRoom(level, 0), measure);
-        row.value = GuiElideTextEnd(row.value, valueWidth - kValueInsets, measure);
+    for (Tree::Item& item : tree.mItems) {
+        if (item.cells.size() < 2)
+            continue;
+        item.cells[0] = GuiElideTextEnd(item.cells[0], parameterWidth - parameterRoom(item.level, 0), measure);
+        item.cells[1] = GuiElideTextEnd(item.cells[1], valueWidth - kValueInsets, measure);
     }
     if (tree.mColumns[0].width != parameterWidth)
         tree.setColumnWidth(0, parameterWidth);
@@ -84,8 +87,7 @@ void RovantaEngine::rebuildInfoTree()
         mInfoTree->invalidate();
         return;
     }
-    std::vector<InfoRow> rows = buildInfoRows(*mGpx, *track, mMarkA, mMarkB, translate, &figures());
-    fitColumns(*mInfoTree, rows);
+    const std::vector<InfoRow> rows = buildInfoRows(*mGpx, *track, mMarkA, mMarkB, translate, &figures());
     std::unordered_map<int, int> indexOfId;
     std::vector<int> roots;
     for (const InfoRow& row : rows) {
@@ -98,5 +100,6 @@ void RovantaEngine::rebuildInfoTree()
     }
     for (int root : roots)
         mInfoTree->setExpanded(root, true, false);
+    fitColumns(*mInfoTree);
     mInfoTree->invalidate();
 }

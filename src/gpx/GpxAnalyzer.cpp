@@ -477,6 +477,13 @@ Gpx* readRepaired(const char* data, size_t size, bool logMissingGpx, const char*
     return gpx;
 }
 
+void logReadDirectly(bool repaired, const char* caller)
+{
+    CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO,
+                       repaired ? "Read without libtidy, with the end tags libtidy would drop or add"
+                                : "Read as well-formed XML, without libtidy");
+}
+
 // Both paths on size bytes of data, as caller: input in which no gpx element
 // can arise is refused at once, well-formed XML is read directly, anything
 // else is repaired by libtidy first.
@@ -493,9 +500,7 @@ Gpx* readInput(const char* data, size_t size, bool logMissingGpx, const char* ca
     bool repaired = false;
     Gpx* gpx = GpxReadDirect(data, size, logMissingGpx, &handled, &repaired);
     if (handled) {
-        CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO,
-                           repaired ? "Read without libtidy, with the end tags libtidy would drop or add"
-                                    : "Read as well-formed XML, without libtidy");
+        logReadDirectly(repaired, caller);
         return gpx;
     }
     CV_DEBUG_LINE_FROM(caller, CV_DEBUG_LEVEL_INFO, "Not well-formed XML, repairing it with libtidy");
@@ -512,7 +517,21 @@ Gpx* AnalyzeXmlFile(const char* filename)
 {
     CV_DEBUG_INFO("Loading XML/GPX file \"%s\"", cvDebugEscape(filename).c_str());
     GpxInputFile input;
-    const std::string problem = input.load(filename);
+    std::string problem = input.open(filename);
+    if (problem.empty()) {
+        // Most files are read directly, a window at a time; only those it
+        // leaves are read whole for the paths that need the whole text.
+        mxmlSetErrorCallback(logMxmlError);
+        bool handled = false;
+        bool repaired = false;
+        Gpx* gpx = GpxReadDirectFile(&input, &handled, &repaired, &problem);
+        if (handled) {
+            logReadDirectly(repaired, __func__);
+            return gpx;
+        }
+        if (problem.empty())
+            problem = input.read();
+    }
     if (!problem.empty()) {
         CV_DEBUG_ERROR("%s, not reading the GPX data", problem.c_str());
         return nullptr;

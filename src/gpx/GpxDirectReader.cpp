@@ -14,11 +14,15 @@
 #include "GpxDirectReader.h"
 
 #include "Gpx.h"
+#include "GpxInputFile.h"
+#include "GpxLimits.h"
 #include "GpxModelBuilder.h"
 #include "cvUtf8.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,20 +125,44 @@ bool keepsWhiteSpace(std::string_view name)
 
 // ---- tokenizer --------------------------------------------------------------
 
+// A file is read through a window of this size, carried along as the
+// reading goes on; what lies before the reading position is done with.
+constexpr size_t kWindowSize = size_t(4) << 20;
+// The window is carried along when less than this is left: a construct up to
+// this long is always read within it, a longer one may leave the file to the
+// reader of the whole text. Small, so that little is moved each time.
+constexpr ptrdiff_t kWindowRefill = kWindowSize / 8;
+// Within this many bytes of the window's end a construct may have been read
+// differently than the whole file would read it: the longest look ahead (a
+// reference, a CDATA opening, a UTF-8 sequence) is shorter.
+constexpr ptrdiff_t kWindowMargin = 64;
+
 class DirectReader {
 public:
     DirectReader(const char* data, size_t size, GpxModelBuilder* builder)
         : mBegin(reinterpret_cast<const unsigned char*>(data)), mP(mBegin), mEnd(mBegin + size), mBuilder(builder)
     {
     }
+    // Reads the file opened in input through a window; start() fills it.
+    DirectReader(GpxInputFile* input, GpxModelBuilder* builder)
+        : mBegin(nullptr), mP(nullptr), mEnd(nullptr), mBuilder(builder), mInput(input),
+          mWindow(new unsigned char[kWindowSize]), mAtEnd(false)
+    {
+    }
 
+    // Fills the window with the file's start: false when a read failed
+    // (problem()) or when the start shows no gpx element.
+    bool start();
     // Whether the whole input was read: well-formed XML of the kind this
-    // reader takes, or broken only in the ways it repairs.
+    // reader takes, or broken only in the ways it repairs. Read through a
+    // window, false may also mean that a construct ran on past the window or
+    // that a read failed (problem()).
     bool parse();
     bool repaired() const { return mRepaired; }
+    const std::string& problem() const { return mProblem; }
 
 private:
-    // An element whose end tag has not come yet.
+    // An element whose end tag has not come yet; its name lies in mOpenNames.
     struct Open {
         uint32_t nameOffset;
         uint32_t nameLength;
@@ -158,8 +186,18 @@ private:
     }
     std::string_view openName(const Open& open) const
     {
-        return {reinterpret_cast<const char*>(mBegin + open.nameOffset), open.nameLength};
+        return {mOpenNames.data() + open.nameOffset, open.nameLength};
     }
+    void pushOpen(std::string_view name, bool field)
+    {
+        mOpen.push_back({static_cast<uint32_t>(mOpenNames.size()), static_cast<uint32_t>(name.size()), field});
+        mOpenNames.append(name);
+    }
+    // Whether the construct just read came so close to the window's end that
+    // the rest of the file might have changed it.
+    bool cutByWindow() const { return !mAtEnd && mEnd - mP < kWindowMargin; }
+    // Moves what is left to the window's start and fills the rest.
+    bool refill();
 
     bool declaration();
     bool comment();
@@ -182,7 +220,13 @@ private:
     const unsigned char* mEnd;
     GpxModelBuilder* mBuilder;
     std::vector<Open> mOpen;
+    std::string mOpenNames;
     bool mRepaired = false;
+    GpxInputFile* mInput = nullptr;
+    std::unique_ptr<unsigned char[]> mWindow;
+    size_t mFileOffset = 0; // of the window's end
+    bool mAtEnd = true;     // the window reaches the end of the input
+    std::string mProblem;
     // Decoded attribute values, one per attribute the model reads, and the
     // text of a field: reused so that reading allocates nothing per element.
     GpxAttributeValues mAttributes;
@@ -491,6 +535,7 @@ void DirectReader::closeElement()
 {
     if (!mOpen.back().field)
         mBuilder->end();
+    mOpenNames.resize(mOpen.back().nameOffset);
     mOpen.pop_back();
 }
 
@@ -606,8 +651,7 @@ bool DirectReader::fieldContent(std::string_view fieldName, int field)
         if (hasSection || mText.empty())
             return false;
         mRepaired = true;
-        mOpen.push_back({static_cast<uint32_t>(reinterpret_cast<const unsigned char*>(fieldName.data()) - mBegin),
-                         static_cast<uint32_t>(fieldName.size()), true});
+        pushOpen(fieldName, true);
     }
     if (hasSection) {
         // Text beside a section would be split into lines by the clean-up.
@@ -686,16 +730,37 @@ bool DirectReader::startTag()
     if (empty)
         mBuilder->end();
     else
-        mOpen.push_back({static_cast<uint32_t>(reinterpret_cast<const unsigned char*>(elementName.data()) - mBegin),
-                         static_cast<uint32_t>(elementName.size()), false});
+        pushOpen(elementName, false);
     return true;
 }
 
 // ---- element loop -----------------------------------------------------------
 
+bool DirectReader::refill()
+{
+    const size_t kept = static_cast<size_t>(mEnd - mP);
+    std::memmove(mWindow.get(), mP, kept);
+    const size_t count = std::min(kWindowSize - kept, mInput->fileSize() - mFileOffset);
+    mProblem = mInput->readAt(mFileOffset, reinterpret_cast<char*>(mWindow.get() + kept), count);
+    if (!mProblem.empty())
+        return false;
+    mFileOffset += count;
+    mAtEnd = mFileOffset == mInput->fileSize();
+    mBegin = mWindow.get();
+    mP = mBegin;
+    mEnd = mBegin + kept + count;
+    return true;
+}
+
+bool DirectReader::start()
+{
+    mP = mEnd = mWindow.get();
+    return refill() && GpxMayHoldGpx(reinterpret_cast<const char*>(mBegin), static_cast<size_t>(mEnd - mBegin));
+}
+
 bool DirectReader::parse()
 {
-    // Offsets into the input are kept in 32 bits.
+    // Offsets into the open names are kept in 32 bits.
     if (mEnd - mBegin > INT32_MAX)
         return false;
     if (startsWith("\xef\xbb\xbf"))
@@ -704,15 +769,19 @@ bool DirectReader::parse()
         return false;
     bool rootSeen = false;
     for (;;) {
+        if (cutByWindow() || (!mAtEnd && mEnd - mP < kWindowRefill && !refill()))
+            return false;
         if (mOpen.empty()) {
             skipBlanks();
+            if (cutByWindow())
+                return false;
             if (mP >= mEnd)
                 return rootSeen;
             if (*mP != '<')
                 return false;
         } else {
             bool plain = true;
-            if (!text(&plain))
+            if (!text(&plain) || cutByWindow())
                 return false;
             // Text after the text of a field without end tag would join it.
             if (!plain && mOpen.back().field)
@@ -772,4 +841,16 @@ Gpx* GpxReadDirect(const char* data, size_t size, bool logMissingGpx, bool* hand
     if (!*handled)
         return nullptr;
     return builder.takeDocument(logMissingGpx, logMissingGpx ? "AnalyzeXmlFile" : "AnalyzeXmlBuf");
+}
+
+Gpx* GpxReadDirectFile(GpxInputFile* input, bool* handled, bool* repaired, std::string* problem)
+{
+    GpxModelBuilder builder;
+    DirectReader reader(input, &builder);
+    *handled = reader.start() && reader.parse();
+    *repaired = *handled && reader.repaired();
+    *problem = reader.problem();
+    if (!*handled)
+        return nullptr;
+    return builder.takeDocument(true, "AnalyzeXmlFile");
 }

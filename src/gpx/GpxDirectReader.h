@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 class Gpx;
+class GpxInputFile;
 
 // Reads size bytes of data. *handled tells whether the input was taken: when
 // false, nothing was logged and the result is null. When true, the result is
@@ -17,3 +19,9 @@ class Gpx;
 // tag found!" when logMissingGpx); *repaired, when given, tells whether end
 // tags were missing or stray.
 Gpx* GpxReadDirect(const char* data, size_t size, bool logMissingGpx, bool* handled, bool* repaired = nullptr);
+
+// The same on the file opened in input, read piece by piece so that the
+// whole file is never in memory at once. *handled false with an empty
+// *problem leaves the file to the reader of the whole text; a *problem is
+// why the file could not be read.
+Gpx* GpxReadDirectFile(GpxInputFile* input, bool* handled, bool* repaired, std::string* problem);

@@ -64,21 +64,28 @@ std::string GpxInputFile::read()
     }
     mBuffer = buffer;
     char* out = static_cast<char*>(buffer);
-    size_t done = 0;
-    std::string problem;
-    while (done < mFileSize && problem.empty()) {
-        const ssize_t got = ::read(mFd, out + done, mFileSize - done);
-        if (got > 0)
-            done += static_cast<size_t>(got);
-        else if (got == 0)
-            problem = "The file became shorter while it was read";
-        else if (errno != EINTR)
-            problem = std::string("Cannot read the file (") + std::strerror(errno) + ")";
-    }
+    const std::string problem = readAt(0, out, mFileSize);
     closeFile();
     if (!problem.empty())
         return problem;
     mData = out;
     mSize = mFileSize;
     return problem;
+}
+
+std::string GpxInputFile::readAt(size_t offset, char* out, size_t count)
+{
+    if (mFd < 0 || offset > mFileSize || count > mFileSize - offset)
+        return "Cannot read the file (outside the size it had when opened)";
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t got = pread(mFd, out + done, count - done, static_cast<off_t>(offset + done));
+        if (got > 0)
+            done += static_cast<size_t>(got);
+        else if (got == 0)
+            return "The file became shorter while it was read";
+        else if (errno != EINTR)
+            return std::string("Cannot read the file (") + std::strerror(errno) + ")";
+    }
+    return std::string();
 }

@@ -3,7 +3,8 @@
 // when opened. The bytes are copied with read() rather than mapped, so a file
 // cut short by another program meanwhile gives an error, not a bus error on
 // the missing pages. The buffer is not heap and goes back to the system as
-// soon as the reader is done.
+// soon as the reader is done. A reader that takes the file piece by piece
+// reads it with readAt() instead, and needs no whole buffer.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +24,12 @@ public:
     std::string open(const char* filename);
     // Reads the size taken by open(); empty when all of it came.
     std::string read();
+    // Reads count bytes at offset into out, all within the size taken by
+    // open(); empty when all of them came.
+    std::string readAt(size_t offset, char* out, size_t count);
+
+    // The size taken by open().
+    size_t fileSize() const { return mFileSize; }
 
     const char* data() const { return mData; }
     size_t size() const { return mSize; }

@@ -71,10 +71,9 @@ cairo_surface_t* MapCache::render(const MapCacheKey& key, const Render& render)
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 3 * key.view.mWidth, 3 * key.view.mHeight);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         return surface;
+    // A new image surface starts out transparent: clearing it again would
+    // write all of its pixels (and fault in every page) for nothing.
     cairo_t* context = cairo_create(surface);
-    cairo_set_operator(context, CAIRO_OPERATOR_CLEAR);
-    cairo_paint(context);
-    cairo_set_operator(context, CAIRO_OPERATOR_OVER);
     cairo_translate(context, key.view.mWidth, key.view.mHeight);
     render(context);
     cairo_destroy(context);

@@ -89,7 +89,7 @@ TEST_F(EngineDownload, AFailedDownloadClearsTheMapAndSaysWhy)
     ASSERT_FALSE(engine->map().ways().empty());
     pointAt("404");
     engine->loadFile(dir.file("walk.gpx"));
-    EXPECT_EQ(engine->statusText(), "Could not create the OSM map.\n\nDownload failed: HTTP 404");
+    EXPECT_EQ(engine->statusText(), "Could not create the OSM map.  |  Download failed: HTTP 404");
     EXPECT_TRUE(engine->map().ways().empty());
     EXPECT_TRUE(engine->map().path().empty());
     EXPECT_EQ(mapInfo(), "No OSM map loaded");
@@ -127,12 +127,22 @@ TEST_P(EngineDownloadAsksNothing, AndSaysWhy)
 INSTANTIATE_TEST_SUITE_P(
     Tracks, EngineDownloadAsksNothing,
     ::testing::Values(AskedNothingCase{"no_points", trackGpx(""),
-                                       "Could not create the OSM map.\n\nThe selected track contains no waypoints."},
+                                       "Could not create the OSM map.  |  The selected track contains no waypoints."},
                       AskedNothingCase{
                           "area_too_large",
                           trackGpx("<trkpt lat=\"47.0\" lon=\"9.0\"/><trkpt lat=\"47.13\" lon=\"9.13\"/>\n"),
-                          "Could not create the OSM map.\n\nThe track area is too large for the automatic download."}),
+                          "Could not create the OSM map.  |  The track area is too large for the automatic download."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EngineDownload, WithTheDownloadOffATrackWithoutPointsRaisesNoError)
+{
+    dir.write("walk.gpx", trackGpx(""));
+    engine->loadFile(dir.file("walk.gpx"));
+    EXPECT_EQ(engine->statusText().find("Could not create the OSM map."), std::string::npos) << engine->statusText();
+    const std::string off = "  |  map download off";
+    ASSERT_GE(engine->statusText().size(), off.size());
+    EXPECT_EQ(engine->statusText().substr(engine->statusText().size() - off.size()), off);
+}
 
 TEST_F(EngineDownload, ARefusedDocumentAsksNothing)
 {

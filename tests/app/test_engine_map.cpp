@@ -5,6 +5,7 @@
 
 #include "GuiCairoPanel.h"
 #include "GuiLabel.h"
+#include "GuiTextMeasure.h"
 #include "temp_dir.h"
 
 #include <filesystem>
@@ -203,6 +204,35 @@ TEST_F(EngineMap, AMapAwayFromTheTrackIsNamedSo)
     EXPECT_EQ(mapInfo(*engine), "far.osm  |  1 map ways") << "the second track lies on it";
     engine->selectTrack(0);
     EXPECT_EQ(mapInfo(*engine), "far.osm  |  not at the track");
+}
+
+// The map label is one line: a long file name is cut, not the count or the
+// warning after it.
+TEST_F(EngineMap, ALongMapNameGivesWayToWhatFollowsIt)
+{
+    TempDir dir;
+    const std::string name = "liechtenstein-and-the-whole-alpine-rhine-valley-2026-12-01.osm";
+    dir.write(name, kFarAway);
+    std::vector<std::unique_ptr<Track>> tracks;
+    tracks.push_back(testsupport::makeTrack({{47.0, 11.0}, {47.05, 11.05}}, "Here"));
+    tracks.push_back(testsupport::makeTrack({{10.05, 10.0}, {10.2, 10.2}}, "There"));
+    open(std::move(tracks));
+    const GuiTextMeasure measure = GuiFontMeasure(engine->mMapInfo->mFont);
+    for (const auto& [track, facts] : {std::pair<int, std::string>{0, "  |  not at the track"}, {1, "  |  1 map ways"}}) {
+        engine->selectTrack(track);
+        engine->loadMap(dir.file(name));
+        const std::string shown = mapInfo(*engine);
+        ASSERT_GT(shown.size(), facts.size()) << shown;
+        EXPECT_EQ(shown.substr(shown.size() - facts.size()), facts) << shown;
+        const std::string head = shown.substr(0, shown.size() - facts.size());
+        const std::string ellipsis = "\xE2\x80\xA6";
+        ASSERT_GT(head.size(), ellipsis.size()) << shown;
+        EXPECT_EQ(head.substr(head.size() - ellipsis.size()), ellipsis) << shown;
+        EXPECT_EQ(name.compare(0, head.size() - ellipsis.size(), head, 0, head.size() - ellipsis.size()), 0) << shown;
+        int width = 0;
+        ASSERT_TRUE(measure(shown, width));
+        EXPECT_LE(width, engine->mMapInfo->mW) << shown;
+    }
 }
 
 // Without a track of the user's (the built-in sample), the view shows the

@@ -51,7 +51,11 @@ protected:
         ASSERT_EQ(tree.mColumns.size(), 2u);
         const int parameterWidth = tree.mColumns[0].width;
         const int valueWidth = tree.mColumns[1].width;
-        EXPECT_LE(parameterWidth + valueWidth, tree.mW) << "no horizontal scrolling";
+        // Beside the vertical bar, when the rows need it, so the bar hides no
+        // value's end and no horizontal bar appears.
+        const int room = tree.mW - (tree.mVScroll.visible ? Tree::kScrollBarThickness : 0);
+        EXPECT_LE(parameterWidth + valueWidth, room);
+        EXPECT_FALSE(tree.mHScroll.visible) << "no horizontal scrolling";
         ASSERT_FALSE(tree.mItems.empty());
         for (const Tree::Item& item : tree.mItems) {
             ASSERT_EQ(item.cells.size(), 2u);
@@ -92,6 +96,7 @@ TEST_F(InfoTreeColumns, ValuesTooLongEndInAnEllipsis)
     const std::string creator = "Garmin Connect Export Service with a very long creator text, version 12.4.7 (build 20260218)";
     const std::string name = "A walk round the whole lake and over both hills to the far village";
     openWith(creator, name);
+    EXPECT_TRUE(engine->mInfoTree->mVScroll.visible) << "with both markers the rows are taller than the tree";
     expectEveryTextFits();
     for (const auto& [id, full] : {std::pair<int, std::string>{12, creator}, {10, name}}) {
         const std::string shown = cellOf(id, 1);

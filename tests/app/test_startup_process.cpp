@@ -327,4 +327,15 @@ TEST(ViewerProcess, StartupFailureIsReportedWithStatusOne)
     EXPECT_NE(plainRun.err.find("Rovanta initialization failed: "), std::string::npos) << plainRun.err;
 }
 
+// With no display to reach SDL would start its offscreen driver, and the
+// viewer would run on with a window nobody can see or close.
+TEST(ViewerProcess, NoDisplayToReachIsAStartupFailure)
+{
+    ProgramLaunch launch = viewer({});
+    launch.env = {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ":9876"}, {"WAYLAND_DISPLAY", ""}};
+    const ProgramRun run = runProgram(launch);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Rovanta initialization failed: "), std::string::npos) << run.err;
+}
+
 } // namespace

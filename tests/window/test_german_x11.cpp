@@ -8,6 +8,8 @@
 
 #include "GuiButton.h"
 #include "GuiComboBox.h"
+#include "GuiFonts.h"
+#include "GuiLabel.h"
 #include "GuiTreeListCtrl.h"
 #include "GuiWindow.h"
 #include "viewer_engine.h"
@@ -15,6 +17,8 @@
 #include "x11_viewer.h"
 
 #include <gtest/gtest.h>
+
+#include <SDL_ttf.h>
 
 #include <cstdlib>
 #include <memory>
@@ -72,8 +76,36 @@ TEST_F(GermanViewerOnX11, ControlsSpeakGerman)
     EXPECT_EQ(engine->mOpen->mLabel, "GPX öffnen");
     EXPECT_EQ(control(ID_SHOW_MAP)->mTooltip, "Den OpenStreetMap-Hintergrund zeigen oder verbergen");
     EXPECT_EQ(engine->mCursorMode->getSelectedLabel(), "Wegpunkt");
-    EXPECT_EQ(engine->mPerspective->getSelectedLabel(), "Zurücksetzen");
+    EXPECT_EQ(engine->mPerspective->getSelectedLabel(), "Normal");
     EXPECT_EQ(engine->mInfoTree->getColumn(1)->title, "Wert");
+}
+
+// German words run longer than the English ones: each caption must still fit
+// its control whole, not end cut off in "…".
+TEST_F(GermanViewerOnX11, EveryCaptionFitsItsControl)
+{
+    const auto width = [](TTF_Font* font, const std::string& text) {
+        int w = 0;
+        int h = 0;
+        EXPECT_EQ(TTF_SizeUTF8(font, text.c_str(), &w, &h), 0) << text;
+        return w;
+    };
+    const auto checkCaptions = [&] {
+        for (const GuiObject* child : window->main_window->mChildren) {
+            if (const auto* button = dynamic_cast<const GuiButton*>(child)) {
+                if (!button->mLabel.empty()) {
+                    EXPECT_LE(width(button->mFont, button->mLabel), button->captionRoom()) << button->mLabel;
+                }
+            } else if (const auto* label = dynamic_cast<const GuiLabel*>(child)) {
+                EXPECT_LE(width(label->mFont, label->mText), label->mW) << label->mText;
+            }
+        }
+    };
+    checkCaptions();
+    engine->mWindowExpanded = true;
+    engine->updateMaximizeLabel();
+    EXPECT_EQ(engine->mMaximize->mLabel, "Fenster wiederherstellen");
+    checkCaptions();
 }
 
 TEST_F(GermanViewerOnX11, TreeAndStatusLineOfAnOpenedTrackSpeakGerman)

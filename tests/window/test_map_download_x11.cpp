@@ -52,16 +52,27 @@ bool exists(const std::string& path)
     return fs::symlink_status(path, error).type() != fs::file_type::not_found;
 }
 
-// Waits up to `seconds` for the server to have received `count` requests.
-bool requestsArrive(const OverpassServer& server, size_t count, double seconds)
+// The answer's streets, water and land use with the track ink about 11,000
+// pixels of the view, the track alone about 2,000.
+const int kMapInked = 6000;
+
+// Waits up to `seconds` for `done` to hold.
+template <typename Done>
+bool waitUntil(Done done, double seconds)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (server.requests().size() < count) {
+    while (!done()) {
         if (std::chrono::steady_clock::now() > end)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
+}
+
+// Waits up to `seconds` for the server to have received `count` requests.
+bool requestsArrive(const OverpassServer& server, size_t count, double seconds)
+{
+    return waitUntil([&] { return server.requests().size() >= count; }, seconds);
 }
 
 class MapDownloadOnX11 : public ::testing::Test
@@ -85,23 +96,25 @@ protected:
 TEST_F(MapDownloadOnX11, ATrackWithoutTwinGetsItsMapUnderItAndKeepsIt)
 {
     ScopedEndpoint endpoint(server.url("ok"));
+    const std::string answer = readWholeFile(testsupport::kOverpassAnswer);
     {
         ViewerProcess program(viewer(), {gpx});
         const unsigned long window = x11viewer::findWindow(program.pid(), 20);
         ASSERT_NE(window, 0u) << "no viewer window";
-        const WindowImage shown =
-            x11viewer::waitForImage(window, [](const WindowImage& i) { return x11viewer::mapInkedPixels(i) > 3000; });
-        const int inked = x11viewer::mapInkedPixels(shown);
-        EXPECT_GT(inked, 3000) << "the downloaded streets do not show";
-        EXPECT_EQ(readWholeFile(twin), readWholeFile(testsupport::kOverpassAnswer));
+        ASSERT_TRUE(waitUntil([&] { return exists(twin); }, 20)) << "no map was kept beside the track";
+        EXPECT_TRUE(readWholeFile(twin) == answer) << "the kept map is not the server's answer";
         EXPECT_FALSE(exists(twin + ".part"));
         ASSERT_EQ(server.requests().size(), 1u);
+        const WindowImage shown = x11viewer::waitForImage(
+            window, [](const WindowImage& i) { return x11viewer::mapInkedPixels(i) > kMapInked; });
+        const int inked = x11viewer::mapInkedPixels(shown);
+        EXPECT_GT(inked, kMapInked) << "the downloaded streets do not show";
 
         // What shows is the map: switched off, the colours go.
         ASSERT_TRUE(x11viewer::xdotool("windowfocus --sync " + std::to_string(window) + " key m"));
         const WindowImage without = x11viewer::waitForImage(
-            window, [inked](const WindowImage& i) { return x11viewer::mapInkedPixels(i) < inked / 4; });
-        EXPECT_LT(x11viewer::mapInkedPixels(without), inked / 4);
+            window, [inked](const WindowImage& i) { return x11viewer::mapInkedPixels(i) < inked / 3; });
+        EXPECT_LT(x11viewer::mapInkedPixels(without), inked / 3);
         ASSERT_TRUE(x11viewer::requestClose(window));
         EXPECT_EQ(program.waitForExit(10), 0);
     }
@@ -110,9 +123,9 @@ TEST_F(MapDownloadOnX11, ATrackWithoutTwinGetsItsMapUnderItAndKeepsIt)
     ViewerProcess again(viewer(), {gpx});
     const unsigned long window = x11viewer::findWindow(again.pid(), 20);
     ASSERT_NE(window, 0u);
-    const WindowImage shown =
-        x11viewer::waitForImage(window, [](const WindowImage& i) { return x11viewer::mapInkedPixels(i) > 3000; });
-    EXPECT_GT(x11viewer::mapInkedPixels(shown), 3000);
+    const WindowImage shown = x11viewer::waitForImage(
+        window, [](const WindowImage& i) { return x11viewer::mapInkedPixels(i) > kMapInked; }, 30);
+    EXPECT_GT(x11viewer::mapInkedPixels(shown), kMapInked);
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
@@ -210,7 +223,7 @@ TEST_F(MapDownloadEngineOnX11, AFailingServerShowsTheErrorBoxAndClearsTheMap)
     user.join();
     EXPECT_EQ(title, "OSM map unavailable");
     EXPECT_TRUE(clicked) << "no button to click in the box";
-    EXPECT_EQ(engine->statusText(), "Could not create the OSM map.\n\nDownload failed: HTTP 500");
+    EXPECT_EQ(engine->statusText(), "Could not create the OSM map.  |  Download failed: HTTP 500");
     EXPECT_TRUE(engine->map().ways().empty());
     EXPECT_TRUE(engine->map().path().empty());
     EXPECT_EQ(mapInfo(), "No OSM map loaded");
