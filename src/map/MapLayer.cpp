@@ -163,6 +163,5 @@ void MapLayer::draw(cairo_t* cr, const ViewState& view, const ViewProjection& pr
         }
     }
     if (mLegendShown)
-        if (mLegendShown)
-            drawMapLegend(cr, view.mWidth, view.mHeight, mTranslate);
+        drawMapLegend(cr, view.mWidth, view.mHeight, mTranslate);
 }
