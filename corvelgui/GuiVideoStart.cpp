@@ -18,13 +18,14 @@ bool showsWindows(const char* driver)
 bool GuiStartVideo()
 {
     const char* named = std::getenv("SDL_VIDEODRIVER");
-    if (named && *named)
-        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const bool driverNamed = named && *named;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            if (showsWindows(SDL_GetCurrentVideoDriver()))
+            if (driverNamed || showsWindows(SDL_GetCurrentVideoDriver()))
                 return true;
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        } else {
+            SDL_Log("Videosystem nicht gestartet (Versuch %d): %s", attempt, SDL_GetError());
         }
         if (attempt < kAttempts)
             SDL_Delay(kRetryDelayMs);
