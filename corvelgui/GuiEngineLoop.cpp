@@ -184,11 +184,6 @@ bool GuiEngine::pollEvent(SDL_Event& ev)
             return false;
     } while (mInputHook && !mInputHook->acceptRealEvent(ev));
 
-    if (ev.type == SDL_MOUSEMOTION) {
-        SDL_Event later;
-        while (SDL_PeepEvents(&later, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEMOTION) == 1)
-            ev = later;
-    }
     GuiMergeFollowingEvents(ev);
     return true;
 }

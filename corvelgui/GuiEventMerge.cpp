@@ -25,12 +25,28 @@ bool mergeWheel(SDL_Event& into, const SDL_Event& next)
     return true;
 }
 
+bool mergeMotion(SDL_Event& into, const SDL_Event& next)
+{
+    const SDL_MouseMotionEvent& n = next.motion;
+    SDL_MouseMotionEvent& m = into.motion;
+    if (n.windowID != m.windowID || n.which != m.which)
+        return false;
+    const Sint32 xrel = m.xrel + n.xrel;
+    const Sint32 yrel = m.yrel + n.yrel;
+    m = n;
+    m.xrel = xrel;
+    m.yrel = yrel;
+    return true;
+}
+
 } // namespace
 
 bool GuiMergeEvent(SDL_Event& into, const SDL_Event& next)
 {
     if (into.type == SDL_MOUSEWHEEL && next.type == SDL_MOUSEWHEEL)
         return mergeWheel(into, next);
+    if (into.type == SDL_MOUSEMOTION && next.type == SDL_MOUSEMOTION)
+        return mergeMotion(into, next);
     if (isResize(into) && isResize(next) && into.window.windowID == next.window.windowID) {
         into = next;
         return true;
@@ -40,7 +56,7 @@ bool GuiMergeEvent(SDL_Event& into, const SDL_Event& next)
 
 void GuiMergeFollowingEvents(SDL_Event& ev)
 {
-    if (ev.type != SDL_MOUSEWHEEL && !isResize(ev))
+    if (ev.type != SDL_MOUSEWHEEL && ev.type != SDL_MOUSEMOTION && !isResize(ev))
         return;
     SDL_Event next;
     while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {

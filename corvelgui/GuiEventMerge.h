@@ -1,7 +1,8 @@
 // Runs of events that mean one thing are handed out as one, so a flood (a
 // touchpad's wheel, a window dragged to a new size) costs one pass, not one
 // pass per event: consecutive wheel events of a window sum up, consecutive
-// size changes of a window leave the last one.
+// motions and size changes of a window leave the last one. Only neighbours
+// merge, so a motion never jumps ahead of the press or key between them.
 #pragma once
 
 #include <SDL.h>

@@ -117,7 +117,7 @@ TEST_F(LoopTest, AFloodOfWheelEventsArrivesAsOneSummedEvent)
 }
 
 // A table of neighbours: which follow-up continues a run and what the merged event is.
-TEST(EventMerge, RunsOfWheelAndResizeEventsOfOneWindow)
+TEST(EventMerge, RunsOfWheelMotionAndResizeEventsOfOneWindow)
 {
     const SDL_Event wheelUp = mouseWheel(1, 5, 6, 2);
     SDL_Event wheelOther = mouseWheel(2, 5, 6, 1);
@@ -144,6 +144,9 @@ TEST(EventMerge, RunsOfWheelAndResizeEventsOfOneWindow)
         {"size of another window", sizeBig, sizeOther, false},
         {"expose after size", sizeBig, exposed, false},
         {"key after key", key, key, false},
+        {"motion after motion", mouseMotion(1, 3, 4), mouseMotion(1, 7, 9), true},
+        {"motion of another window", mouseMotion(1, 3, 4), mouseMotion(2, 7, 9), false},
+        {"press after motion", mouseMotion(1, 3, 4), mouseDown(1, 3, 4), false},
     };
     for (const Case& c : cases) {
         SDL_Event into = c.first;
@@ -160,6 +163,13 @@ TEST(EventMerge, RunsOfWheelAndResizeEventsOfOneWindow)
     ASSERT_TRUE(GuiMergeEvent(size, sizeBig));
     EXPECT_EQ(size.window.event, SDL_WINDOWEVENT_SIZE_CHANGED);
     EXPECT_EQ(size.window.data1, 900) << "the last size wins";
+    SDL_Event motion = mouseMotion(1, 3, 4);
+    motion.motion.xrel = 2;
+    SDL_Event nextMotion = mouseMotion(1, 7, 9);
+    nextMotion.motion.xrel = 4;
+    ASSERT_TRUE(GuiMergeEvent(motion, nextMotion));
+    EXPECT_EQ(motion.motion.x, 7) << "the last position wins";
+    EXPECT_EQ(motion.motion.xrel, 6) << "the moves add up";
 }
 
 TEST_F(LoopTest, ConsecutiveResizesOfAWindowLeaveTheLastOne)
@@ -207,6 +217,22 @@ TEST_F(LoopTest, FiftyPendingMotionsArriveAsOneWithTheLastPosition)
     EXPECT_EQ(engine->events[0].raw.motion.y, 98);
     EXPECT_EQ(engine->events[0].ev.window_id, aw->id);
     EXPECT_EQ(aw->main_window->mMouseX, 49) << "forwarded to the window";
+}
+
+TEST_F(LoopTest, MotionsMergeOnlyWithTheirNeighboursSoAPressKeepsItsPlace)
+{
+    AppWindow* aw = makeWindow();
+    engine->stopAfterFrames = 3;
+    push({mouseMotion(aw->id, 1, 1), mouseMotion(aw->id, 2, 2), mouseDown(aw->id, 2, 2), mouseMotion(aw->id, 50, 60),
+          mouseMotion(aw->id, 51, 61), mouseUp(aw->id, 51, 61)});
+    engine->run();
+    std::vector<std::pair<Uint32, int>> order;
+    for (const SeenEvent& seen : engine->events)
+        if (seen.hasRaw && seen.raw.type != SDL_WINDOWEVENT)
+            order.emplace_back(seen.raw.type, seen.raw.type == SDL_MOUSEMOTION ? seen.raw.motion.x : seen.raw.button.x);
+    const std::vector<std::pair<Uint32, int>> expected{
+        {SDL_MOUSEMOTION, 2}, {SDL_MOUSEBUTTONDOWN, 2}, {SDL_MOUSEMOTION, 51}, {SDL_MOUSEBUTTONUP, 51}};
+    EXPECT_EQ(order, expected);
 }
 
 TEST_F(LoopTest, RetiredTextureStaysValidForTwoMoreFrames)

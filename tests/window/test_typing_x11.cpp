@@ -92,10 +92,22 @@ TEST_F(TypingOnX11, TypedTextReachesTheFieldAfterEveryWayOfClosingTheList)
 TEST_F(TypingOnX11, UpDownAndReturnChooseInAnOpenList)
 {
     ASSERT_EQ(combo->getSelectedIndex(), 0);
+    // The highlight passes row 2 on the way down too: Return waits until all
+    // four keys are in.
+    int keyUpsBefore = 0;
     const size_t steps = runScript({
         {[] { return true; }, [&] { EXPECT_TRUE(clickBox()); }},
-        {[&] { return open(); }, [&] { EXPECT_TRUE(keys({"Down", "Down", "Down", "Up"})); }},
-        {[&] { return open() && combo->getDropDown()->mSelected == 2; }, [&] { EXPECT_TRUE(keys({"Return"})); }},
+        {[&] { return open(); },
+         [&] {
+             keyUpsBefore = engine->countRaw(SDL_KEYUP);
+             EXPECT_TRUE(keys({"Down", "Down", "Down", "Up"}));
+         }},
+        {[&] { return engine->countRaw(SDL_KEYUP) >= keyUpsBefore + 4; },
+         [&] {
+             ASSERT_TRUE(open());
+             EXPECT_EQ(combo->getDropDown()->mSelected, 2);
+             EXPECT_TRUE(keys({"Return"}));
+         }},
         {[&] { return !open(); }, [] {}},
     });
     ASSERT_EQ(steps, 4u) << "frames run: " << engine->frames;
