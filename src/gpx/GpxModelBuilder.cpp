@@ -302,9 +302,12 @@ void GpxModelBuilder::field(int field, std::string_view text, bool present)
         mPoint->setElevation(elevation);
         break;
     }
-    case kGpxTime:
-        mPoint->setTime(text, ParseGpxTime(text));
+    case kGpxTime: {
+        bool standard = false;
+        const int64_t second = ParseGpxTime(text, &standard);
+        mPoint->setTime(text, second, standard);
         break;
+    }
     case kGpxCmt:
         mPoint->setComment(std::string(text));
         break;

@@ -108,17 +108,37 @@ bool readZone(const char* p, long* offsetSeconds)
         ++p;
     return *p == '\0';
 }
+
+// Whether a stamp read by readStamp is written back the same: a second of 60
+// or a day past the month's end reads as a later moment.
+bool isStandardStamp(const Stamp& stamp, int64_t seconds)
+{
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (seconds < 0 || stamp.second > 59)
+        return false;
+    const bool leap = stamp.year % 4 == 0 && (stamp.year % 100 != 0 || stamp.year % 400 == 0);
+    const int days = kDays[stamp.month - 1] + (stamp.month == 2 && leap);
+    return stamp.day <= days;
+}
 } // namespace
 
 int64_t ParseGpxTime(std::string_view view)
+{
+    bool standard = false;
+    return ParseGpxTime(view, &standard);
+}
+
+int64_t ParseGpxTime(std::string_view view, bool* standard)
 {
     // Nearly every stamp a logger writes has this form: read it without the
     // general parser.
     Stamp stamp;
     if (readStamp(view, &stamp)) {
         const int64_t seconds = stampSeconds(stamp);
+        *standard = isStandardStamp(stamp, seconds);
         return seconds < 0 ? -1 : seconds;
     }
+    *standard = false;
     const std::string text(view);
     struct tm broken = {};
     const char* rest = rovanta::strptime(text.c_str(), "%Y-%m-%dT%H:%M:%S", &broken);
@@ -160,11 +180,5 @@ std::string GpxFormatTime(int64_t seconds)
 bool GpxTimeIsFormatOf(std::string_view text, int64_t seconds)
 {
     Stamp stamp;
-    if (seconds < 0 || !readStamp(text, &stamp) || stamp.second > 59)
-        return false;
-    // A day past the month's end reads as a day of the next month.
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = stamp.year % 4 == 0 && (stamp.year % 100 != 0 || stamp.year % 400 == 0);
-    const int days = kDays[stamp.month - 1] + (stamp.month == 2 && leap);
-    return stamp.day <= days && stampSeconds(stamp) == seconds;
+    return readStamp(text, &stamp) && stampSeconds(stamp) == seconds && isStandardStamp(stamp, seconds);
 }
