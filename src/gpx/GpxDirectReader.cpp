@@ -103,6 +103,11 @@ size_t plainSequenceLength(const unsigned char* p, const unsigned char* end)
 // than a few bytes, and a test per byte costs more than the reading.
 const unsigned char* blanksEnd(const unsigned char* p, const unsigned char* end)
 {
+    // Between the parts of a tag there is mostly no blank or one.
+    if (p < end && !isBlank(*p))
+        return p;
+    if (p + 1 < end && !isBlank(p[1]))
+        return p + 1;
 #if defined(__SSE2__)
     const __m128i space = _mm_set1_epi8(' ');
     const __m128i tab = _mm_set1_epi8('\t');
@@ -211,6 +216,11 @@ constexpr size_t kWindowSize = size_t(4) << 20;
 // this long is always read within it, a longer one may leave the file to the
 // reader of the whole text. Small, so that little is moved each time.
 constexpr ptrdiff_t kWindowRefill = kWindowSize / 8;
+// Past its first fill the window takes the file a piece of this size at a
+// time, shortly before the reading reaches it, so that the bytes are still in
+// the processor's cache then; what is left is moved to the window's start
+// only when a piece no longer fits behind it.
+constexpr size_t kReadPiece = size_t(256) << 10;
 // Within this many bytes of the window's end a construct may have been read
 // differently than the whole file would read it: the longest look ahead (a
 // reference, a CDATA opening, a UTF-8 sequence) is shorter.
@@ -259,6 +269,17 @@ private:
         return true;
     }
     void skipBlanks() { mP = blanksEnd(mP, mEnd); }
+    // Whether "</name>" stands here, the common form of an end tag, which is
+    // then read; a false leaves the general reading to tell.
+    bool endTagOf(std::string_view name)
+    {
+        const size_t length = name.size() + 3;
+        if (static_cast<size_t>(mEnd - mP) < length || mP[0] != '<' || mP[1] != '/' || mP[length - 1] != '>' ||
+            !sameName(std::string_view(reinterpret_cast<const char*>(mP + 2), name.size()), name))
+            return false;
+        mP += length;
+        return true;
+    }
     std::string_view openName(const Open& open) const
     {
         return {mOpenNames.data() + open.nameOffset, open.nameLength};
@@ -271,8 +292,8 @@ private:
     // Whether the construct just read came so close to the window's end that
     // the rest of the file might have changed it.
     bool cutByWindow() const { return !mAtEnd && mEnd - mP < kWindowMargin; }
-    // Moves what is left to the window's start and fills the rest.
-    bool refill();
+    // Reads up to `piece` more bytes of the file behind what is left.
+    bool refill(size_t piece);
 
     bool declaration();
     bool comment();
@@ -626,14 +647,18 @@ void DirectReader::closeElement()
 // end tag is dropped, as libtidy drops it.
 bool DirectReader::endTag()
 {
-    std::string_view closing;
-    if (mOpen.empty() || !endTagName(&closing))
+    if (mOpen.empty())
         return false;
-    if (sameName(closing, openName(mOpen.back()))) {
-        closeElement();
-        return true;
+    std::string_view closing;
+    if (!endTagOf(openName(mOpen.back()))) {
+        if (!endTagName(&closing))
+            return false;
+        if (!sameName(closing, openName(mOpen.back()))) {
+            mRepaired = true;
+            return true;
+        }
     }
-    mRepaired = true;
+    closeElement();
     return true;
 }
 
@@ -645,7 +670,8 @@ bool DirectReader::plainFieldContent(std::string_view fieldName, int field)
     const unsigned char* const stop = plainEnd(start, mEnd, false, 0);
     mP = stop;
     std::string_view closing;
-    if (mEnd - mP > 2 && mP[0] == '<' && mP[1] == '/' && endTagName(&closing) && sameName(closing, fieldName)) {
+    if (endTagOf(fieldName) ||
+        (mEnd - mP > 2 && mP[0] == '<' && mP[1] == '/' && endTagName(&closing) && sameName(closing, fieldName))) {
         const std::string_view value(reinterpret_cast<const char*>(start), static_cast<size_t>(stop - start));
         mBuilder->field(field, value, !value.empty());
         return true;
@@ -821,26 +847,31 @@ bool DirectReader::startTag()
 
 // ---- element loop -----------------------------------------------------------
 
-bool DirectReader::refill()
+bool DirectReader::refill(size_t piece)
 {
-    const size_t kept = static_cast<size_t>(mEnd - mP);
-    std::memmove(mWindow.get(), mP, kept);
-    const size_t count = std::min(kWindowSize - kept, mInput->fileSize() - mFileOffset);
-    mProblem = mInput->readAt(mFileOffset, reinterpret_cast<char*>(mWindow.get() + kept), count);
+    unsigned char* const window = mWindow.get();
+    if (static_cast<size_t>(window + kWindowSize - mEnd) < piece) {
+        const size_t kept = static_cast<size_t>(mEnd - mP);
+        std::memmove(window, mP, kept);
+        mP = window;
+        mEnd = window + kept;
+    }
+    const size_t count = std::min({piece, static_cast<size_t>(window + kWindowSize - mEnd),
+                                   mInput->fileSize() - mFileOffset});
+    unsigned char* const free = window + (mEnd - window);
+    mProblem = mInput->readAt(mFileOffset, reinterpret_cast<char*>(free), count);
     if (!mProblem.empty())
         return false;
     mFileOffset += count;
     mAtEnd = mFileOffset == mInput->fileSize();
-    mBegin = mWindow.get();
-    mP = mBegin;
-    mEnd = mBegin + kept + count;
+    mEnd += count;
     return true;
 }
 
 bool DirectReader::start()
 {
-    mP = mEnd = mWindow.get();
-    return refill() && GpxMayHoldGpx(reinterpret_cast<const char*>(mBegin), static_cast<size_t>(mEnd - mBegin));
+    mBegin = mP = mEnd = mWindow.get();
+    return refill(kWindowSize) && GpxMayHoldGpx(reinterpret_cast<const char*>(mBegin), static_cast<size_t>(mEnd - mBegin));
 }
 
 bool DirectReader::parse()
@@ -854,7 +885,7 @@ bool DirectReader::parse()
         return false;
     bool rootSeen = false;
     for (;;) {
-        if (cutByWindow() || (!mAtEnd && mEnd - mP < kWindowRefill && !refill()))
+        if (cutByWindow() || (!mAtEnd && mEnd - mP < kWindowRefill && !refill(kReadPiece)))
             return false;
         if (mOpen.empty()) {
             skipBlanks();

@@ -9,7 +9,6 @@
 #include "WayPoint.h"
 #include "cvDebug.h"
 
-#include <iterator>
 
 namespace {
 
@@ -31,6 +30,15 @@ int trackList(int field)
     return field == kGpxName ? 0 : field == kGpxNumber ? 1 : -1;
 }
 
+// The bytes and the length of a name of up to seven bytes as one number.
+constexpr uint64_t packedName(std::string_view name)
+{
+    uint64_t packed = uint64_t(name.size()) << 56;
+    for (size_t i = 0; i < name.size(); ++i)
+        packed |= uint64_t(static_cast<unsigned char>(name[i])) << (8 * i);
+    return packed;
+}
+
 std::string escaped(const std::string& text)
 {
     return cvDebugEscape(text);
@@ -42,48 +50,49 @@ std::string escaped(const std::string& text)
 
 GpxElement GpxElementOf(std::string_view name, int* field)
 {
-    struct Entry {
-        char word[8];
-        GpxElement element;
-        int field;
-    };
-    // By length: most names are ruled out by their length or first letter.
-    static const Entry kThree[] = {{"gpx", GpxElement::Gpx, -1},        {"trk", GpxElement::Trk, -1},
-                                   {"rte", GpxElement::Rte, -1},        {"wpt", GpxElement::Wpt, -1},
-                                   {"ele", GpxElement::Field, kGpxEle}, {"cmt", GpxElement::Field, kGpxCmt}};
-    static const Entry kFour[] = {{"name", GpxElement::Field, kGpxName},
-                                  {"time", GpxElement::Field, kGpxTime},
-                                  {"desc", GpxElement::Field, kGpxDesc}};
-    static const Entry kFive[] = {{"trkpt", GpxElement::Trkpt, -1}, {"rtept", GpxElement::Rtept, -1}};
-    static const Entry kSix[] = {{"bounds", GpxElement::Bounds, -1},
-                                 {"trkseg", GpxElement::Trkseg, -1},
-                                 {"number", GpxElement::Field, kGpxNumber}};
-    struct Group {
-        const Entry* entries;
-        size_t count;
-    };
-    static const Group kByLength[] = {{nullptr, 0},
-                                      {nullptr, 0},
-                                      {nullptr, 0},
-                                      {kThree, std::size(kThree)},
-                                      {kFour, std::size(kFour)},
-                                      {kFive, std::size(kFive)},
-                                      {kSix, std::size(kSix)}};
-    const Group group = name.size() < std::size(kByLength) ? kByLength[name.size()] : Group{nullptr, 0};
-    const Entry* first = group.entries;
-    const size_t count = group.count;
     *field = -1;
-    for (size_t i = 0; i < count; ++i) {
-        const char* word = first[i].word;
-        bool same = true;
-        for (size_t c = 0; c < name.size() && same; ++c)
-            same = word[c] == name[c];
-        if (same) {
-            *field = first[i].field;
-            return first[i].element;
-        }
+    // Every GPX name is at most six letters: one number of its bytes is
+    // compared at once.
+    if (name.size() > 6)
+        return GpxElement::Other;
+    switch (packedName(name)) {
+    case packedName("gpx"):
+        return GpxElement::Gpx;
+    case packedName("bounds"):
+        return GpxElement::Bounds;
+    case packedName("trk"):
+        return GpxElement::Trk;
+    case packedName("trkseg"):
+        return GpxElement::Trkseg;
+    case packedName("trkpt"):
+        return GpxElement::Trkpt;
+    case packedName("rte"):
+        return GpxElement::Rte;
+    case packedName("rtept"):
+        return GpxElement::Rtept;
+    case packedName("wpt"):
+        return GpxElement::Wpt;
+    case packedName("name"):
+        *field = kGpxName;
+        return GpxElement::Field;
+    case packedName("number"):
+        *field = kGpxNumber;
+        return GpxElement::Field;
+    case packedName("ele"):
+        *field = kGpxEle;
+        return GpxElement::Field;
+    case packedName("time"):
+        *field = kGpxTime;
+        return GpxElement::Field;
+    case packedName("cmt"):
+        *field = kGpxCmt;
+        return GpxElement::Field;
+    case packedName("desc"):
+        *field = kGpxDesc;
+        return GpxElement::Field;
+    default:
+        return GpxElement::Other;
     }
-    return GpxElement::Other;
 }
 
 int GpxAttributeOf(GpxElement element, std::string_view name)
