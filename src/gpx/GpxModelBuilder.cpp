@@ -9,6 +9,7 @@
 #include "WayPoint.h"
 #include "cvDebug.h"
 
+#include <cstring>
 
 namespace {
 
@@ -30,13 +31,29 @@ int trackList(int field)
     return field == kGpxName ? 0 : field == kGpxNumber ? 1 : -1;
 }
 
-// The bytes and the length of a name of up to seven bytes as one number.
+// The bytes of a name of up to six bytes and its length as one number, the
+// bytes laid out as they lie in memory, so that a name read at run time takes
+// one copy (loadedName) and the length goes into a byte no name fills.
+constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+constexpr uint64_t lengthMark(size_t length)
+{
+    return uint64_t(length) << (kLittleEndian ? 56 : 0);
+}
+
 constexpr uint64_t packedName(std::string_view name)
 {
-    uint64_t packed = uint64_t(name.size()) << 56;
+    uint64_t packed = lengthMark(name.size());
     for (size_t i = 0; i < name.size(); ++i)
-        packed |= uint64_t(static_cast<unsigned char>(name[i])) << (8 * i);
+        packed |= uint64_t(static_cast<unsigned char>(name[i])) << (kLittleEndian ? 8 * i : 56 - 8 * i);
     return packed;
+}
+
+template <size_t N> uint64_t loadedName(const char* name)
+{
+    uint64_t packed = 0;
+    std::memcpy(&packed, name, N);
+    return packed | lengthMark(N);
 }
 
 std::string escaped(const std::string& text)
@@ -53,9 +70,24 @@ GpxElement GpxElementOf(std::string_view name, int* field)
     *field = -1;
     // Every GPX name is at most six letters: one number of its bytes is
     // compared at once.
-    if (name.size() > 6)
+    uint64_t packed = 0;
+    switch (name.size()) {
+    case 3:
+        packed = loadedName<3>(name.data());
+        break;
+    case 4:
+        packed = loadedName<4>(name.data());
+        break;
+    case 5:
+        packed = loadedName<5>(name.data());
+        break;
+    case 6:
+        packed = loadedName<6>(name.data());
+        break;
+    default:
         return GpxElement::Other;
-    switch (packedName(name)) {
+    }
+    switch (packed) {
     case packedName("gpx"):
         return GpxElement::Gpx;
     case packedName("bounds"):

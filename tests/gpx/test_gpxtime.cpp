@@ -108,3 +108,19 @@ TEST(GpxTime, OneReadingTellsTheStandardFormToo)
         EXPECT_EQ(standard, GpxTimeIsFormatOf(text, seconds)) << text;
     }
 }
+
+// Any one byte of the common form out of place makes the stamp unreadable,
+// in whichever part of it.
+TEST(GpxTime, OneByteOutOfPlaceIsUnreadable)
+{
+    const std::string stamp = "2021-06-01T10:20:30Z";
+    for (size_t at = 0; at < stamp.size(); ++at) {
+        for (char wrong : {'a', '/'}) {
+            std::string text = stamp;
+            text[at] = wrong;
+            bool standard = true;
+            EXPECT_EQ(ParseGpxTime(text, &standard), -1) << text;
+            EXPECT_FALSE(standard) << text;
+        }
+    }
+}
