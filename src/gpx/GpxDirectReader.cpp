@@ -101,13 +101,8 @@ size_t plainSequenceLength(const unsigned char* p, const unsigned char* end)
 // The end of the run of blanks from p on. Sixteen bytes at a time where they
 // lie within the input: runs of indentation and of values are mostly longer
 // than a few bytes, and a test per byte costs more than the reading.
-const unsigned char* blanksEnd(const unsigned char* p, const unsigned char* end)
+const unsigned char* longBlanksEnd(const unsigned char* p, const unsigned char* end)
 {
-    // Between the parts of a tag there is mostly no blank or one.
-    if (p < end && !isBlank(*p))
-        return p;
-    if (p + 1 < end && !isBlank(p[1]))
-        return p + 1;
 #if defined(__SSE2__)
     const __m128i space = _mm_set1_epi8(' ');
     const __m128i tab = _mm_set1_epi8('\t');
@@ -126,6 +121,17 @@ const unsigned char* blanksEnd(const unsigned char* p, const unsigned char* end)
     while (p < end && isBlank(*p))
         ++p;
     return p;
+}
+
+// Between the parts of a tag there is mostly no blank or one: that is told
+// in line.
+inline const unsigned char* blanksEnd(const unsigned char* p, const unsigned char* end)
+{
+    if (p < end && !isBlank(*p))
+        return p;
+    if (p + 1 < end && !isBlank(p[1]))
+        return p + 1;
+    return longBlanksEnd(p, end);
 }
 
 // The end of the run of printable ASCII other than '<', '&' and quote from p

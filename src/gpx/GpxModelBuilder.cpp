@@ -141,8 +141,15 @@ int GpxAttributeOf(GpxElement element, std::string_view name)
         first = kGpxMinLat;
         last = kGpxMaxLon;
     }
+    // Short names compared in line: a call per attribute costs more.
     for (int attribute = first; attribute <= last; ++attribute) {
-        if (name == kAttributeNames[attribute])
+        const std::string_view word = kAttributeNames[attribute];
+        if (word.size() != name.size())
+            continue;
+        size_t same = 0;
+        while (same < word.size() && word[same] == name[same])
+            ++same;
+        if (same == word.size())
             return attribute;
     }
     return -1;
