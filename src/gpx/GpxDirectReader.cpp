@@ -98,9 +98,11 @@ size_t plainSequenceLength(const unsigned char* p, const unsigned char* end)
     return length && isPlainCodePoint(value) ? length : 0;
 }
 
-// The end of the run of blanks from p on. Sixteen bytes at a time where they
-// lie within the input: runs of indentation and of values are mostly longer
-// than a few bytes, and a test per byte costs more than the reading.
+// Runs of indentation and of values are mostly longer than a few bytes, and a
+// test per byte costs more than the reading: the runs are scanned sixteen
+// bytes at a time where so many lie within the input.
+
+// The end of the run of blanks from p on.
 const unsigned char* longBlanksEnd(const unsigned char* p, const unsigned char* end)
 {
 #if defined(__SSE2__)
@@ -523,9 +525,9 @@ bool DirectReader::reference(std::string* out, bool anyCharacter)
 }
 
 // Character data up to the next '<' or the end, checked and skipped; *plain
-// tells whether it was all blanks.
-// The scanning loops run on local pointers: a byte read through mP may alias
-// any member, so the compiler would store mP back at every byte.
+// tells whether it was all blanks. The loop runs on a local pointer (as name()
+// does): a byte read through mP may alias any member, so the compiler would
+// store mP back at every byte.
 bool DirectReader::text(bool* plain)
 {
     // Between elements there is mostly indentation.
