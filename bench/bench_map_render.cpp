@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
-#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,23 +27,11 @@ const char* const kExtract =
     ROVANTA_SOURCE_DIR "/tests/data/corpus/osm/osm2pgsql__liechtenstein-2013-08-03.osm";
 const char* const kFourTimes = "/tmp/rovanta-bench-map-4x.osm";
 
-struct Extent
+OsmBox extentOf(const std::vector<OsmWay>& ways)
 {
-    double minLat = std::numeric_limits<double>::infinity(), maxLat = -minLat;
-    double minLon = minLat, maxLon = -minLat;
-};
-
-Extent extentOf(const std::vector<OsmWay>& ways)
-{
-    Extent e;
-    for (const OsmWay& way : ways)
-        for (const OsmPoint& p : way.points) {
-            e.minLat = std::min(e.minLat, p.latitude);
-            e.maxLat = std::max(e.maxLat, p.latitude);
-            e.minLon = std::min(e.minLon, p.longitude);
-            e.maxLon = std::max(e.maxLon, p.longitude);
-        }
-    return e;
+    OsmBox box;
+    osmWaysBox(ways, box);
+    return box;
 }
 
 // Rewrites the value of attribute `name` in `line` through `change`.
@@ -84,7 +71,7 @@ bool isFrame(const std::string& line)
 }
 
 // Four copies of the extract side by side, two by two, each with its own ids.
-void writeFourTimes(const Extent& e)
+void writeFourTimes(const OsmBox& e)
 {
     std::ifstream in(kExtract);
     std::stringstream whole;
@@ -92,7 +79,7 @@ void writeFourTimes(const Extent& e)
     const std::string text = whole.str();
     std::ofstream out(kFourTimes);
     out << "<?xml version='1.0' encoding='UTF-8'?>\n<osm version=\"0.6\">\n";
-    const double latStep = (e.maxLat - e.minLat) * 1.02, lonStep = (e.maxLon - e.minLon) * 1.02;
+    const double latStep = (e.north - e.south) * 1.02, lonStep = (e.east - e.west) * 1.02;
     for (int copy = 0; copy < 4; ++copy) {
         const long long idOffset = copy * 100000000000LL;
         const double latBy = (copy / 2) * latStep, lonBy = (copy % 2) * lonStep;
@@ -139,11 +126,11 @@ const std::vector<OsmWay>& loadedMap(const char* path)
 // 28 pixels each side at zoom 1.
 MapView viewOf(const std::vector<OsmWay>& ways, double zoom)
 {
-    const Extent e = extentOf(ways);
-    const double scale = std::min((kCanvasWidth - 56) / (e.maxLon - e.minLon),
-                                  (kCanvasHeight - 56) / (e.maxLat - e.minLat)) *
+    const OsmBox e = extentOf(ways);
+    const double scale = std::min((kCanvasWidth - 56) / (e.east - e.west),
+                                  (kCanvasHeight - 56) / (e.north - e.south)) *
                          zoom;
-    const double centreLat = (e.minLat + e.maxLat) / 2, centreLon = (e.minLon + e.maxLon) / 2;
+    const double centreLat = (e.south + e.north) / 2, centreLon = (e.west + e.east) / 2;
     MapView view;
     view.width = kCanvasWidth;
     view.height = kCanvasHeight;

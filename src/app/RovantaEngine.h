@@ -186,6 +186,7 @@ public:
     // A right-button drag of the view is under way.
     bool dragging() const { return mDragging; }
     const MapLayer& map() const { return mMap; }
+    const TrackCanvas& trackCanvas() const { return mTrackCanvas; }
     // The legend key: shows or hides the map's legend and says so.
     void toggleLegend();
     // Draws and shows one frame of the main window now, outside the loop's pace.

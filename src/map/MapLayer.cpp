@@ -52,14 +52,10 @@ void MapLayer::show(std::vector<OsmWay> ways, const std::string& path)
     mMapPath = path;
     ++mMapRevision;
     dropPicture();
-    mHasExtent = false;
-    for (const OsmWay& way : *mMapWays)
-        for (const OsmPoint& p : way.points) {
-            if (!mHasExtent)
-                mExtent = GeoBox{p.latitude, p.latitude, p.longitude, p.longitude};
-            include(mExtent, p.latitude, p.longitude);
-            mHasExtent = true;
-        }
+    OsmBox box;
+    mHasExtent = osmWaysBox(*mMapWays, box);
+    if (mHasExtent)
+        mExtent = GeoBox{box.south, box.north, box.west, box.east};
 }
 
 void MapLayer::clear()
