@@ -146,13 +146,9 @@ void MapLayer::draw(cairo_t* cr, const ViewState& view, const ViewProjection& pr
         for (const MapLabelSprite& label : mLabels)
             label.paintPlaced(cr, view.mPanX - placed.mPanX, view.mPanY - placed.mPanY);
     } else {
-        if (!paintMoved(cr, projection)) {
-            // Nothing to stand in yet: the geometry alone, with coarser edges.
-            cairo_save(cr);
-            cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
+        // Nothing to stand in yet: the geometry alone.
+        if (!paintMoved(cr, projection))
             drawMapGeometry(cr, *mMapWays, groundMapView(view, projection));
-            cairo_restore(cr);
-        }
         if (!mRequested || *mRequested != mKey) {
             mWorker.request(mKey, projection, mMapWays);
             mRequested = mKey;
