@@ -246,6 +246,7 @@ private:
     static const int kRestoreWidth = 1100;
     static const int kRestoreHeight = 720;
     static const Uint32 kMapPollMs = 4;
+    static const Uint32 kMapRestMs = 100;
 
     std::unique_ptr<Gpx> mGpx;
     // The document's named way points (namedWayPoints), drawn over the view.
@@ -316,6 +317,9 @@ private:
     std::string mStatusText;
     // The loaded map, its cached image and its drawing under the track.
     MapLayer mMap;
+    // The map view noted last (wantedView) and when it was first seen.
+    std::size_t mMapViewSeen = 0;
+    Uint32 mMapViewSeenAt = 0;
     // Set while the map holds only the area around a track (a file larger
     // than mMapCutAbove, cut by the reader).
     std::optional<OsmBox> mMapArea;

@@ -80,7 +80,17 @@ void MapLayer::dropPicture()
     mPictureProjection.reset();
     mLabels.clear();
     mRequested.reset();
+    mWanted.reset();
     ++mPictures;
+}
+
+void MapLayer::requestPicture()
+{
+    if (!mWanted)
+        return;
+    mWorker.request(*mWanted, *mWantedProjection, mMapWays);
+    mRequested = std::move(mWanted);
+    mWanted.reset();
 }
 
 std::size_t MapLayer::beginFrame(const TrackKey& track, const ViewState& view)
@@ -141,18 +151,25 @@ bool MapLayer::paintMoved(cairo_t* cr, const ViewProjection& projection) const
 void MapLayer::draw(cairo_t* cr, const ViewState& view, const ViewProjection& projection)
 {
     if (mAtRest) {
+        mWanted.reset();
         mMapCache.paint(cr, mKey);
         const ViewState& placed = mMapCache.key().view;
         for (const MapLabelSprite& label : mLabels)
             label.paintPlaced(cr, view.mPanX - placed.mPanX, view.mPanY - placed.mPanY);
     } else {
+        const bool moved = paintMoved(cr, projection);
         // Nothing to stand in yet: the geometry alone.
-        if (!paintMoved(cr, projection))
+        if (!moved)
             drawMapGeometry(cr, *mMapWays, groundMapView(view, projection));
-        if (!mRequested || *mRequested != mKey) {
-            mWorker.request(mKey, projection, mMapWays);
-            mRequested = mKey;
+        if (mRequested && *mRequested == mKey) {
+            mWanted.reset();
+        } else if (!mWanted || *mWanted != mKey) {
+            mWanted = mKey;
+            mWantedProjection = projection;
+            ++mWantedViews;
         }
+        if (!moved)
+            requestPicture();
     }
     if (mLegendShown)
         drawMapLegend(cr, view.mWidth, view.mHeight, mTranslate);
