@@ -19,6 +19,7 @@
 #pragma once
 
 #include "GraphView.h"
+#include "InfoRows.h"
 #include "MapLayer.h"
 #include "OsmMapReader.h"
 #include "TrackCanvas.h"
@@ -135,6 +136,9 @@ public:
     // [information tree]
     void updateMarkInfo();
     void rebuildInfoTree();
+    // Fits the columns to the rows and the tree's room again (the tree's
+    // height decides whether its vertical bar takes some of the width).
+    void fitInfoColumns();
 
     // [map]
     void loadInitialMap(const std::string& path);
@@ -187,8 +191,12 @@ public:
     bool dragging() const { return mDragging; }
     const MapLayer& map() const { return mMap; }
     const TrackCanvas& trackCanvas() const { return mTrackCanvas; }
-    // The legend key: shows or hides the map's legend and says so.
+    // The legend key: shows or hides the map's legend and says so. The legend
+    // stays hidden while the map misses the selected track.
     void toggleLegend();
+    // The map's area and the selected track's box do not overlap (a track of
+    // the user's; the sample gives the view to the map).
+    bool mapMissesTrack() const;
     // Draws and shows one frame of the main window now, outside the loop's pace.
     void presentMainWindow();
 
@@ -255,6 +263,10 @@ private:
     // The built-in sample is shown, no track of the user's: a map then sets
     // the view's box instead of the sample's track.
     bool mShowingSample = false;
+    // The legend as the legend key left it.
+    bool mLegendWanted = true;
+    // The information tree's rows, whole: the tree holds them cut to its columns.
+    std::vector<InfoRow> mInfoRows;
     // Where the user last chose a file this run; empty before.
     std::string mLastChosenFolder;
     std::vector<std::pair<GuiObject*, int>> mRightControls;

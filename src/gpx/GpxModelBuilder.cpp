@@ -239,7 +239,7 @@ void GpxModelBuilder::start(GpxElement element, const GpxAttributeValues& attrib
         bool placed = false;
         mWayPoints.push_back({std::unique_ptr<WayPoint>(newPoint(attributes, &placed)), placed});
         mPoint = mWayPoints.back().point.get();
-        mWaits = 1u << kGpxName | 1u << kGpxCmt | 1u << kGpxDesc;
+        mWaits = 1u << kGpxName | 1u << kGpxEle | 1u << kGpxCmt | 1u << kGpxDesc;
         break;
     }
     case GpxElement::Other:

@@ -62,7 +62,7 @@ TEST_F(DropOnX11, ATrackOpensAsTheDocumentAndAMapAsTheMap)
     EXPECT_TRUE(waitUntil([&] { return std::abs(statusTextWidth(window) - walkStatus) <= 4; }));
 
     ASSERT_TRUE(x11viewer::dropFile(window, dir.file("town.osm"), 600, 300, 10));
-    const int mapStatus = viewerTextWidth("town.osm  |  1 map ways loaded");
+    const int mapStatus = viewerTextWidth("town.osm  |  1 map way loaded");
     EXPECT_TRUE(waitUntil([&] { return std::abs(statusTextWidth(window) - mapStatus) <= 4; }))
         << "status " << statusTextWidth(window) << " pixels wide, expected " << mapStatus;
     EXPECT_EQ(title().rfind("walk.gpx – ", 0), 0u) << "the map leaves the document open";
