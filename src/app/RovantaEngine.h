@@ -190,6 +190,7 @@ public:
     // A right-button drag of the view is under way.
     bool dragging() const { return mDragging; }
     const MapLayer& map() const { return mMap; }
+    const TrackCanvas& trackCanvas() const { return mTrackCanvas; }
     // The legend key: shows or hides the map's legend and says so. The legend
     // stays hidden while the map misses the selected track.
     void toggleLegend();
@@ -253,6 +254,7 @@ private:
     static const int kRestoreWidth = 1100;
     static const int kRestoreHeight = 720;
     static const Uint32 kMapPollMs = 4;
+    static const Uint32 kMapRestMs = 100;
 
     std::unique_ptr<Gpx> mGpx;
     // The document's named way points (namedWayPoints), drawn over the view.
@@ -327,6 +329,9 @@ private:
     std::string mStatusText;
     // The loaded map, its cached image and its drawing under the track.
     MapLayer mMap;
+    // The map view noted last (wantedView) and when it was first seen.
+    std::size_t mMapViewSeen = 0;
+    Uint32 mMapViewSeenAt = 0;
     // Set while the map holds only the area around a track (a file larger
     // than mMapCutAbove, cut by the reader).
     std::optional<OsmBox> mMapArea;
