@@ -1,11 +1,14 @@
 // The map background at the default window's track canvas (520 x 522):
 // rendering the cache image (geometry and names) for the Liechtenstein
 // extract and for a file four times its size (2 x 2 shifted copies with new
-// ids, written to /tmp), and the frame that only paints the cached image.
+// ids, written to /tmp), the worker's picture and its geometry at full and at
+// pixel detail with the pixel difference between the two, and the frame that
+// only paints the cached image.
 #include "MapCache.h"
 #include "MapRenderWorker.h"
 #include "MapGeometry.h"
 #include "MapLabels.h"
+#include "MapView.h"
 #include "OsmMapReader.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +18,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
-#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,23 +30,11 @@ const char* const kExtract =
     ROVANTA_SOURCE_DIR "/tests/data/corpus/osm/osm2pgsql__liechtenstein-2013-08-03.osm";
 const char* const kFourTimes = "/tmp/rovanta-bench-map-4x.osm";
 
-struct Extent
+OsmBox extentOf(const std::vector<OsmWay>& ways)
 {
-    double minLat = std::numeric_limits<double>::infinity(), maxLat = -minLat;
-    double minLon = minLat, maxLon = -minLat;
-};
-
-Extent extentOf(const std::vector<OsmWay>& ways)
-{
-    Extent e;
-    for (const OsmWay& way : ways)
-        for (const OsmPoint& p : way.points) {
-            e.minLat = std::min(e.minLat, p.latitude);
-            e.maxLat = std::max(e.maxLat, p.latitude);
-            e.minLon = std::min(e.minLon, p.longitude);
-            e.maxLon = std::max(e.maxLon, p.longitude);
-        }
-    return e;
+    OsmBox box;
+    osmWaysBox(ways, box);
+    return box;
 }
 
 // Rewrites the value of attribute `name` in `line` through `change`.
@@ -84,7 +74,7 @@ bool isFrame(const std::string& line)
 }
 
 // Four copies of the extract side by side, two by two, each with its own ids.
-void writeFourTimes(const Extent& e)
+void writeFourTimes(const OsmBox& e)
 {
     std::ifstream in(kExtract);
     std::stringstream whole;
@@ -92,7 +82,7 @@ void writeFourTimes(const Extent& e)
     const std::string text = whole.str();
     std::ofstream out(kFourTimes);
     out << "<?xml version='1.0' encoding='UTF-8'?>\n<osm version=\"0.6\">\n";
-    const double latStep = (e.maxLat - e.minLat) * 1.02, lonStep = (e.maxLon - e.minLon) * 1.02;
+    const double latStep = (e.north - e.south) * 1.02, lonStep = (e.east - e.west) * 1.02;
     for (int copy = 0; copy < 4; ++copy) {
         const long long idOffset = copy * 100000000000LL;
         const double latBy = (copy / 2) * latStep, lonBy = (copy % 2) * lonStep;
@@ -139,11 +129,11 @@ const std::vector<OsmWay>& loadedMap(const char* path)
 // 28 pixels each side at zoom 1.
 MapView viewOf(const std::vector<OsmWay>& ways, double zoom)
 {
-    const Extent e = extentOf(ways);
-    const double scale = std::min((kCanvasWidth - 56) / (e.maxLon - e.minLon),
-                                  (kCanvasHeight - 56) / (e.maxLat - e.minLat)) *
+    const OsmBox e = extentOf(ways);
+    const double scale = std::min((kCanvasWidth - 56) / (e.east - e.west),
+                                  (kCanvasHeight - 56) / (e.north - e.south)) *
                          zoom;
-    const double centreLat = (e.minLat + e.maxLat) / 2, centreLon = (e.minLon + e.maxLon) / 2;
+    const double centreLat = (e.south + e.north) / 2, centreLon = (e.west + e.east) / 2;
     MapView view;
     view.width = kCanvasWidth;
     view.height = kCanvasHeight;
@@ -196,30 +186,109 @@ void rebuild(benchmark::State& state, const char* path)
     state.counters["labels"] = double(labels);
 }
 
-// What the map's worker does for a new view: the geometry image and the
-// names, each in an image of its own.
-void BM_MapPictureExtract(benchmark::State& state)
+// The view of the gesture harness's track across the extract (the whole
+// country in view at zoom 1), as the map layer hands it to its worker.
+struct TrackView
 {
-    const std::vector<OsmWay>& ways = loadedMap(kExtract);
-    const MapView view = viewOf(ways, state.range(0) / 100.0);
+    MapCacheKey key;
+    ViewProjection projection;
+};
+
+TrackView trackViewOf(double zoom)
+{
     GeoBox box;
     box.minLat = 47.05;
     box.maxLat = 47.27;
     box.minLon = 9.47;
     box.maxLon = 9.64;
-    ViewState viewState;
-    viewState.mWidth = kCanvasWidth;
-    viewState.mHeight = kCanvasHeight;
-    viewState.mZoom = view.zoom;
-    const ViewProjection projection(viewState, box, 0.0);
-    MapCacheKey key = keyOf(view);
-    key.view = viewState;
+    MapCacheKey key;
+    key.view.mWidth = kCanvasWidth;
+    key.view.mHeight = kCanvasHeight;
+    key.view.mZoom = zoom;
+    key.revision = 0;
+    return TrackView{key, ViewProjection(key.view, box, 0.0)};
+}
+
+// What the map's worker does for a new view: the geometry image and the
+// names, each in an image of its own.
+void BM_MapPictureExtract(benchmark::State& state)
+{
+    const std::vector<OsmWay>& ways = loadedMap(kExtract);
+    const TrackView view = trackViewOf(state.range(0) / 100.0);
     size_t labels = 0;
     for (auto _ : state)
-        labels = renderMapPicture(key, projection, ways)->labels.size();
+        labels = renderMapPicture(view.key, view.projection, ways)->labels.size();
     state.counters["labels"] = double(labels);
 }
-BENCHMARK(BM_MapPictureExtract)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapPictureExtract)->Arg(100)->Arg(125)->Arg(150)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// How far two images of one size lie apart, per colour channel (0..255).
+struct PixelDifference
+{
+    int largest = 0;
+    double mean = 0;
+    double over8 = 0; // the share of channels more than 8 apart
+};
+
+PixelDifference difference(cairo_surface_t* a, cairo_surface_t* b)
+{
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    const int width = cairo_image_surface_get_width(a), height = cairo_image_surface_get_height(a);
+    const int stride = cairo_image_surface_get_stride(a);
+    const unsigned char* p = cairo_image_surface_get_data(a);
+    const unsigned char* q = cairo_image_surface_get_data(b);
+    PixelDifference d;
+    size_t over8 = 0;
+    double sum = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < 4 * width; ++x) {
+            const int apart = std::abs(int(p[size_t(y) * stride + x]) - int(q[size_t(y) * stride + x]));
+            d.largest = std::max(d.largest, apart);
+            sum += apart;
+            over8 += apart > 8 ? 1 : 0;
+        }
+    const double channels = 4.0 * width * height;
+    d.mean = sum / channels;
+    d.over8 = over8 / channels;
+    return d;
+}
+
+// The geometry of the worker's picture at full and at pixel detail; the pixel
+// detail's counters say how far its image lies from the full one.
+void geometry(benchmark::State& state, const MapDetail& detail)
+{
+    const std::vector<OsmWay>& ways = loadedMap(kExtract);
+    const TrackView view = trackViewOf(state.range(0) / 100.0);
+    const MapView map = groundMapView(view.key.view, view.projection);
+    const auto image = [&](const MapDetail& d) {
+        return MapCache::render(view.key, [&](cairo_t* cr) { drawMapGeometry(cr, ways, map, d); });
+    };
+    for (auto _ : state)
+        cairo_surface_destroy(image(detail));
+    if (&detail == &kFullMapDetail)
+        return;
+    cairo_surface_t* full = image(kFullMapDetail);
+    cairo_surface_t* drawn = image(detail);
+    const PixelDifference d = difference(full, drawn);
+    cairo_surface_destroy(full);
+    cairo_surface_destroy(drawn);
+    state.counters["largest"] = d.largest;
+    state.counters["mean"] = d.mean;
+    state.counters["over8"] = d.over8;
+}
+
+void BM_MapGeometryFullDetail(benchmark::State& state)
+{
+    geometry(state, kFullMapDetail);
+}
+
+void BM_MapGeometryPixelDetail(benchmark::State& state)
+{
+    geometry(state, kPixelMapDetail);
+}
+BENCHMARK(BM_MapGeometryFullDetail)->Arg(100)->Arg(125)->Arg(150)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapGeometryPixelDetail)->Arg(100)->Arg(125)->Arg(150)->Unit(benchmark::kMillisecond);
 
 void BM_MapCacheRebuildExtract(benchmark::State& state)
 {

@@ -35,11 +35,14 @@ std::unique_ptr<Gpx> acrossTheCountry()
 
 enum MapFrame { kTurning, kRestAfterTurn, kPanInCache };
 
-// Waits until the map's worker has no picture to make, and shows its last.
+// Waits until the view has rested long enough for its picture to be asked
+// for and the map's worker has no picture to make, and shows its last.
 void settleMap(RovantaEngine& engine)
 {
-    while (engine.map().rendering())
+    while (engine.map().pictureWanted() || engine.map().rendering()) {
         usleep(500);
+        engine.watchMapRendering();
+    }
     engine.watchMapRendering();
 }
 

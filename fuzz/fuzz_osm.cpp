@@ -42,14 +42,8 @@ void checkWays(const OsmMapData& map)
 // The ways' box stretched over the surface.
 MapView viewOf(const OsmMapData& map)
 {
-    OsmBox box{1e9, 1e9, -1e9, -1e9};
-    for (const OsmWay& way : map.ways)
-        for (const OsmPoint& p : way.points) {
-            box.south = std::fmin(box.south, p.latitude);
-            box.north = std::fmax(box.north, p.latitude);
-            box.west = std::fmin(box.west, p.longitude);
-            box.east = std::fmax(box.east, p.longitude);
-        }
+    OsmBox box;
+    osmWaysBox(map.ways, box);
     MapView view;
     view.width = kSize;
     view.height = kSize;

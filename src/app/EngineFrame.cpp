@@ -44,6 +44,8 @@ void RovantaEngine::onFrame(AppWindow* aw)
     if (aw == mWindow) {
         layout(aw);
         drawTrack();
+        // The frame may have noted a view whose picture is to be asked for.
+        watchMapRendering();
     }
     showWindow(aw);
 }
@@ -62,11 +64,25 @@ void RovantaEngine::presentMainWindow()
 
 // The map's picture is rendered by a thread of its own, which must not touch
 // the toolkit: the loop looks for it every few milliseconds while it is being
-// made and draws a frame once it is there.
+// made and draws a frame once it is there. A view whose frame showed the last
+// picture moved gets its own picture once it has rested kMapRestMs, longer
+// than the steps of a held button or a turn of the wheel, so a run of steps
+// makes one picture.
 void RovantaEngine::watchMapRendering()
 {
     if (mMap.adoptRendered())
         requestFrame();
+    if (mMap.pictureWanted()) {
+        const Uint32 now = SDL_GetTicks();
+        if (mMap.wantedView() != mMapViewSeen) {
+            mMapViewSeen = mMap.wantedView();
+            mMapViewSeenAt = now;
+        }
+        if (now - mMapViewSeenAt >= kMapRestMs)
+            mMap.requestPicture();
+        else
+            wakeAt(mMapViewSeenAt + kMapRestMs);
+    }
     if (mMap.rendering())
         wakeAt(SDL_GetTicks() + kMapPollMs);
 }

@@ -4,12 +4,13 @@
 //   follow    followTrackWithMap: a map cut around one track read again for another
 //   beside    the ".osm" twin of an opened track, else its download
 //   default   loadDefaultMap: the first map of the fixed candidate list
-//   legend    toggleLegend
+//   legend    toggleLegend: the user's choice, honoured while the map is at the track
 #include "RovantaEngine.h"
 
 #include "DeploymentRuntime.h"
 #include "Locale.h"
 #include "MapFiles.h"
+#include "OpenedPath.h"
 #include "OsmMapReader.h"
 #include "Track.h"
 #include "ViewProjection.h"
@@ -67,10 +68,14 @@ OsmReadOptions RovantaEngine::mapReadOptions() const
 
 void RovantaEngine::loadMap(const std::string& path)
 {
+    // Whatever is refused, the map shown so far stays.
+    if (const std::string refusal = folderRefusal(path); !refusal.empty()) {
+        setStatus(refusal);
+        return;
+    }
     OsmMapData data;
     std::string error;
     if (!readOsmMapFile(path, data, error, mapReadOptions())) {
-        // The map shown so far stays.
         setStatus(error);
         return;
     }
@@ -82,22 +87,32 @@ void RovantaEngine::adoptMap(OsmMapData data, const std::string& path)
     mMap.show(std::move(data.ways), path);
     mMapArea = data.cut ? std::optional<OsmBox>(data.area) : std::nullopt;
     updateMapInfo();
-    setStatus(fs::u8path(path).filename().u8string() + "  |  " + std::to_string(mMap.ways().size()) + " " +
-              _("map ways loaded") + areaNote(mMapArea));
+    setStatus(fs::u8path(path).filename().u8string() + "  |  " +
+              countText(static_cast<long>(mMap.ways().size()), "%d map way loaded", "%d map ways loaded") +
+              areaNote(mMapArea));
     requestFrame();
+}
+
+bool RovantaEngine::mapMissesTrack() const
+{
+    Track* track = currentTrack();
+    GeoBox extent;
+    return !mShowingSample && track && track->getWayPointCount() > 0 && mMap.extent(extent) &&
+           !overlaps(extent, projectionBox(track));
 }
 
 void RovantaEngine::updateMapInfo()
 {
+    // A legend beside no map of the track would describe nothing shown.
+    const bool missesTrack = mapMissesTrack();
+    mMap.showLegend(mLegendWanted && !missesTrack);
     if (!mMapInfo || mMap.path().empty())
         return;
-    std::string facts = "  |  " + std::to_string(mMap.ways().size()) + " " + _("map ways") + areaNote(mMapArea);
     // A map away from the user's track would show nothing under it, silently.
-    Track* track = currentTrack();
-    GeoBox extent;
-    if (!mShowingSample && track && track->getWayPointCount() > 0 && mMap.extent(extent) &&
-        !overlaps(extent, projectionBox(track)))
-        facts = std::string("  |  ") + _("not at the track");
+    const std::string facts =
+        missesTrack ? std::string("  |  ") + _("not at the track")
+                    : "  |  " + countText(static_cast<long>(mMap.ways().size()), "%d map way", "%d map ways") +
+                          areaNote(mMapArea);
     // A long file name gives way, down to a recognisable head, so the facts
     // after it stay in view.
     const int leastNameWidth = 90;
@@ -168,7 +183,13 @@ void RovantaEngine::loadDefaultMap()
 
 void RovantaEngine::toggleLegend()
 {
-    mMap.showLegend(!mMap.legendShown());
-    setStatus(mMap.legendShown() ? _("Map legend shown") : _("Map legend hidden"));
+    mLegendWanted = !mLegendWanted;
+    updateMapInfo();
+    if (mMap.legendShown())
+        setStatus(_("Map legend shown"));
+    else if (mLegendWanted)
+        setStatus(_("Map legend hidden while the map is not at the track"));
+    else
+        setStatus(_("Map legend hidden"));
     requestFrame();
 }

@@ -43,7 +43,8 @@ const int kLeastValueWidth = 120;
 // The parameter column as wide as its widest label (or its title), the value
 // column the rest of the tree's width beside its vertical bar, when the rows
 // need one; a value too wide for it is cut and ends in "…", and so is a label
-// only when even the least value room would not remain.
+// only when even the least value room would not remain. The items' cells are
+// the rows' whole texts when this begins.
 void fitColumns(Tree& tree)
 {
     if (tree.mColumns.size() < 2 || !tree.mFont)
@@ -82,15 +83,16 @@ void RovantaEngine::rebuildInfoTree()
     if (!mInfoTree)
         return;
     mInfoTree->clear();
+    mInfoRows.clear();
     const Track* track = currentTrack();
     if (!mGpx || !track) {
         mInfoTree->invalidate();
         return;
     }
-    const std::vector<InfoRow> rows = buildInfoRows(*mGpx, *track, mMarkA, mMarkB, translate, &figures());
+    mInfoRows = buildInfoRows(*mGpx, *track, mMarkA, mMarkB, translate, &figures());
     std::unordered_map<int, int> indexOfId;
     std::vector<int> roots;
-    for (const InfoRow& row : rows) {
+    for (const InfoRow& row : mInfoRows) {
         const auto parent = indexOfId.find(row.parentId);
         const int index =
             mInfoTree->addItem(parent == indexOfId.end() ? -1 : parent->second, row.id, {row.parameter, row.value});
@@ -101,5 +103,18 @@ void RovantaEngine::rebuildInfoTree()
     for (int root : roots)
         mInfoTree->setExpanded(root, true, false);
     fitColumns(*mInfoTree);
+    mInfoTree->invalidate();
+}
+
+void RovantaEngine::fitInfoColumns()
+{
+    if (!mInfoTree)
+        return;
+    // The items were added in the rows' order.
+    if (mInfoTree->mItems.size() == mInfoRows.size()) {
+        for (size_t i = 0; i < mInfoRows.size(); ++i)
+            mInfoTree->mItems[i].cells = {mInfoRows[i].parameter, mInfoRows[i].value};
+        fitColumns(*mInfoTree);
+    }
     mInfoTree->invalidate();
 }

@@ -27,12 +27,15 @@ std::vector<std::string> localeCandidates(const char* executablePath)
     return candidates;
 }
 
-void initializeLocale(const char* executablePath)
+void initializeLocale(const char* executablePath, const std::string& relativeTo)
 {
     // Only the C library adopts the user's locale; the streams keep the
     // classic one, so numbers formatted through them keep the full stop.
     std::setlocale(LC_ALL, "");
-    for (const std::string& dir : localeCandidates(executablePath)) {
+    for (const std::string& candidate : localeCandidates(executablePath)) {
+        const fs::path path = fs::u8path(candidate);
+        const std::string dir =
+            relativeTo.empty() || path.is_absolute() ? candidate : (fs::u8path(relativeTo) / path).u8string();
         std::error_code ec;
         if (fs::is_directory(fs::u8path(dir), ec)) {
             bindtextdomain(kTextDomain, dir.c_str());
@@ -46,4 +49,13 @@ void initializeLocale(const char* executablePath)
 const char* _(const char* message)
 {
     return gettext(message);
+}
+
+std::string countText(long n, const char* singular, const char* plural)
+{
+    std::string text = ngettext(singular, plural, static_cast<unsigned long>(n));
+    const std::size_t at = text.find("%d");
+    if (at != std::string::npos)
+        text.replace(at, 2, std::to_string(n));
+    return text;
 }

@@ -171,7 +171,7 @@ void RovantaEngine::attach(AppWindow* window, bool fullscreen)
     make.logo();
     mInfoTree = make.infoTree();
     make.label(870, 52, 62, 24, _("Cursor"));
-    mCursorMode = make.comboBox(ID_CURSOR_MODE, 946, 52, 154, 24, _("Choose how the cursor moves along the track"),
+    mCursorMode = make.comboBox(ID_CURSOR_MODE, 946, 52, 144, 24, _("Choose how the cursor moves along the track"),
                                 {_("Waypoint"), _("Free")});
     make.imageButton(ID_CURSOR_PREVIOUS, 870, 82, 32, 30, "cursor_prev.png", _("Move the cursor backward"), true);
     make.imageButton(ID_CURSOR_NEXT, 906, 82, 32, 30, "cursor_next.png", _("Move the cursor forward"), true);
@@ -277,7 +277,7 @@ void RovantaEngine::layout(AppWindow* aw)
     if (mInfoTree && mInfoTree->mH != target.treeHeight) {
         mInfoTree->mH = target.treeHeight;
         mInfoTree->refreshLayout();
-        mInfoTree->invalidate();
+        fitInfoColumns();
     }
 }
 

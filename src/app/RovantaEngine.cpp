@@ -7,6 +7,7 @@
 #include "Gpx.h"
 #include "GpxAnalyzer.h"
 #include "Locale.h"
+#include "OpenedPath.h"
 #include "Track.h"
 #include "ViewProjection.h"
 #include "WayPoint.h"
@@ -74,6 +75,10 @@ void RovantaEngine::loadInitialFile(const std::string& path)
 void RovantaEngine::loadFile(const std::string& path)
 {
     try {
+        if (const std::string refusal = folderRefusal(path); !refusal.empty()) {
+            setStatus(refusal);
+            return;
+        }
         std::error_code error; // a file that cannot be examined is not there
         if (!fs::is_regular_file(fs::u8path(path), error)) {
             setStatus(_("File not found: ") + path);
@@ -148,7 +153,7 @@ void RovantaEngine::selectTrack(int index)
     } else {
         const std::string name = track->getTrackName().empty() ? _("Unnamed track") : track->getTrackName();
         setStatus(fs::u8path(mPath).filename().u8string() + "  |  " + name + "  |  " +
-                  std::to_string(track->getWayPointCount()) + " " + _("points"));
+                  countText(track->getWayPointCount(), "%d point", "%d points"));
     }
     updateMarkInfo();
     followTrackWithMap();

@@ -19,6 +19,7 @@
 #pragma once
 
 #include "GraphView.h"
+#include "InfoRows.h"
 #include "MapLayer.h"
 #include "OsmMapReader.h"
 #include "TrackCanvas.h"
@@ -135,6 +136,9 @@ public:
     // [information tree]
     void updateMarkInfo();
     void rebuildInfoTree();
+    // Fits the columns to the rows and the tree's room again (the tree's
+    // height decides whether its vertical bar takes some of the width).
+    void fitInfoColumns();
 
     // [map]
     void loadInitialMap(const std::string& path);
@@ -186,8 +190,13 @@ public:
     // A right-button drag of the view is under way.
     bool dragging() const { return mDragging; }
     const MapLayer& map() const { return mMap; }
-    // The legend key: shows or hides the map's legend and says so.
+    const TrackCanvas& trackCanvas() const { return mTrackCanvas; }
+    // The legend key: shows or hides the map's legend and says so. The legend
+    // stays hidden while the map misses the selected track.
     void toggleLegend();
+    // The map's area and the selected track's box do not overlap (a track of
+    // the user's; the sample gives the view to the map).
+    bool mapMissesTrack() const;
     // Draws and shows one frame of the main window now, outside the loop's pace.
     void presentMainWindow();
 
@@ -245,6 +254,7 @@ private:
     static const int kRestoreWidth = 1100;
     static const int kRestoreHeight = 720;
     static const Uint32 kMapPollMs = 4;
+    static const Uint32 kMapRestMs = 100;
 
     std::unique_ptr<Gpx> mGpx;
     // The document's named way points (namedWayPoints), drawn over the view.
@@ -253,6 +263,10 @@ private:
     // The built-in sample is shown, no track of the user's: a map then sets
     // the view's box instead of the sample's track.
     bool mShowingSample = false;
+    // The legend as the legend key left it.
+    bool mLegendWanted = true;
+    // The information tree's rows, whole: the tree holds them cut to its columns.
+    std::vector<InfoRow> mInfoRows;
     // Where the user last chose a file this run; empty before.
     std::string mLastChosenFolder;
     std::vector<std::pair<GuiObject*, int>> mRightControls;
@@ -315,6 +329,9 @@ private:
     std::string mStatusText;
     // The loaded map, its cached image and its drawing under the track.
     MapLayer mMap;
+    // The map view noted last (wantedView) and when it was first seen.
+    std::size_t mMapViewSeen = 0;
+    Uint32 mMapViewSeenAt = 0;
     // Set while the map holds only the area around a track (a file larger
     // than mMapCutAbove, cut by the reader).
     std::optional<OsmBox> mMapArea;

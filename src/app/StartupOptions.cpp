@@ -1,27 +1,28 @@
 #include "StartupOptions.h"
 
+#include "Locale.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <locale>
 #include <sstream>
 
-const char* const kUsageText = "Usage: rovanta.bin [--window-size WIDTHxHEIGHT|fullscreen] [--testmode] [--log FILE] "
-                               "[--demo-speed N] [TRACK.gpx] [MAP.osm]";
+const char* const kUsageText = N_("Usage: rovanta.bin [--window-size WIDTHxHEIGHT|fullscreen] [--testmode] "
+                                  "[--log FILE] [--demo-speed N] [TRACK.gpx] [MAP.osm]");
 
 std::string helpText()
 {
-    return std::string(kUsageText) +
-           "\n"
-           "Shows GPX tracks over an OpenStreetMap background.\n"
-           "  --window-size WxH|fullscreen  start size (850x650 to 8192x8192) or full screen\n"
-           "  --testmode                    run the built-in test tour; the exit status tells its result\n"
-           "  --log FILE                    write the log and both standard streams into FILE\n"
-           "  --demo-speed N                test tour speed factor, 0.1 to 100\n"
-           "  --help                        print this text and exit\n"
-           "  --version                     print the version and exit\n"
-           "  TRACK.gpx                     the track to open (a first file ending in .osm is the map)\n"
-           "  MAP.osm                       the map to show under it\n"
-           "Exit status: 0 when the window was closed, 1 on a start-up failure, 2 on a command-line error.\n";
+    return std::string(_(kUsageText)) + "\n" +
+           _("Shows GPX tracks over an OpenStreetMap background.\n"
+             "  --window-size WxH|fullscreen  start size (850x650 to 8192x8192) or full screen\n"
+             "  --testmode                    run the built-in test tour; the exit status tells its result\n"
+             "  --log FILE                    write the log and both standard streams into FILE\n"
+             "  --demo-speed N                test tour speed factor, 0.1 to 100\n"
+             "  --help                        print this text and exit\n"
+             "  --version                     print the version and exit\n"
+             "  TRACK.gpx                     the track to open (a first file ending in .osm is the map)\n"
+             "  MAP.osm                       the map to show under it\n"
+             "Exit status: 0 when the window was closed, 1 on a start-up failure, 2 on a command-line error.\n");
 }
 
 namespace {

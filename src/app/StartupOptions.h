@@ -17,8 +17,9 @@ struct StartupOptions
     bool version = false; // --version: print the version text and stop
 };
 
+// The usage line in English; shown through _ (translated).
 extern const char* const kUsageText;
-// The usage line and what each option does, for --help.
+// The usage line and what each option does, for --help, translated.
 std::string helpText();
 
 // Reads argv[1..argc-1] into options; false on the first bad argument

@@ -2,6 +2,7 @@
 //   redirectLog            --log: standard streams and SDL's log into one file
 //   fileTheLogWouldEmpty   --log naming a file the viewer reads at start
 //   startViewer            data root to main loop, inside the exception guard
+//   prepareTranslations    the catalogues, before anything is printed
 //   rovantaMain            the order of it all and the exit status
 #include "StartupSequence.h"
 
@@ -68,14 +69,13 @@ std::string fileTheLogWouldEmpty(const StartupOptions& options)
     return fileNamedByLog(options.log, filesReadAtStart(absolute, root, exe));
 }
 
-int startViewer(int argc, char** argv, StartupOptions& options)
+int startViewer(StartupOptions& options)
 {
     // Before the working directory moves to the data root.
     for (std::string& file : options.files)
         file = absoluteUtf8Path(file);
     const std::string startFolder = std::filesystem::current_path().u8string();
     std::filesystem::current_path(std::filesystem::u8path(dataRootFor(executableDirectory())));
-    initializeLocale(argc > 0 ? argv[0] : nullptr);
     CurlGlobal curl;
     GuiSetDefaultFontMemory(VeraFontData(), VeraFontSize());
 
@@ -111,13 +111,29 @@ int startViewer(int argc, char** argv, StartupOptions& options)
     return 0;
 }
 
+// The catalogues of the data root, also for the texts printed before the
+// program moves there (usage, help, refusals). The options are read before
+// the user's locale is adopted, so their numbers keep the full stop.
+void prepareTranslations(const char* executablePath)
+{
+    std::string root;
+    try {
+        root = dataRootFor(executableDirectory());
+    } catch (const std::exception&) {
+        // The viewer will not start then; the working directory stands in.
+    }
+    initializeLocale(executablePath, root);
+}
+
 } // namespace
 
 int rovantaMain(int argc, char** argv)
 {
     StartupOptions options;
-    if (!parseStartupOptions(argc, argv, options)) {
-        std::fprintf(stderr, "%s\n", kUsageText);
+    const bool parsed = parseStartupOptions(argc, argv, options);
+    prepareTranslations(argc > 0 ? argv[0] : nullptr);
+    if (!parsed) {
+        std::fprintf(stderr, "%s\n", _(kUsageText));
         return 2;
     }
     if (options.help) {
@@ -131,15 +147,15 @@ int rovantaMain(int argc, char** argv)
     if (!options.log.empty()) {
         const std::string read = fileTheLogWouldEmpty(options);
         if (!read.empty()) {
-            std::fprintf(stderr, "Refusing --log %s: the viewer reads %s at start\n", options.log.c_str(),
+            std::fprintf(stderr, _("Refusing --log %s: the viewer reads %s at start\n"), options.log.c_str(),
                          read.c_str());
             return 2;
         }
         if (!redirectLog(options.log))
             return 2;
     }
-    SDL_Log("Rovanta %s", kVersionText);
-    return runGuarded(options.testmode, [&] { return startViewer(argc, argv, options); });
+    SDL_Log("%s", kVersionText);
+    return runGuarded(options.testmode, [&] { return startViewer(options); });
 }
 
 int runGuarded(bool testmode, const std::function<int()>& start)

@@ -4,11 +4,19 @@
 #include <cmath>
 #include <limits>
 
+const MapDetail kFullMapDetail{0.0, 0.0, false};
+const MapDetail kPixelMapDetail{0.5, 1.0, true};
+
 namespace {
 
 struct CanvasPoint
 {
     double x, y;
+};
+
+struct CanvasBox
+{
+    double left, top, right, bottom;
 };
 
 int layerKey(const OsmWay& way)
@@ -27,29 +35,30 @@ void setDash(cairo_t* cr, bool dashed)
     cairo_set_dash(cr, kDash, dashed ? 2 : 0, 0.0);
 }
 
-// Projects the way into `points`; false when its box, widened by the stroke,
-// misses the region. Far-off coordinates (a one-point track makes the scale
-// huge) would wrap in cairo's fixed-point numbers and draw spurious lines.
+// Projects the way into `points` and `box`; false when the box, widened by
+// the stroke, misses the region. Far-off coordinates (a one-point track makes
+// the scale huge) would wrap in cairo's fixed-point numbers and draw spurious
+// lines.
 bool projectInto(const OsmWay& way, const MapView& view, double strokeWidth,
-                 std::vector<CanvasPoint>& points)
+                 std::vector<CanvasPoint>& points, CanvasBox& box)
 {
     points.clear();
-    double minX = std::numeric_limits<double>::infinity(), minY = minX;
-    double maxX = -minX, maxY = -minX;
+    const double inf = std::numeric_limits<double>::infinity();
+    box = CanvasBox{inf, inf, -inf, -inf};
     for (const OsmPoint& p : way.points) {
         CanvasPoint c;
         view.project(p.latitude, p.longitude, c.x, c.y);
         points.push_back(c);
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
+        box.left = std::min(box.left, c.x);
+        box.right = std::max(box.right, c.x);
+        box.top = std::min(box.top, c.y);
+        box.bottom = std::max(box.bottom, c.y);
     }
     const MapRegion region = mapCacheRegion(view);
-    const bool finite = std::isfinite(minX) && std::isfinite(maxX) && std::isfinite(minY) &&
-                        std::isfinite(maxY);
-    return finite && maxX + strokeWidth >= region.left && minX - strokeWidth <= region.right &&
-           maxY + strokeWidth >= region.top && minY - strokeWidth <= region.bottom;
+    const bool finite = std::isfinite(box.left) && std::isfinite(box.right) && std::isfinite(box.top) &&
+                        std::isfinite(box.bottom);
+    return finite && box.right + strokeWidth >= region.left && box.left - strokeWidth <= region.right &&
+           box.bottom + strokeWidth >= region.top && box.top - strokeWidth <= region.bottom;
 }
 
 // Adds the way to the current path as a sub-path of its own, leaving out
@@ -115,7 +124,7 @@ bool sameLineStyle(const OsmWay& a, const OsmWay& b)
 // At a small zoom a way's nodes crowd into a few pixels, and every node of a
 // line costs a round join that changes nothing visible: solid lines skip
 // nodes closer than half a pixel. Dashed lines keep every node (their dashes
-// follow the path's length) and so do areas (a small area keeps its shape).
+// follow the path's length); areas follow the detail asked for.
 double minimumLineStep(const OsmWay& way)
 {
     return isDashed(way) ? 0.0 : 0.5;
@@ -153,6 +162,39 @@ private:
     const OsmWay* mStyle = nullptr;  // first way of the run, null when none is pending
 };
 
+// Areas too small for their shape to show are drawn as their boxes, and those
+// that follow each other in drawing order with one style are filled and
+// outlined together: a town's buildings seen from afar cost two operations
+// instead of two each.
+class DotRun
+{
+public:
+    DotRun(cairo_t* cr, double strokeScale) : mCr(cr), mStrokeScale(strokeScale) {}
+
+    void add(const OsmWay& way, const CanvasBox& box)
+    {
+        if (mStyle && (mStyle->feature != way.feature || mStyle->boundary != way.boundary))
+            flush();
+        if (!mStyle) {
+            cairo_new_path(mCr);
+            mStyle = &way;
+        }
+        cairo_rectangle(mCr, box.left, box.top, box.right - box.left, box.bottom - box.top);
+    }
+
+    void flush()
+    {
+        if (mStyle)
+            drawArea(mCr, *mStyle, mStrokeScale);
+        mStyle = nullptr;
+    }
+
+private:
+    cairo_t* mCr;
+    double mStrokeScale;
+    const OsmWay* mStyle = nullptr; // first area of the run, null when none is pending
+};
+
 // The widest stroke a way of this class gets, bridge casing included.
 double strokeReach(const OsmWay& way, double strokeScale)
 {
@@ -187,25 +229,39 @@ bool isMapWayDrawn(const OsmWay& way, double zoom)
     return !(minimumOsmGeometryZoom(way.feature) > zoom);
 }
 
-void drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view)
+void drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view, const MapDetail& detail)
 {
     const double strokeScale = osmStrokeScale(view.zoom);
     std::vector<CanvasPoint> points;
+    CanvasBox box;
+    // Both runs build on the current path: one is flushed before the other adds.
     LineRun lines(cr, strokeScale);
+    DotRun dots(cr, strokeScale);
+    cairo_save(cr);
+    if (detail.fastEdges)
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
     for (const OsmWay* way : mapDrawingOrder(ways)) {
         if (!isMapWayDrawn(*way, view.zoom))
             continue;
-        if (!projectInto(*way, view, strokeReach(*way, strokeScale), points))
+        if (!projectInto(*way, view, strokeReach(*way, strokeScale), points, box))
             continue;
         if (!isOsmAreaFeature(way->feature)) {
+            dots.flush();
             lines.add(*way, points);
             continue;
         }
         lines.flush();
+        if (box.right - box.left < detail.dotBelow && box.bottom - box.top < detail.dotBelow) {
+            dots.add(*way, box);
+            continue;
+        }
+        dots.flush();
         cairo_new_path(cr);
-        appendPath(cr, points, way->area, 0.0);
+        appendPath(cr, points, way->area, detail.areaStep);
         drawArea(cr, *way, strokeScale);
     }
     lines.flush();
+    dots.flush();
+    cairo_restore(cr);
     cairo_new_path(cr);
 }

@@ -18,4 +18,24 @@ std::vector<const OsmWay*> mapDrawingOrder(const std::vector<OsmWay>& ways);
 // an area class only as a closed way, the class's geometry zoom reached).
 bool isMapWayDrawn(const OsmWay& way, double zoom);
 
-void drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view);
+// How closely the geometry follows the nodes. Solid lines always leave out
+// nodes closer than half a pixel to the last one drawn (a way's ends stay).
+// The full detail draws every node of an area and every area as it is; the
+// pixel detail, which every picture of the map uses, leaves out what no pixel
+// shows: an area's nodes closer than `areaStep` pixels to the last one drawn,
+// and the shape of an area less than `dotBelow` pixels across each way, which
+// is drawn as its box instead; and it takes cairo's fast antialiasing (edges
+// in 17 shades instead of 256), which halves the cost of the strokes and
+// changes a pixel by a fraction of a shade on average. Dashed lines keep
+// every node (their dashes follow the path's length).
+struct MapDetail
+{
+    double areaStep;
+    double dotBelow;
+    bool fastEdges;
+};
+extern const MapDetail kFullMapDetail;
+extern const MapDetail kPixelMapDetail;
+
+void drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view,
+                     const MapDetail& detail = kPixelMapDetail);

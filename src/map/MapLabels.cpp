@@ -151,15 +151,22 @@ void setMapLabelFont(cairo_t* cr, double zoom)
 
 void drawMapLabel(cairo_t* cr, const char* text, double textX, double textY, double labelScale)
 {
+    cairo_save(cr);
     cairo_new_path(cr);
     cairo_move_to(cr, textX, textY);
     cairo_text_path(cr, text);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.88);
     cairo_set_line_width(cr, 3 * labelScale);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // The halo's stroke around every curve of the letters costs more than
+    // all the rest of a name; its soft white edge looks the same in coarser
+    // shades at half the cost. The letters keep their fine edges.
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
     cairo_stroke_preserve(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
     cairo_set_source_rgba(cr, 0.16, 0.18, 0.20, 0.92);
     cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 std::vector<MapPlacedLabel> placeMapLabels(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view)

@@ -52,14 +52,10 @@ void MapLayer::show(std::vector<OsmWay> ways, const std::string& path)
     mMapPath = path;
     ++mMapRevision;
     dropPicture();
-    mHasExtent = false;
-    for (const OsmWay& way : *mMapWays)
-        for (const OsmPoint& p : way.points) {
-            if (!mHasExtent)
-                mExtent = GeoBox{p.latitude, p.latitude, p.longitude, p.longitude};
-            include(mExtent, p.latitude, p.longitude);
-            mHasExtent = true;
-        }
+    OsmBox box;
+    mHasExtent = osmWaysBox(*mMapWays, box);
+    if (mHasExtent)
+        mExtent = GeoBox{box.south, box.north, box.west, box.east};
 }
 
 void MapLayer::clear()
@@ -84,7 +80,17 @@ void MapLayer::dropPicture()
     mPictureProjection.reset();
     mLabels.clear();
     mRequested.reset();
+    mWanted.reset();
     ++mPictures;
+}
+
+void MapLayer::requestPicture()
+{
+    if (!mWanted)
+        return;
+    mWorker.request(*mWanted, *mWantedProjection, mMapWays);
+    mRequested = std::move(mWanted);
+    mWanted.reset();
 }
 
 std::size_t MapLayer::beginFrame(const TrackKey& track, const ViewState& view)
@@ -145,22 +151,25 @@ bool MapLayer::paintMoved(cairo_t* cr, const ViewProjection& projection) const
 void MapLayer::draw(cairo_t* cr, const ViewState& view, const ViewProjection& projection)
 {
     if (mAtRest) {
+        mWanted.reset();
         mMapCache.paint(cr, mKey);
         const ViewState& placed = mMapCache.key().view;
         for (const MapLabelSprite& label : mLabels)
             label.paintPlaced(cr, view.mPanX - placed.mPanX, view.mPanY - placed.mPanY);
     } else {
-        if (!paintMoved(cr, projection)) {
-            // Nothing to stand in yet: the geometry alone, with coarser edges.
-            cairo_save(cr);
-            cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
+        const bool moved = paintMoved(cr, projection);
+        // Nothing to stand in yet: the geometry alone.
+        if (!moved)
             drawMapGeometry(cr, *mMapWays, groundMapView(view, projection));
-            cairo_restore(cr);
+        if (mRequested && *mRequested == mKey) {
+            mWanted.reset();
+        } else if (!mWanted || *mWanted != mKey) {
+            mWanted = mKey;
+            mWantedProjection = projection;
+            ++mWantedViews;
         }
-        if (!mRequested || *mRequested != mKey) {
-            mWorker.request(mKey, projection, mMapWays);
-            mRequested = mKey;
-        }
+        if (!moved)
+            requestPicture();
     }
     if (mLegendShown)
         drawMapLegend(cr, view.mWidth, view.mHeight, mTranslate);

@@ -3,9 +3,10 @@
 // canvas sizes each way, and the placed names) is rendered off the frame by
 // a worker thread; a frame whose view the picture fits paints it, a frame of
 // another view paints the last picture moved, turned and scaled onto the new
-// view with its names upright at their new places, and asks the worker for
-// the picture of its own view. Only before the first picture of a map, track
-// or canvas size is the geometry drawn directly. The legend lies over it all.
+// view with its names upright at their new places, and notes its view, whose
+// picture the worker is asked for once the view rests. Only before the first
+// picture of a map, track or canvas size is the geometry drawn directly (and
+// its picture asked for at once). The legend lies over it all.
 #pragma once
 
 #include "MapCache.h"
@@ -61,6 +62,15 @@ public:
     bool adoptRendered();
     // A picture is being rendered or waits to be.
     bool rendering() const { return mWorker.busy(); }
+    // A frame that shows the last picture moved only notes its view: the
+    // caller asks for its picture once the view has rested, so a run of
+    // steps (a held button, a turn of the wheel) makes one picture, not one
+    // per step. Without a picture to move, the first frame asks at once.
+    bool pictureWanted() const { return mWanted.has_value(); }
+    // Changes with every view noted.
+    std::size_t wantedView() const { return mWantedViews; }
+    // Asks the worker for the picture of the view noted last.
+    void requestPicture();
 
 private:
     bool paintMoved(cairo_t* cr, const ViewProjection& projection) const;
@@ -77,6 +87,9 @@ private:
     MapCacheKey mKey;          // of the frame begun last
     bool mAtRest = false;
     std::optional<MapCacheKey> mRequested; // the view asked of the worker last
+    std::optional<MapCacheKey> mWanted;    // the view noted and not asked for yet
+    std::optional<ViewProjection> mWantedProjection;
+    std::size_t mWantedViews = 0;
     bool mLegendShown = true;
     GeoBox mExtent;
     bool mHasExtent = false;

@@ -134,12 +134,6 @@ std::unique_ptr<OsmInput> OsmFileSource::open() const
     return std::make_unique<FileInput>(mFd, mSize);
 }
 
-// The very file opened, even if its name now leads elsewhere.
-std::string OsmFileSource::path() const
-{
-    return "/dev/fd/" + std::to_string(mFd);
-}
-
 std::unique_ptr<OsmInput> OsmMemorySource::open() const
 {
     return std::make_unique<MemoryInput>(mBytes);

@@ -31,10 +31,6 @@ public:
     virtual std::unique_ptr<OsmInput> open() const = 0;
     // The first bytes (fewer for a shorter source), to tell the format by.
     std::string head(size_t count) const;
-    // A path the same bytes can be opened under by another library, or "" for
-    // bytes held in memory (then bytes() has them).
-    virtual std::string path() const = 0;
-    virtual std::string_view bytes() const = 0;
 };
 
 // A regular file. The stream stops at the size the file had when opened, so
@@ -51,8 +47,6 @@ public:
 
     uint64_t size() const override { return mSize; }
     std::unique_ptr<OsmInput> open() const override;
-    std::string path() const override;
-    std::string_view bytes() const override { return {}; }
 
 private:
     int mFd = -1;
@@ -65,8 +59,6 @@ public:
     explicit OsmMemorySource(std::string_view bytes) : mBytes(bytes) {}
     uint64_t size() const override { return mBytes.size(); }
     std::unique_ptr<OsmInput> open() const override;
-    std::string path() const override { return {}; }
-    std::string_view bytes() const override { return mBytes; }
 
 private:
     std::string_view mBytes;

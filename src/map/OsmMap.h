@@ -41,6 +41,9 @@ struct OsmBox
     }
 };
 
+// The box of every node of the ways; false (and `box` untouched) without a node.
+bool osmWaysBox(const std::vector<OsmWay>& ways, OsmBox& box);
+
 // The last extensions of the map files the reader takes: OSM XML, and
 // ".osm.pbf", ".osm.gz", ".osm.bz2" (the reader tells them by content).
 inline const char* const kOsmMapExtensions[] = {".osm", ".xml", ".pbf", ".gz", ".bz2"};

@@ -18,9 +18,10 @@ namespace {
 
 const char* const kSeparator = "  |  ";
 
+// An unset marker reads as any other missing figure.
 std::string markText(int mark)
 {
-    return mark >= 0 ? std::to_string(mark + 1) : std::string("-");
+    return mark >= 0 ? std::to_string(mark + 1) : std::string(kNoFigure);
 }
 
 } // namespace

@@ -578,6 +578,7 @@ void TrackCanvas::forget()
 
 bool TrackCanvas::draw(cairo_t* cr, const TrackScene& scene)
 {
+    mLastDraw = DrawCounts();
     const bool baseSame = mLastValid && sameBase(mLast, scene);
     if (baseSame && sameOverlay(mLast, scene))
         return false;
@@ -600,6 +601,7 @@ bool TrackCanvas::draw(cairo_t* cr, const TrackScene& scene)
             mWaypointStamps = std::make_unique<DotStamps>(kWaypointDot);
             mSectionStamps = std::make_unique<DotStamps>(kSectionDot);
         }
+        mLastDraw = DrawCounts{true, pts.index.size()};
         cairo_t* base = cairo_create(mBase);
         drawBaseLayer(base, scene, mCoords, pts, kFastDrawing, DotSources{mWaypointStamps.get(), mSectionStamps.get()});
         cairo_destroy(base);

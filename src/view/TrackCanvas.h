@@ -80,6 +80,15 @@ public:
     // Drops every cached state (for a track changed under the same key).
     void forget();
 
+    // What the last draw did: whether it drew the picture below the cursor
+    // anew, and how many of the track's points it kept for that picture.
+    struct DrawCounts
+    {
+        bool baseDrawn = false;
+        std::size_t pointsKept = 0;
+    };
+    const DrawCounts& lastDraw() const { return mLastDraw; }
+
     // The box of every run of kBlockPoints points of the track, for culling
     // whole runs, and the points thinned to coarser and coarser steps, so a
     // frame that keeps one point in a thousand does not look at all the others.
@@ -131,6 +140,7 @@ private:
     std::unique_ptr<DotStamps> mSectionStamps;
     bool mLastValid = false;
     TrackScene mLast;
+    DrawCounts mLastDraw;
 };
 
 // Fills coords with the track's coordinates, blocks and levels.

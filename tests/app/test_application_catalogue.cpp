@@ -32,8 +32,10 @@ protected:
 TEST_F(ApplicationCatalogue, ExtractionFindsEveryKindOfMarkedText)
 {
     // Passed to _, a tree label given to add, a text given to the translation
-    // parameter, a legend name marked in its table.
-    for (const char* text : {"Open GPX", "Track analyses", "free cursor", "Major road", "Max: "})
+    // parameter, a legend name marked in its table, the singular of a count,
+    // a message of rovanta-info.
+    for (const char* text : {"Open GPX", "Track analyses", "free cursor", "Major road", "Max: ", "%d point",
+                             "rovanta-info: %s: no tracks found\\n"})
         EXPECT_NE(mTemplate.find(std::string("\nmsgid \"") + text + "\"\n"), std::string::npos) << text;
 }
 

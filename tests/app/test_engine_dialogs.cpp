@@ -84,7 +84,7 @@ TEST_F(EngineDialogs, TheMapChooserLoadsAMapAndStartsBesideTheTrack)
     EXPECT_FALSE(engine->mOpeningMap);
     EXPECT_EQ(engine->map().path(), dir.file("town.osm"));
     EXPECT_EQ(engine->documentPath(), dir.file("walk.gpx"));
-    EXPECT_EQ(engine->statusText(), "town.osm  |  1 map ways loaded");
+    EXPECT_EQ(engine->statusText(), "town.osm  |  1 map way loaded");
 }
 
 // Both choosers open where the user was: the folder chosen last this run,

@@ -61,11 +61,12 @@ TEST_F(EngineLoading, EachFileLeavesTheDocumentAndStatusItShould)
         std::string status;
     };
     const Case cases[] = {
-        {fixture("gpx/mixed-document.gpx"), true, "mixed-document.gpx  |  First  |  1 points  |  map download off"},
+        {fixture("gpx/mixed-document.gpx"), true, "mixed-document.gpx  |  First  |  1 point  |  map download off"},
         {fixture("info/three-tracks.gpx"), true, "three-tracks.gpx  |  Morning loop  |  3 points  |  map download off"},
         {fixture("info/no-tracks.gpx"), false, "No tracks found in " + fixture("info/no-tracks.gpx")},
         {fixture("info/not-gpx.txt"), false, "No tracks found in " + fixture("info/not-gpx.txt")},
-        {fixture("info"), false, "File not found: " + fixture("info")},
+        {fixture("info"), false, "This is a folder, not a file: " + fixture("info")},
+        {fixture("info") + "/", false, "This is a folder, not a file: " + fixture("info") + "/"},
         {fifo, false, "File not found: " + fifo},
         {dir.path() + "/missing.gpx", false, "File not found: " + dir.path() + "/missing.gpx"},
     };
@@ -91,9 +92,9 @@ TEST_F(EngineLoading, SelectingEachTrackResetsTheViewAndNamesIt)
 {
     engine->loadFile(fixture("gpx/mixed-document.gpx"));
     const std::string statuses[] = {
-        "mixed-document.gpx  |  First  |  1 points",   "mixed-document.gpx  |  Second  |  2 points",
-        "mixed-document.gpx  |  Planned  |  2 points", "mixed-document.gpx  |  WP: Summit  |  1 points",
-        "mixed-document.gpx  |  WP:  |  1 points",     "mixed-document.gpx  |  WP: Hut  |  1 points",
+        "mixed-document.gpx  |  First  |  1 point",    "mixed-document.gpx  |  Second  |  2 points",
+        "mixed-document.gpx  |  Planned  |  2 points", "mixed-document.gpx  |  WP: Summit  |  1 point",
+        "mixed-document.gpx  |  WP:  |  1 point",      "mixed-document.gpx  |  WP: Hut  |  1 point",
     };
     for (int i = 0; i < 6; ++i) {
         engine->mView.mZoom = 3.0;

@@ -75,7 +75,7 @@ TEST_F(EngineMap, AFailedLoadKeepsTheMapShownSoFar)
     } cases[] = {
         {dir.file("missing.osm"), "Could not open OSM map: " + dir.file("missing.osm")},
         {dir.file("broken.osm"), "Invalid OSM map: Invalid XML number: nan"},
-        {dir.path(), "Invalid OSM map: not a regular file"},
+        {dir.path(), "This is a folder, not a file: " + dir.path()},
     };
     for (const auto& c : cases) {
         engine->loadMap(c.path);
@@ -131,8 +131,8 @@ TEST_F(EngineMap, ALargeMapIsCutAroundTheTrackAndReadAgainForATrackOutside)
     engine->loadFile(dir.file("tour.gpx"));
     ASSERT_EQ(engine->map().ways().size(), 1u);
     EXPECT_EQ(engine->map().ways()[0].feature, OsmFeature::PrimaryRoad);
-    EXPECT_EQ(mapInfo(*engine), "tour.osm  |  1 map ways  |  area around the track");
-    EXPECT_EQ(engine->statusText(), "tour.osm  |  1 map ways loaded  |  area around the track");
+    EXPECT_EQ(mapInfo(*engine), "tour.osm  |  1 map way  |  area around the track");
+    EXPECT_EQ(engine->statusText(), "tour.osm  |  1 map way loaded  |  area around the track");
 
     const size_t revision = engine->map().revision();
     engine->selectTrack(1);
@@ -197,13 +197,41 @@ TEST_F(EngineMap, AMapAwayFromTheTrackIsNamedSo)
     open(std::move(tracks));
     engine->loadMap(dir.file("town.osm"));
     EXPECT_EQ(mapInfo(*engine), "town.osm  |  2 map ways");
+    EXPECT_TRUE(engine->map().legendShown());
     engine->loadMap(dir.file("far.osm"));
     EXPECT_EQ(mapInfo(*engine), "far.osm  |  not at the track");
-    EXPECT_EQ(engine->statusText(), "far.osm  |  1 map ways loaded");
+    EXPECT_FALSE(engine->map().legendShown()) << "no legend for a map that is not there";
+    EXPECT_EQ(engine->statusText(), "far.osm  |  1 map way loaded");
     engine->selectTrack(1);
-    EXPECT_EQ(mapInfo(*engine), "far.osm  |  1 map ways") << "the second track lies on it";
+    EXPECT_EQ(mapInfo(*engine), "far.osm  |  1 map way") << "the second track lies on it";
+    EXPECT_TRUE(engine->map().legendShown());
     engine->selectTrack(0);
     EXPECT_EQ(mapInfo(*engine), "far.osm  |  not at the track");
+    EXPECT_FALSE(engine->map().legendShown());
+}
+
+// The legend key's choice outlasts a map away from the track; while the map
+// is away the legend stays hidden, and the status says why.
+TEST_F(EngineMap, TheLegendFollowsTheKeyOnlyWhileTheMapIsAtTheTrack)
+{
+    TempDir dir;
+    dir.write("far.osm", kFarAway);
+    std::vector<std::unique_ptr<Track>> tracks;
+    tracks.push_back(testsupport::makeTrack({{47.0, 11.0}, {47.05, 11.05}}, "Here"));
+    tracks.push_back(testsupport::makeTrack({{10.05, 10.0}, {10.2, 10.2}}, "There"));
+    open(std::move(tracks));
+    engine->loadMap(dir.file("far.osm"));
+    engine->toggleLegend();
+    EXPECT_FALSE(engine->map().legendShown());
+    EXPECT_EQ(engine->statusText(), "Map legend hidden");
+    engine->selectTrack(1);
+    EXPECT_FALSE(engine->map().legendShown()) << "hidden by the key";
+    engine->selectTrack(0);
+    engine->toggleLegend();
+    EXPECT_FALSE(engine->map().legendShown());
+    EXPECT_EQ(engine->statusText(), "Map legend hidden while the map is not at the track");
+    engine->selectTrack(1);
+    EXPECT_TRUE(engine->map().legendShown());
 }
 
 // The map label is one line: a long file name is cut, not the count or the
@@ -218,7 +246,8 @@ TEST_F(EngineMap, ALongMapNameGivesWayToWhatFollowsIt)
     tracks.push_back(testsupport::makeTrack({{10.05, 10.0}, {10.2, 10.2}}, "There"));
     open(std::move(tracks));
     const GuiTextMeasure measure = GuiFontMeasure(engine->mMapInfo->mFont);
-    for (const auto& [track, facts] : {std::pair<int, std::string>{0, "  |  not at the track"}, {1, "  |  1 map ways"}}) {
+    for (const auto& [track, facts] :
+         {std::pair<int, std::string>{0, "  |  not at the track"}, {1, "  |  1 map way"}}) {
         engine->selectTrack(track);
         engine->loadMap(dir.file(name));
         const std::string shown = mapInfo(*engine);
@@ -244,7 +273,7 @@ TEST_F(EngineMap, WithOnlyTheSampleTheViewFitsTheMap)
     dir.write("walk.gpx", kTrack);
     engine->loadInitialSample();
     engine->loadMap(dir.file("far.osm"));
-    EXPECT_EQ(mapInfo(*engine), "far.osm  |  1 map ways");
+    EXPECT_EQ(mapInfo(*engine), "far.osm  |  1 map way");
     Track* sample = engine->currentTrack();
     ASSERT_NE(sample, nullptr);
     const double w = engine->mCanvas->mW, h = engine->mCanvas->mH;

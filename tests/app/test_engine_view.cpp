@@ -123,10 +123,10 @@ TEST_F(EngineView, OnlyMarkerAShowsItsNumberAndADashInTheTree)
     open(northTrack(5));
     engine->setCursor(2);
     engine->setMark(true);
-    EXPECT_EQ(engine->statusText(), "walk.gpx  |  point 3/5  |  502 m  |  A: 3  B: -");
+    EXPECT_EQ(engine->statusText(), "walk.gpx  |  point 3/5  |  502 m  |  A: 3  B: –");
     const auto rows = treeRows(engine->mInfoTree);
     ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows.back(), (std::pair<std::string, std::string>{"Waypoint B", "-"}));
+    EXPECT_EQ(rows.back(), (std::pair<std::string, std::string>{"Waypoint B", "–"}));
     EXPECT_EQ(treeValue(engine->mInfoTree, 30), "3");
 }
 
@@ -158,7 +158,7 @@ TEST_F(EngineView, TreeIsRebuiltByMarkersAndTracksButNotByTheCursor)
     EXPECT_EQ(treeValue(tree, 10), "Unnamed");
     EXPECT_EQ(treeValue(tree, 27), "0.00 km");
     EXPECT_EQ(treeValue(tree, 26), "–") << "a point without time has no duration";
-    EXPECT_EQ(treeValue(tree, 30), "-");
+    EXPECT_EQ(treeValue(tree, 30), "–");
     command(button, ID_NEXT_TRACK);  // at the end: nothing
     EXPECT_EQ(engine->selectedTrack(), 1);
 }

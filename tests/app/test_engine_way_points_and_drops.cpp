@@ -130,7 +130,7 @@ TEST_F(EngineDrop, ATrackOpensAsADocumentAndAMapAsTheMap)
     EXPECT_EQ(engine->statusText(), "walk.gpx  |  Walk  |  3 points  |  map download off");
     drop(dir.file("town.osm"));
     EXPECT_EQ(engine->map().ways().size(), 1u);
-    EXPECT_EQ(engine->statusText(), "town.osm  |  1 map ways loaded");
+    EXPECT_EQ(engine->statusText(), "town.osm  |  1 map way loaded");
     EXPECT_EQ(engine->currentTrack()->getTrackName(), "Walk") << "the map leaves the document open";
 }
 

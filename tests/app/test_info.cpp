@@ -80,6 +80,18 @@ TEST(RovantaInfo, EmptyColumnsForMissingData)
     EXPECT_EQ(lines(run.out), expected);
 }
 
+// A way point is a track of one point: its height is its lowest and highest.
+TEST(RovantaInfo, WayPointsShowTheirHeight)
+{
+    const std::string file = fixture("gpx/mixed-document.gpx");
+    const ProgramRun run = info({file});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> out = lines(run.out);
+    ASSERT_EQ(out.size(), 7u) << run.out;
+    EXPECT_EQ(out[4], file + "\t3\tWP: Summit\t0\t1\t\t\t0\t\t\t\t\t\t0.000\t\t\t\t\t");
+    EXPECT_EQ(out[5], file + "\t4\tWP:\t0\t1\t\t\t0\t900\t900\t\t\t\t0.000\t\t0\t0\t\t");
+}
+
 TEST(RovantaInfo, BuiltInSampleTrack)
 {
     // Checked against an independent haversine sum over the file's points;

@@ -56,7 +56,7 @@ TEST(RovantaInfoInput, VerboseCountsThePointsLeftOut)
     launch.args = {"--verbose", file};
     const ProgramRun verbose = runProgram(launch);
     EXPECT_EQ(verbose.status, 0) << verbose.err;
-    EXPECT_NE(verbose.err.find("rovanta-info: " + file + ": 9 point(s) left out without a valid position\n"),
+    EXPECT_NE(verbose.err.find("rovanta-info: " + file + ": 9 points left out without a valid position\n"),
               std::string::npos)
         << verbose.err;
     EXPECT_NE(verbose.err.find("warn: Left out point 2 of \"Walk\""), std::string::npos) << verbose.err;
@@ -67,6 +67,14 @@ TEST(RovantaInfoInput, VerboseCountsThePointsLeftOut)
     EXPECT_EQ(walk.rfind(file + "\t0\tWalk\t0\t2\t", 0), 0u) << walk;
     launch.args = {file};
     const ProgramRun quiet = runProgram(launch);
-    EXPECT_EQ(quiet.err.find("point(s) left out"), std::string::npos) << quiet.err;
+    EXPECT_EQ(quiet.err.find("left out without"), std::string::npos) << quiet.err;
     EXPECT_EQ(quiet.out, verbose.out);
+
+    // One point is one.
+    TempDir dir;
+    dir.write("one.gpx", "<gpx version=\"1.1\"><trk><name>Walk</name><trkseg><trkpt lat=\"47\" lon=\"8\"/>"
+                         "<trkpt lat=\"95\" lon=\"8\"/></trkseg></trk></gpx>\n");
+    launch.args = {"--verbose", dir.file("one.gpx")};
+    const ProgramRun one = runProgram(launch);
+    EXPECT_NE(one.err.find(": 1 point left out without a valid position\n"), std::string::npos) << one.err;
 }

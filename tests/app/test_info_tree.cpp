@@ -110,4 +110,36 @@ TEST_F(InfoTreeColumns, ValuesTooLongEndInAnEllipsis)
     EXPECT_EQ(cellOf(29, 1), "2");
 }
 
+// A window made taller or shorter changes whether the rows need the vertical
+// bar: the columns are fitted again, as at the start, to fill the tree's room
+// beside the bar or without it, and a value cut for the narrower room shows
+// more of itself in the wider one.
+TEST_F(InfoTreeColumns, AResizedWindowFitsTheColumnsAgain)
+{
+    const std::string creator = "Garmin Connect Export Service with a long creator text";
+    openWith(creator, "Walk");
+    const auto resize = [&](int w, int h) {
+        GuiEngine::resizeAppWindow(window, w, h);
+        window->main_window->resize(window->renderer, w, h);
+        engine->layout(window);
+    };
+    const Tree& tree = *engine->mInfoTree;
+    std::string shortTree;
+    for (const int height : {720, 1200, 720, 1200}) {
+        resize(1100, height);
+        SCOPED_TRACE("window height " + std::to_string(height));
+        const bool bar = height < 1000;
+        EXPECT_EQ(tree.mVScroll.visible, bar) << "the rows fit the taller tree";
+        expectEveryTextFits();
+        EXPECT_EQ(tree.mColumns[0].width + tree.mColumns[1].width, tree.mW - 4 - (bar ? Tree::kScrollBarThickness : 0))
+            << "the columns fill the room";
+        const std::string shown = cellOf(12, 1);
+        ASSERT_TRUE(endsWith(shown, kEllipsis)) << shown;
+        if (bar)
+            shortTree = shown;
+        else
+            EXPECT_GT(shown.size(), shortTree.size()) << shown << " against " << shortTree;
+    }
+}
+
 } // namespace

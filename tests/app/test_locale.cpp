@@ -21,9 +21,15 @@ namespace {
 const char* const kGermanCatalogue =
     "msgid \"\"\n"
     "msgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+    "\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n"
     "\n"
     "msgid \"Max: \"\n"
-    "msgstr \"Höchstwert: \"\n";
+    "msgstr \"Höchstwert: \"\n"
+    "\n"
+    "msgid \"%d point\"\n"
+    "msgid_plural \"%d points\"\n"
+    "msgstr[0] \"%d Punkt\"\n"
+    "msgstr[1] \"%d Punkte\"\n";
 
 // Each test runs in a fresh temporary directory with the process's locale,
 // environment and working directory put back afterwards, so no other test of
@@ -107,6 +113,38 @@ TEST_F(LocaleTest, GermanCatalogueTranslatesAndStreamsKeepTheFullStop)
     std::ostringstream number;
     number << 1.5;
     EXPECT_EQ(number.str(), "1.5");
+}
+
+// A count takes the form its number asks for, in English without a
+// catalogue and in German with one.
+TEST_F(LocaleTest, CountsTakeTheFormOfTheirNumber)
+{
+    installGermanCatalogue("data/locale");
+    const struct {
+        long n;
+        const char* english;
+        const char* german;
+    } cases[] = {{0, "0 points", "0 Punkte"}, {1, "1 point", "1 Punkt"}, {2, "2 points", "2 Punkte"},
+                 {730, "730 points", "730 Punkte"}};
+    initializeLocale(nullptr);
+    for (const auto& c : cases)
+        EXPECT_EQ(countText(c.n, "%d point", "%d points"), c.english) << c.n;
+    setenv("LANGUAGE", "de", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    initializeLocale(nullptr);
+    for (const auto& c : cases)
+        EXPECT_EQ(countText(c.n, "%d point", "%d points"), c.german) << c.n;
+}
+
+// Before the program has moved to its data root, the catalogues are looked
+// for there all the same.
+TEST_F(LocaleTest, RelativeCandidatesCanBeTakenFromTheDataRoot)
+{
+    fs::create_directories(mDir.file("root/data/locale"));
+    fs::create_directories(mDir.file("elsewhere"));
+    fs::current_path(mDir.file("elsewhere"));
+    initializeLocale(nullptr, mDir.file("root"));
+    EXPECT_EQ(boundDirectory(), mDir.file("root") + "/data/locale");
 }
 
 TEST_F(LocaleTest, WithoutCatalogueTextsStayEnglish)

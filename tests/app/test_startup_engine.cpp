@@ -60,9 +60,10 @@ TEST_F(StartupEngine, FailedLoadsKeepTheOpenDocument)
     EXPECT_EQ(mEngine->document(), sample);
     EXPECT_EQ(mEngine->documentPath(), "sample.gpx");
 
-    // A directory is not a regular file either.
+    // A folder is named as one, and the document stays.
     mEngine->loadInitialFile(fixture("startup"));
-    EXPECT_EQ(mEngine->statusText(), "File not found: " + fixture("startup"));
+    EXPECT_EQ(mEngine->statusText(), "This is a folder, not a file: " + fixture("startup"));
+    EXPECT_EQ(mEngine->document(), sample);
 }
 
 TEST_F(StartupEngine, MissingTestTrackIsReportedAndTheProgramGoesOn)

@@ -107,7 +107,7 @@ TEST_P(ViewerLogCollision, RefusesWithAMessageAndLeavesTheFileAlone)
     ProgramLaunch launch = viewer(args);
     launch.workDir = dir.path();
     // Should the viewer start after all, end it once its log reached the file.
-    launch.stopWhen = "] Rovanta Rovanta";
+    launch.stopWhen = "] Rovanta 0.0.0";
     launch.stopFile = landsPath;
     const ProgramRun run = runProgram(launch);
     EXPECT_EQ(run.status, 2) << c.why;
@@ -214,7 +214,7 @@ TEST(ViewerProcess, LogFileStartsWithTheProductLineAndTakesEverything)
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
     const std::string content = readWholeFile(log);
-    EXPECT_TRUE(std::regex_match(firstLine(content), std::regex(R"(\[[0-9]+\] Rovanta Rovanta 0\.0\.0-2-g372c6b9 \[DEBUG\])")))
+    EXPECT_TRUE(std::regex_match(firstLine(content), std::regex(R"(\[[0-9]+\] Rovanta 0\.0\.0-2-g372c6b9 \[DEBUG\])")))
         << content;
     // The reader's debug log on standard output lands in the same file.
     EXPECT_NE(content.find("info: Loading XML/GPX buffer"), std::string::npos) << content;
@@ -230,7 +230,7 @@ TEST(ViewerProcess, RelativeLogFileStaysWhereTheProgramWasStarted)
     launch.stopFile = dir.file("relative.log");
     const ProgramRun run = runProgram(launch);
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(readWholeFile(dir.file("relative.log")).find("] Rovanta Rovanta "), std::string::npos);
+    EXPECT_NE(readWholeFile(dir.file("relative.log")).find("] Rovanta 0.0.0-2-g372c6b9 [DEBUG]\n"), std::string::npos);
 }
 
 class ViewerStarts : public ::testing::TestWithParam<std::vector<std::string>> {};

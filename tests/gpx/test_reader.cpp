@@ -134,12 +134,14 @@ TEST(GpxReader, TracksThenRoutesThenWayPoints)
     EXPECT_TRUE(logHas(r, "info: Cmt: windy\n"));
     EXPECT_TRUE(logHas(r, "info: Desc: Top of the hill\n"));
 
-    // Way points keep neither elevation nor time.
+    // A way point keeps its elevation but not its time; one without an
+    // ele says so.
     const WayPoint* unnamed = r.gpx->getTrack(4)->getWayPoint(0);
-    EXPECT_EQ(unnamed->getElevation(), 0.0);
-    EXPECT_FALSE(unnamed->hasElevation());
+    EXPECT_EQ(unnamed->getElevation(), 900.0);
+    EXPECT_TRUE(unnamed->hasElevation());
     EXPECT_EQ(unnamed->getTime(), "");
     EXPECT_EQ(unnamed->getSecond(), 0);
+    EXPECT_FALSE(summit->hasElevation());
 }
 
 TEST(GpxReader, PointQuirks)

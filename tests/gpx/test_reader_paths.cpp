@@ -376,3 +376,37 @@ TEST(GpxReaderPaths, LoggerShapesReadTheSameOnBothPaths)
         EXPECT_TRUE(sameOnBothPaths(text, shape)) << shape;
     }
 }
+
+TEST(GpxReaderPaths, WayPointElevationsReadTheSameOnBothPaths)
+{
+    struct Case
+    {
+        const char* wayPoint;
+        bool hasElevation;
+    };
+    const Case cases[] = {
+        {"<wpt lat=\"1\" lon=\"2\"><ele>812.5</ele><name>a</name></wpt>", true},
+        {"<wpt lat=\"1\" lon=\"2\"><name>a</name>\n  <ele>812.5</ele>\n</wpt>", true},
+        {"<wpt lat=\"1\" lon=\"2\"><ele><![CDATA[812.5]]></ele></wpt>", true},
+        // The point's own ele, not that of a point nested in it.
+        {"<wpt lat=\"1\" lon=\"2\"><wpt lat=\"3\" lon=\"4\"><ele>7</ele></wpt><ele>812.5</ele></wpt>", true},
+        // Cut short by a logger: the ele or the point left open.
+        {"<wpt lat=\"1\" lon=\"2\"><ele>812.5</wpt>", true},
+        {"<wpt lat=\"1\" lon=\"2\"><ele>812.5</ele>\n", true},
+        {"<wpt lat=\"1\" lon=\"2\"><ele/><name>a</name></wpt>", false},
+        {"<wpt lat=\"1\" lon=\"2\"><name>a</name></wpt>", false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string text =
+            std::string("<gpx version=\"1.1\">") + c.wayPoint + "<wpt lat=\"5\" lon=\"6\"><name>next</name></wpt></gpx>";
+        EXPECT_TRUE(sameOnBothPaths(text, text)) << "not taken directly: " << text;
+        const std::unique_ptr<Gpx> gpx(GpxReadRepaired(text.data(), text.size(), false));
+        ASSERT_TRUE(gpx) << text;
+        ASSERT_GE(gpx->getTrackCount(), 2) << text;
+        const WayPoint* point = gpx->getTrack(0)->getWayPoint(0);
+        EXPECT_EQ(point->hasElevation(), c.hasElevation) << text;
+        EXPECT_EQ(point->getElevation(), c.hasElevation ? 812.5 : 0.0) << text;
+        EXPECT_FALSE(gpx->getTrack(gpx->getTrackCount() - 1)->getWayPoint(0)->hasElevation()) << text;
+    }
+}

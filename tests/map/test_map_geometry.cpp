@@ -1,5 +1,6 @@
 // The geometry pass: class colours where the geometry lies, the drawing
-// order, the zoom thresholds and ways far outside the image left out.
+// order, the zoom thresholds, ways far outside the image left out, and the
+// pixel detail of the map's pictures against the full one.
 #include "MapCache.h"
 #include "MapGeometry.h"
 #include "cairo_pixels.h"
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,7 +22,8 @@ Rgb rgbOf(const OsmRgba& c)
 }
 
 // Renders `ways` through the cache onto a canvas painted with the background.
-void renderThroughCache(TestCanvas& canvas, const std::vector<OsmWay>& ways, const MapView& view)
+void renderThroughCache(TestCanvas& canvas, const std::vector<OsmWay>& ways, const MapView& view,
+                        const MapDetail& detail = kPixelMapDetail)
 {
     canvas.fill(kBackground);
     MapCache cache;
@@ -28,7 +32,7 @@ void renderThroughCache(TestCanvas& canvas, const std::vector<OsmWay>& ways, con
     key.view.mHeight = view.height;
     key.view.mZoom = view.zoom;
     key.revision = 0;
-    cache.draw(canvas.cr(), key, [&](cairo_t* cr) { drawMapGeometry(cr, ways, view); });
+    cache.draw(canvas.cr(), key, [&](cairo_t* cr) { drawMapGeometry(cr, ways, view, detail); });
 }
 
 std::vector<OsmWay> roadWaterBuilding()
@@ -208,4 +212,49 @@ TEST(MapGeometry, CrowdedNodesOfASolidLineStillReachItsEnds)
     EXPECT_PRED2(near, canvas.at(80, 98), line);
     EXPECT_PRED2(near, canvas.at(80, 104), kBackground);
     EXPECT_PRED2(near, canvas.at(60, 60), kBackground);
+}
+
+TEST(MapGeometry, PixelDetailDrawsEveryTinyAreaAsADotAndKeepsTheShapesThatShow)
+{
+    // A forest whose edges carry nodes a hundredth of a pixel apart, a town
+    // of buildings less than a pixel across, a path and a road over them.
+    OsmWay forest = mapWay(OsmFeature::Forest, {{10.5, 10.5}});
+    for (int i = 1; i <= 400; ++i)
+        forest.points.push_back({10.5, 10.5 + i * 0.1});
+    forest.points.push_back({90.5, 50.5});
+    forest.points.push_back({90.5, 10.5});
+    forest.points.push_back({10.5, 10.5});
+    forest.area = true;
+    std::vector<OsmWay> ways{forest};
+    for (int row = 0; row < 10; ++row)
+        for (int column = 0; column < 10; ++column) {
+            const double x = 100.2 + column * 4, y = 20.2 + row * 4;
+            ways.push_back(mapArea(OsmFeature::Building, x, y, x + 0.6, y + 0.5));
+        }
+    ways.push_back(mapWay(OsmFeature::Path, {{60.5, 5}, {62.5, 80}, {65.5, 150}}));
+    ways.push_back(mapWay(OsmFeature::LocalRoad, {{100.5, 5}, {101.5, 150}}));
+
+    TestCanvas full(160, 120), pixel(160, 120);
+    renderThroughCache(full, ways, identityView(160, 120, 1.5), kFullMapDetail);
+    renderThroughCache(pixel, ways, identityView(160, 120, 1.5), kPixelMapDetail);
+    // Every building shows where it lies, the forest reaches all its corners.
+    for (int row = 0; row < 10; ++row)
+        for (int column = 0; column < 10; ++column)
+            EXPECT_FALSE(near(pixel.at(100 + column * 4, 20 + row * 4), kBackground)) << row << ", " << column;
+    const Rgb forestFill = over(rgbOf(osmAreaFill(OsmFeature::Forest)), osmAreaFill(OsmFeature::Forest).a, kBackground);
+    for (const auto& [x, y] : {std::pair{13, 13}, std::pair{47, 13}, std::pair{13, 87}})
+        EXPECT_PRED2(near, pixel.at(x, y), forestFill) << x << ", " << y;
+    // And the whole picture lies close to the full drawing.
+    double sum = 0;
+    int apart = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) {
+            const Rgb a = full.at(x, y), b = pixel.at(x, y);
+            for (const double d : {a.r - b.r, a.g - b.g, a.b - b.b}) {
+                sum += std::fabs(d) * 255;
+                apart += std::fabs(d) * 255 > 16;
+            }
+        }
+    EXPECT_LT(sum / (3 * 160 * 120), 1.0);
+    EXPECT_LT(apart, 3 * 160 * 120 / 50);
 }

@@ -1,8 +1,9 @@
 // The map layer with its worker: the first frame of a map draws the geometry
 // itself and asks for a picture; a frame at rest shows the picture as the
 // cache image with its names would; a frame of another view shows the last
-// picture moved onto it with the names upright; pictures of an old map or
-// canvas are dropped; and the worker keeps only the newest request.
+// picture moved onto it with the names upright and only notes its view;
+// pictures of an old map or canvas are dropped; and the worker keeps only the
+// newest request.
 #include "MapCache.h"
 #include "MapGeometry.h"
 #include "MapLabels.h"
@@ -74,13 +75,21 @@ ViewState viewOf(double zoom, int angleZ)
 
 const TrackKey kTrack{1, 0};
 
-// Waits for the worker (at most a few seconds) and takes its picture.
-bool takePicture(MapLayer& layer)
+// Asks for the picture of the view noted last, as the loop does once the
+// view rests, waits for the worker (at most a few seconds) and takes it.
+// Waits for the picture asked for already and adopts it.
+bool waitForPicture(MapLayer& layer)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (layer.rendering() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return layer.adoptRendered();
+}
+
+bool takePicture(MapLayer& layer)
+{
+    layer.requestPicture();
+    return waitForPicture(layer);
 }
 
 void frame(MapLayer& layer, TestCanvas& canvas, const ViewState& view)
@@ -185,6 +194,42 @@ TEST(MapLayer, AMovingViewShowsTheLastPictureTurnedWithItsNamesUpright)
     frame(layer, canvas, turned);
     EXPECT_TRUE(layer.atRest());
     EXPECT_LE(largestDifference(canvas, expected), 3);
+}
+
+TEST(MapLayer, MovingFramesNoteTheirViewAndAskForNothingUntilTold)
+{
+    MapLayer layer(untranslated);
+    layer.show(smallMap(), "small.osm");
+    TestCanvas canvas(kW, kH);
+    frame(layer, canvas, viewOf(1.0, 0));
+    // Nothing to move yet: asked at once, so the picture comes unrequested.
+    EXPECT_FALSE(layer.pictureWanted());
+    ASSERT_TRUE(waitForPicture(layer));
+
+    // A run of steps: each new view is noted, none is rendered.
+    const std::size_t before = layer.wantedView();
+    for (int step = 1; step <= 4; ++step) {
+        frame(layer, canvas, viewOf(1.0, step * 5));
+        EXPECT_FALSE(layer.atRest());
+        EXPECT_TRUE(layer.pictureWanted());
+        EXPECT_FALSE(layer.rendering());
+    }
+    frame(layer, canvas, viewOf(1.0, 20)); // the same view again
+    EXPECT_EQ(layer.wantedView(), before + 4);
+
+    // Asked once the run rests: the picture of its last view.
+    layer.requestPicture();
+    EXPECT_FALSE(layer.pictureWanted());
+    ASSERT_TRUE(takePicture(layer));
+    frame(layer, canvas, viewOf(1.0, 20));
+    EXPECT_TRUE(layer.atRest());
+
+    // Back at the picture's view before asking: nothing is wanted any more.
+    frame(layer, canvas, viewOf(1.0, 25));
+    EXPECT_TRUE(layer.pictureWanted());
+    frame(layer, canvas, viewOf(1.0, 20));
+    EXPECT_FALSE(layer.pictureWanted());
+    EXPECT_FALSE(layer.rendering());
 }
 
 TEST(MapLayer, PicturesOfAnotherMapOrCanvasAreDropped)

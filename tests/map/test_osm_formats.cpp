@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -137,5 +139,53 @@ TEST(OsmFormats, BrokenDataIsRefusedWithItsReason)
         EXPECT_EQ(untouched.nodeCount, 7u) << c.what;
         EXPECT_FALSE(readOsmMapBytes(c.bytes, untouched, error)) << c.what;
         EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.what << " in memory: " << error;
+    }
+}
+
+// A PBF file is read at the size it had when it was opened, as an XML file
+// is: blocks or junk another program appends meanwhile are not read, and a
+// file cut shorter is an error, also at a block's end.
+TEST(OsmFormats, APbfFileIsReadAtTheSizeItHadWhenOpened)
+{
+    const std::string xml = kCorpus + "osm2pgsql__test_multipolygon.osm";
+    TempDir dir;
+    ASSERT_EQ(shell("osmium cat -f pbf " + xml + " -o " + dir.file("map.osm.pbf")), "");
+    const std::string pbf = bytesOf(dir.file("map.osm.pbf"));
+    const MapRead whole = readMap(dir.file("map.osm.pbf"));
+    ASSERT_TRUE(whole.ok) << whole.error;
+    ASSERT_FALSE(whole.map.ways.empty());
+    const std::string dataBlocks = pbf.substr(firstBlock(pbf).size());
+    ASSERT_FALSE(dataBlocks.empty());
+    struct Change
+    {
+        const char* what;
+        std::string appended;  // or, when empty, cut to the header block
+    } changes[] = {
+        {"its data blocks appended again", dataBlocks},
+        {"junk appended", std::string(5000, '\x7f')},
+        {"cut to its header block", ""},
+    };
+    for (const Change& change : changes) {
+        dir.write("grows.osm.pbf", pbf);
+        bool opened = false;
+        const OsmFileSource source(dir.file("grows.osm.pbf"), opened);
+        ASSERT_TRUE(opened);
+        if (change.appended.empty()) {
+            std::filesystem::resize_file(dir.file("grows.osm.pbf"), firstBlock(pbf).size());
+        } else {
+            std::ofstream grow(dir.file("grows.osm.pbf"), std::ios::binary | std::ios::app);
+            grow << change.appended;
+        }
+        OsmWholeMap sink;
+        try {
+            scanOsmPbf(source, sink);
+            ASSERT_FALSE(change.appended.empty()) << "a shorter file read as if whole";
+            const OsmMapData map = sink.take();
+            EXPECT_EQ(map.nodeCount, whole.map.nodeCount) << change.what;
+            EXPECT_TRUE(sameWays(map.ways, whole.map.ways)) << change.what;
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(change.appended.empty()) << change.what << ": " << e.what();
+            EXPECT_STREQ(e.what(), "the file became shorter while it was read") << change.what;
+        }
     }
 }

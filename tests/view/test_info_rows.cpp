@@ -84,8 +84,8 @@ TEST(InfoRows, GroupsPresentByTrackAndMarkers)
     EXPECT_EQ(v[28], "–");
     EXPECT_EQ(v[20], "–") << "no time";
     EXPECT_EQ(v[26], "–");
-    EXPECT_EQ(v[30], "-");
-    EXPECT_EQ(v[31], "-");
+    EXPECT_EQ(v[30], "–") << "marker A not set";
+    EXPECT_EQ(v[31], "–");
 
     const auto empty = makeTrack({}, "Nothing");
     rows = buildInfoRows(gpx, *empty, -1, -1, same);
@@ -95,7 +95,7 @@ TEST(InfoRows, GroupsPresentByTrackAndMarkers)
     v = valuesById(buildInfoRows(gpx, *route, 1, -1, same));
     EXPECT_EQ(v[27], "111.19 km");
     EXPECT_EQ(v[30], "2");
-    EXPECT_EQ(v[31], "-");
+    EXPECT_EQ(v[31], "–");
     EXPECT_EQ(v.count(32), 0u) << "only marker A: no A-B figures";
 }
 
@@ -152,7 +152,7 @@ TEST(InfoRows, CursorStatusLine)
     s.cursor = 0;
     EXPECT_EQ(cursorStatusText(s, same), "walk.gpx  |  point 1/3  |  612.25 m");
     s.markA = 2;
-    EXPECT_EQ(cursorStatusText(s, same), "walk.gpx  |  point 1/3  |  612.25 m  |  A: 3  B: -");
+    EXPECT_EQ(cursorStatusText(s, same), "walk.gpx  |  point 1/3  |  612.25 m  |  A: 3  B: –");
     s.markB = 0;
     EXPECT_EQ(cursorStatusText(s, same), "walk.gpx  |  point 1/3  |  612.25 m  |  A: 3  B: 1  |  A-B: 222 m, 60 s");
     s.markB = 1;

@@ -78,7 +78,7 @@ const Row kRows[] = {
     {ID_TRACK_CHOICE, 146, 8, 260, 26, "Select a track from the GPX file"},
     {ID_NEXT_TRACK, 414, 8, 32, 26, "Select the next track"},
     {ID_RESET_VIEW, 548, 8, 70, 26, "Reset the map view"},
-    {ID_CURSOR_MODE, 946, 52, 154, 24, "Choose how the cursor moves along the track"},
+    {ID_CURSOR_MODE, 946, 52, 144, 24, "Choose how the cursor moves along the track"},
     {ID_CURSOR_PREVIOUS, 870, 82, 32, 30, "Move the cursor backward"},
     {ID_CURSOR_NEXT, 906, 82, 32, 30, "Move the cursor forward"},
     {ID_CURSOR_HOME, 942, 82, 32, 30, "Jump to the start of the track"},
@@ -179,6 +179,22 @@ TEST_F(MainWindowOnX11, RightColumnKeepsItsDistanceFromTheRightEdge)
         EXPECT_EQ(withId(row.id)[0]->mX, row.x) << "id " << row.id;
     EXPECT_EQ(engine->mCanvas->mW, 520);
     EXPECT_EQ(engine->mCanvas->mH, 522);
+}
+
+// The right-hand column keeps one margin to the window's edge, whatever the
+// window's width.
+TEST_F(MainWindowOnX11, RightColumnKeepsItsMarginToTheEdge)
+{
+    const int margin = 10;
+    for (const int width : {1100, 850, 1600}) {
+        setWindowSize(width, 720);
+        for (GuiObject* child : window->main_window->mChildren) {
+            if (child->mX >= width - (1100 - 870)) {
+                EXPECT_LE(child->mX + child->mW, width - margin)
+                    << "control " << child->mId << " at x " << child->mX << ", window width " << width;
+            }
+        }
+    }
 }
 
 TEST_F(MainWindowOnX11, TrackListShowsEveryTrackAndFollowsTheSelection)

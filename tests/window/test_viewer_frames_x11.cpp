@@ -1,12 +1,15 @@
 // Whole frames of the main window with a 1,000,000-point track in a real
 // window on the X server: rotating, zoomed 10x and 1000x, cursor only, and a
-// pass of the loop with nothing to do. The budget is 16 ms a frame; these fail
-// only when it is missed by far (ten times), so they stay quiet on a loaded
-// machine and still catch a drawing that went back to every point every frame.
+// pass of the loop with nothing to do. The exact drawing strokes every point;
+// a frame of a moving view keeps only the points worth drawing (a few per
+// pixel of the visible track), and a frame where only the cursor moved draws
+// no point of the track at all. Counted, not timed: a drawing that went back
+// to every point every frame fails here on any machine.
 #include "RovantaEngine.h"
 
 #include "Gpx.h"
 #include "Track.h"
+#include "TrackCanvas.h"
 #include "WayPoint.h"
 #include "res.h"
 
@@ -21,7 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstddef>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -29,14 +32,17 @@
 
 namespace {
 
-const double kFarOverBudgetMs = 160.0;
+const int kPoints = 1000000;
+// Far below every point, far above what the views here keep (a few ten
+// thousand at most).
+const std::size_t kFewPoints = kPoints / 10;
 
 // A spiral of a million points, about a metre apart, slowly climbing.
 std::unique_ptr<Gpx> spiralTrack()
 {
     auto gpx = std::make_unique<Gpx>();
     Track* track = new Track();
-    for (int i = 0; i < 1000000; ++i) {
+    for (int i = 0; i < kPoints; ++i) {
         const double turn = std::sqrt(static_cast<double>(i)) * 0.05;
         const double radius = 1e-5 * std::sqrt(static_cast<double>(i)) * 20;
         WayPoint* p = new WayPoint();
@@ -63,18 +69,24 @@ protected:
     }
     void TearDown() override { MainAppWindow = nullptr; }
 
-    // The slowest of `frames` frames, each after `change`, in milliseconds.
-    double slowestFrame(int frames, const std::function<void(int)>& change)
+    // The most points any of `frames` frames kept, each after `change`, and
+    // how many of them drew the track anew.
+    struct Kept
     {
-        double slowest = 0;
+        std::size_t most = 0;
+        int redrawn = 0;
+    };
+    Kept keptPoints(int frames, const std::function<void(int)>& change)
+    {
+        Kept kept;
         for (int i = 1; i <= frames; ++i) {
             change(i);
-            const auto start = std::chrono::steady_clock::now();
             engine->presentMainWindow();
-            slowest = std::max(slowest,
-                               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            const TrackCanvas::DrawCounts& counts = engine->trackCanvas().lastDraw();
+            kept.most = std::max(kept.most, counts.pointsKept);
+            kept.redrawn += counts.baseDrawn ? 1 : 0;
         }
-        return slowest;
+        return kept;
     }
 
     std::unique_ptr<RovantaEngine> engine;
@@ -84,20 +96,26 @@ protected:
 TEST_F(ViewerFramesOnX11, RotatingFramesStayFarFromTheDrawingOfEveryPoint)
 {
     engine->mView.mAngleX = 30;
-    EXPECT_LT(slowestFrame(20, [this](int i) { engine->mView.mAngleZ = (i * 7) % 360; }), kFarOverBudgetMs);
+    const Kept kept = keptPoints(20, [this](int i) { engine->mView.mAngleZ = (i * 7) % 360; });
+    EXPECT_EQ(kept.redrawn, 20);
+    EXPECT_GT(kept.most, 1000u); // the whole spiral is in view
+    EXPECT_LT(kept.most, kFewPoints);
 }
 
 TEST_F(ViewerFramesOnX11, ZoomedFramesStayFarFromTheDrawingOfEveryPoint)
 {
-    for (double zoom : {10.0, 1000.0})
-        EXPECT_LT(slowestFrame(10, [this, zoom](int i) { engine->mView.mZoom = zoom * (1 + 0.001 * (i % 2)); }),
-                  kFarOverBudgetMs)
-            << "zoom " << zoom;
+    for (double zoom : {10.0, 1000.0}) {
+        const Kept kept = keptPoints(10, [this, zoom](int i) { engine->mView.mZoom = zoom * (1 + 0.001 * (i % 2)); });
+        EXPECT_EQ(kept.redrawn, 10) << "zoom " << zoom;
+        EXPECT_LT(kept.most, kFewPoints) << "zoom " << zoom;
+    }
 }
 
 TEST_F(ViewerFramesOnX11, CursorOnlyFramesStayFarFromTheDrawingOfEveryPoint)
 {
-    EXPECT_LT(slowestFrame(20, [this](int i) { engine->setCursor((i * 4999) % 1000000); }), kFarOverBudgetMs);
+    const Kept kept = keptPoints(20, [this](int i) { engine->setCursor((i * 4999) % kPoints); });
+    EXPECT_EQ(kept.redrawn, 0);
+    EXPECT_EQ(kept.most, 0u);
 }
 
 TEST_F(ViewerFramesOnX11, APassWithoutARequestDrawsNothing)

@@ -207,8 +207,18 @@ def measure(pid, gesture, setup=None):
     return (cpu_ns(pid) - cpu0) / 1e6, (cpu_ns(pid, True) - main0) / 1e6, (last_busy - t0) * 1000.0
 
 
+def undoing(flip, key, gesture):
+    """Repeats the gesture once more when its flip is odd: the view it changed goes back."""
+    def back():
+        if flip[key]:
+            gesture()
+    return back
+
+
 def rovanta_gestures(inp):
-    """(name, gesture, setup): each gesture undoes the last, so repeats see the same view."""
+    """(name, gesture, setup, undo): each gesture undoes the last, so repeats see the same view;
+    `undo`, when given, brings the view back after an odd number of repeats, so the next gesture
+    starts from the first view too."""
     flip = {"zoom": 0, "wheel": 0, "rotate": 0}
 
     def zoom_key():
@@ -248,9 +258,11 @@ def rovanta_gestures(inp):
     def angle():
         inp.key("Return")
 
-    return [("zoom key", zoom_key, None), ("wheel step", wheel, None), ("rotate button", rotate, None),
-            ("right-button pan", pan, None), ("cursor step", cursor_step, None),
-            ("angle entered", angle, angle_setup)]
+
+    return [("zoom key", zoom_key, None, undoing(flip, "zoom", zoom_key)),
+            ("wheel step", wheel, None, undoing(flip, "wheel", wheel)),
+            ("rotate button", rotate, None, None), ("right-button pan", pan, None, None),
+            ("cursor step", cursor_step, None, None), ("angle entered", angle, angle_setup, None)]
 
 
 def viking_home(home):
@@ -264,6 +276,7 @@ def viking_home(home):
 
 def viking_gestures(inp):
     flip = {"zoom": 0, "wheel": 0}
+
 
     def zoom_key():
         flip["zoom"] ^= 1
@@ -279,7 +292,8 @@ def viking_gestures(inp):
         inp.at(VIKING_VIEW_CENTRE)
         inp.click(4 if flip["wheel"] else 5)
 
-    return [("zoom key", zoom_key, None), ("wheel step", wheel, None)]
+    return [("zoom key", zoom_key, None, undoing(flip, "zoom", zoom_key)),
+            ("wheel step", wheel, None, undoing(flip, "wheel", wheel))]
 
 
 def run_case(server, argv, env, work, setup_keys, gestures_for, repeats):
@@ -292,8 +306,11 @@ def run_case(server, argv, env, work, setup_keys, gestures_for, repeats):
             inp.key(k)
             wait_quiet(win.pid, time.monotonic(), GESTURE_SECONDS)
         results = {}
-        for name, gesture, setup in gestures_for(inp):
+        for name, gesture, setup, undo in gestures_for(inp):
             results[name] = [measure(win.pid, gesture, setup) for _ in range(repeats)]
+            if undo:
+                undo()
+                wait_quiet(win.pid, time.monotonic(), GESTURE_SECONDS)
         return results, memory_mb(win.pid)
     finally:
         win.close()

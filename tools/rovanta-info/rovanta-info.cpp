@@ -21,6 +21,9 @@
 
 #include "cvDebug.h"
 
+#include <libintl.h>
+
+#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,11 +34,35 @@
 
 namespace {
 
-const char* const kUsage = "Usage: rovanta-info [--verbose] FILE...\n"
-                           "       rovanta-info --map [--around TRACK.gpx] MAP...";
+const char* usage()
+{
+    return gettext("Usage: rovanta-info [--verbose] FILE...\n"
+                   "       rovanta-info --map [--around TRACK.gpx] MAP...");
+}
 const char* const kHeader = "file\ttrack\tname\tnumber\tpoints\tstart\tstop\tbad_times"
                             "\tmin_ele_m\tmax_ele_m\tmin_speed_kmh\tmax_speed_kmh\tduration_s\tdistance_m\taverage_kmh"
                             "\tascent_m\tdescent_m\tmoving_s\tmoving_average_kmh";
+
+// Messages and help in the user's language, from the viewer's catalogue
+// (beside the program in the build tree, under lib/rovanta once installed).
+// Only the messages' locale is adopted: the columns keep the full stop.
+void prepareTranslations(const char* executablePath)
+{
+    std::setlocale(LC_MESSAGES, "");
+    std::error_code ec;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec && executablePath)
+        program = std::filesystem::absolute(executablePath, ec);
+    const std::filesystem::path dir = program.parent_path();
+    for (const std::filesystem::path& candidate : {dir / "data/locale", dir / "../lib/rovanta/data/locale"}) {
+        if (std::filesystem::is_directory(candidate, ec)) {
+            bindtextdomain("rovanta", candidate.c_str());
+            break;
+        }
+    }
+    bind_textdomain_codeset("rovanta", "UTF-8");
+    textdomain("rovanta");
+}
 
 // A tab or line break inside a text would break the columns.
 std::string flat(const std::string& text)
@@ -107,17 +134,22 @@ void printTrack(const std::string& file, int index, const Track& track)
 bool printFile(const std::string& file, bool verbose)
 {
     if (!readable(file)) {
-        std::fprintf(stderr, "rovanta-info: %s: cannot be read\n", flat(file).c_str());
+        std::fprintf(stderr, gettext("rovanta-info: %s: cannot be read\n"), flat(file).c_str());
         return false;
     }
     const std::unique_ptr<Gpx> gpx(AnalyzeXmlFile(file.c_str()));
     if (!gpx || gpx->getTrackCount() == 0) {
-        std::fprintf(stderr, "rovanta-info: %s: no tracks found\n", flat(file).c_str());
+        std::fprintf(stderr, gettext("rovanta-info: %s: no tracks found\n"), flat(file).c_str());
         return false;
     }
-    if (verbose)
-        std::fprintf(stderr, "rovanta-info: %s: %d point(s) left out without a valid position\n", flat(file).c_str(),
-                     gpx->getLeftOutPointCount());
+    if (verbose) {
+        const int leftOut = gpx->getLeftOutPointCount();
+        std::fprintf(stderr,
+                     ngettext("rovanta-info: %s: %d point left out without a valid position\n",
+                              "rovanta-info: %s: %d points left out without a valid position\n",
+                              static_cast<unsigned long>(leftOut)),
+                     flat(file).c_str(), leftOut);
+    }
     for (int i = 0; i < gpx->getTrackCount(); ++i)
         printTrack(file, i, *gpx->getTrack(i));
     return true;
@@ -138,7 +170,8 @@ bool firstTrackBox(const std::string& file, OsmBox& box)
     const std::unique_ptr<Gpx> gpx(readable(file) ? AnalyzeXmlFile(file.c_str()) : nullptr);
     const Track* track = gpx && gpx->getTrackCount() > 0 ? gpx->getTrack(0) : nullptr;
     if (!track || track->getWayPointCount() == 0) {
-        std::fprintf(stderr, "rovanta-info: %s: no track with points to cut the map around\n", flat(file).c_str());
+        std::fprintf(stderr, gettext("rovanta-info: %s: no track with points to cut the map around\n"),
+                     flat(file).c_str());
         return false;
     }
     const GeoBox b = trackBox(*track);
@@ -168,6 +201,7 @@ bool printMapFile(const std::string& file, const OsmReadOptions& options)
 
 int main(int argc, char** argv)
 {
+    prepareTranslations(argc > 0 ? argv[0] : nullptr);
     bool verbose = false;
     bool maps = false;
     std::string around;
@@ -175,33 +209,33 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help") {
-            std::printf("%s\n"
-                        "Prints one tab-separated line per track of each GPX file:\n"
-                        "%s\n"
-                        "  start, stop  the time text of the first and last point with a time\n"
-                        "  bad_times    points whose time did not convert\n"
-                        "  min/max_ele_m, min/max_speed_kmh  lowest and highest height (over\n"
-                        "               points with one) and segment speed (over steps between\n"
-                        "               two timed points with a positive time step)\n"
-                        "  duration_s   seconds between the first and last point with a time\n"
-                        "  distance_m   great-circle length along the track, metres\n"
-                        "  average_kmh  length between those two points over the duration\n"
-                        "  ascent_m, descent_m  climb and drop, heights through a %g m hysteresis\n"
-                        "  moving_s     seconds of the steps at %g km/h or more (the rest are pauses)\n"
-                        "  moving_average_kmh  length of those steps over moving_s\n"
-                        "  A figure is empty when the file has no data for it (no heights,\n"
-                        "  no times), all of them for a track without points.\n"
-                        "  --verbose  also show the reader's info lines on standard error, and\n"
-                        "             per file the points left out without a valid position\n"
-                        "With --map, one line per map file (OSM XML, also gzip or bzip2\n"
-                        "compressed, or .osm.pbf):\n"
-                        "%s\n"
-                        "  nodes  node ids stored; ways  ways kept; then the kept ways per\n"
-                        "  feature class; status  \"ok\" or why the file did not load\n"
-                        "  --around TRACK.gpx  only the area the viewer cuts out around the\n"
-                        "               file's first track (its box widened by its size, at\n"
-                        "               least %.0f km each way)\n",
-                        kUsage, kHeader, kClimbHysteresisM, kMovingKmh, mapHeader().c_str(), kOsmAreaMargin / 1000.0);
+            std::printf("%s\n", usage());
+            std::printf(gettext("Prints one tab-separated line per track of each GPX file:\n"
+                                "%s\n"
+                                "  start, stop  the time text of the first and last point with a time\n"
+                                "  bad_times    points whose time did not convert\n"
+                                "  min/max_ele_m, min/max_speed_kmh  lowest and highest height (over\n"
+                                "               points with one) and segment speed (over steps between\n"
+                                "               two timed points with a positive time step)\n"
+                                "  duration_s   seconds between the first and last point with a time\n"
+                                "  distance_m   great-circle length along the track, metres\n"
+                                "  average_kmh  length between those two points over the duration\n"
+                                "  ascent_m, descent_m  climb and drop, heights through a %g m hysteresis\n"
+                                "  moving_s     seconds of the steps at %g km/h or more (the rest are pauses)\n"
+                                "  moving_average_kmh  length of those steps over moving_s\n"
+                                "  A figure is empty when the file has no data for it (no heights,\n"
+                                "  no times), all of them for a track without points.\n"
+                                "  --verbose  also show the reader's info lines on standard error, and\n"
+                                "             per file the points left out without a valid position\n"
+                                "With --map, one line per map file (OSM XML, also gzip or bzip2\n"
+                                "compressed, or .osm.pbf):\n"
+                                "%s\n"
+                                "  nodes  node ids stored; ways  ways kept; then the kept ways per\n"
+                                "  feature class; status  \"ok\" or why the file did not load\n"
+                                "  --around TRACK.gpx  only the area the viewer cuts out around the\n"
+                                "               file's first track (its box widened by its size, at\n"
+                                "               least %.0f km each way)\n"),
+                        kHeader, kClimbHysteresisM, kMovingKmh, mapHeader().c_str(), kOsmAreaMargin / 1000.0);
             return 0;
         }
         if (arg == "--verbose") {
@@ -211,14 +245,14 @@ int main(int argc, char** argv)
         } else if (arg == "--around" && i + 1 < argc && around.empty()) {
             around = argv[++i];
         } else if (arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "%s\n", kUsage);
+            std::fprintf(stderr, "%s\n", usage());
             return 2;
         } else {
             files.push_back(arg);
         }
     }
     if (files.empty() || (maps && verbose) || (!around.empty() && !maps)) {
-        std::fprintf(stderr, "%s\n", kUsage);
+        std::fprintf(stderr, "%s\n", usage());
         return 2;
     }
     if (maps) {
