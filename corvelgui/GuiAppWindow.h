@@ -8,6 +8,16 @@
 class GuiEngine;
 class GuiWindow;
 
+// A size below a window's minimum that the toolkit set back: when it did so
+// first, and how often since.
+struct GuiRefusedSize
+{
+    int w = 0;
+    int h = 0;
+    Uint32 at = 0;
+    int times = 0;
+};
+
 // One operating-system window with its renderer and the toolkit window in it.
 struct AppWindow
 {
@@ -25,4 +35,5 @@ struct AppWindow
     cairo_t* cr = nullptr;
     SDL_Surface* sdl_surface = nullptr;
     SDL_Texture* texture = nullptr;
+    GuiRefusedSize refused_size;
 };

@@ -69,6 +69,10 @@ public:
                                           int h, Uint32 flags);
     bool finishAppWindow(AppWindow* aw, const std::string& title, int w, int h);
     static void resizeAppWindow(AppWindow* aw, int w, int h);
+    // A size the system reports for a window: its drawing surface and root
+    // window take it, or the window's minimum size when it is smaller (the
+    // window is set back to that first).
+    static void adoptWindowSize(AppWindow* aw, int w, int h);
 
     // Registers a bare window with its dialog and makes it modal for
     // MainAppWindow; on failure deletes both and returns null.

@@ -159,11 +159,8 @@ void GuiEngine::drawFrames()
         int h = 0;
         if (aw->window)
             SDL_GetWindowSize(aw->window, &w, &h);
-        if (w > 0 && h > 0 && (w != aw->w || h != aw->h)) {
-            resizeAppWindow(aw, w, h);
-            if (aw->main_window)
-                aw->main_window->resize(aw->renderer, w, h);
-        }
+        if (w > 0 && h > 0 && (w != aw->w || h != aw->h))
+            adoptWindowSize(aw, w, h);
         onFrame(aw);
         if (isListed(aw) && aw->renderer)
             GuiRetireFrameEnd(aw->renderer);
@@ -212,12 +209,8 @@ void GuiEngine::routeEvent(SDL_Event& ev)
         }
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             auto it = mWindows.find(id);
-            if (it != mWindows.end()) {
-                AppWindow* aw = it->second;
-                resizeAppWindow(aw, ev.window.data1, ev.window.data2);
-                if (aw->main_window)
-                    aw->main_window->resize(aw->renderer, ev.window.data1, ev.window.data2);
-            }
+            if (it != mWindows.end())
+                adoptWindowSize(it->second, ev.window.data1, ev.window.data2);
             break;
         }
         case SDL_WINDOWEVENT_FOCUS_GAINED:

@@ -1,5 +1,7 @@
-// Dialog placement over the main window and the start window size.
+// Dialog placement over the main window, the start window size and the
+// minimum window size.
 #include "GuiEngine.h"
+#include "GuiWindowPlacement.h"
 
 #include "GuiWindow.h"
 #include "GuiGlobals.h"
@@ -26,6 +28,35 @@ void GuiCenterOver(const SDL_Rect& parent, const SDL_Rect& bounds, int w, int h,
         x = std::max(bounds.x, std::min(x, bounds.x + bounds.w - w));
         y = std::max(bounds.y, std::min(y, bounds.y + bounds.h - h));
     }
+}
+
+bool GuiRaiseToMinimum(int& w, int& h, int minW, int minH, Uint32 now, GuiRefusedSize& refused)
+{
+    if (w >= minW && h >= minH)
+        return false;
+    if (w == refused.w && h == refused.h && now - refused.at < kGuiInsistMs) {
+        if (refused.times >= kGuiInsistTimes)
+            return false;
+        ++refused.times;
+    } else {
+        refused = GuiRefusedSize{w, h, now, 1};
+    }
+    w = std::max(w, minW);
+    h = std::max(h, minH);
+    return true;
+}
+
+void GuiEngine::adoptWindowSize(AppWindow* aw, int w, int h)
+{
+    int minW = 0;
+    int minH = 0;
+    if (aw->window)
+        SDL_GetWindowMinimumSize(aw->window, &minW, &minH);
+    if (GuiRaiseToMinimum(w, h, minW, minH, SDL_GetTicks(), aw->refused_size))
+        SDL_SetWindowSize(aw->window, w, h);
+    resizeAppWindow(aw, w, h);
+    if (aw->main_window)
+        aw->main_window->resize(aw->renderer, w, h);
 }
 
 void GuiEngine::resolveDialogPosition(int& x, int& y, int w, int h) const
@@ -131,7 +162,5 @@ void GuiEngine::applyStartWindowSize()
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    resizeAppWindow(MainAppWindow, w, h);
-    if (MainAppWindow->main_window)
-        MainAppWindow->main_window->resize(MainAppWindow->renderer, w, h);
+    adoptWindowSize(MainAppWindow, w, h);
 }

@@ -95,10 +95,10 @@ void RovantaEngine::adoptMap(OsmMapData data, const std::string& path)
 
 bool RovantaEngine::mapMissesTrack() const
 {
-    const Track* track = currentTrack();
+    Track* track = currentTrack();
     GeoBox extent;
     return !mShowingSample && track && track->getWayPointCount() > 0 && mMap.extent(extent) &&
-           !overlaps(extent, projectionBox(currentTrack()));
+           !overlaps(extent, projectionBox(track));
 }
 
 void RovantaEngine::updateMapInfo()

@@ -53,7 +53,7 @@ const char* _(const char* message)
 
 std::string countText(long n, const char* singular, const char* plural)
 {
-    std::string text = ngettext(singular, plural, static_cast<unsigned long>(n < 0 ? -n : n));
+    std::string text = ngettext(singular, plural, static_cast<unsigned long>(n));
     const std::size_t at = text.find("%d");
     if (at != std::string::npos)
         text.replace(at, 2, std::to_string(n));

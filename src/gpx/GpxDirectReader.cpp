@@ -27,13 +27,43 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // ---- byte classes -----------------------------------------------------------
 
+// The classes the scanning loops test, one table look-up per byte.
+enum : unsigned char {
+    kBlankByte = 1,
+    kNameByte = 2,
+    kPlainValueByte = 4,     // printable ASCII other than the blank, '<' and '&'
+    kPlainAttributeByte = 8, // the same and the blank
+};
+
+struct ByteClasses {
+    unsigned char of[256] = {};
+    constexpr ByteClasses()
+    {
+        for (int c = 0; c < 256; ++c) {
+            const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+            const bool name = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                              c == '-' || c == '.' || c == '_' || c == ':';
+            const bool plain = c > 0x20 && c < 0x7f && c != '<' && c != '&';
+            of[c] = static_cast<unsigned char>((blank ? kBlankByte : 0) | (name ? kNameByte : 0) |
+                                               (plain ? kPlainValueByte | kPlainAttributeByte : 0) |
+                                               (c == ' ' ? kPlainAttributeByte : 0));
+        }
+    }
+};
+
+constexpr ByteClasses kByteClasses;
+
 bool isBlank(unsigned char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    return kByteClasses.of[c] & kBlankByte;
 }
 
 // Names libtidy reads as they stand: it takes only ASCII letters after '<',
@@ -43,21 +73,9 @@ bool isNameStart(unsigned char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-struct NameTable {
-    bool chars[256] = {};
-    constexpr NameTable()
-    {
-        for (int c = 0; c < 256; ++c)
-            chars[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '.' || c == '_' || c == ':';
-    }
-};
-
-constexpr NameTable kNameTable;
-
 bool isNameChar(unsigned char c)
 {
-    return kNameTable.chars[c];
+    return kByteClasses.of[c] & kNameByte;
 }
 
 // Characters whose clean-up is not a plain copy: controls (dropped or
@@ -80,10 +98,69 @@ size_t plainSequenceLength(const unsigned char* p, const unsigned char* end)
     return length && isPlainCodePoint(value) ? length : 0;
 }
 
-// Printable ASCII other than the blank and the bytes that start markup.
-bool isPlainValueByte(unsigned char c)
+// Runs of indentation and of values are mostly longer than a few bytes, and a
+// test per byte costs more than the reading: the runs are scanned sixteen
+// bytes at a time where so many lie within the input.
+
+// The end of the run of blanks from p on.
+const unsigned char* longBlanksEnd(const unsigned char* p, const unsigned char* end)
 {
-    return c > 0x20 && c < 0x7f && c != '<' && c != '&';
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' ');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i newline = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i blank = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, tab)),
+                                           _mm_or_si128(_mm_cmpeq_epi8(bytes, newline),
+                                                        _mm_cmpeq_epi8(bytes, carriageReturn)));
+        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xffff;
+        if (other)
+            return p + __builtin_ctz(other);
+    }
+#endif
+    while (p < end && isBlank(*p))
+        ++p;
+    return p;
+}
+
+// Between the parts of a tag there is mostly no blank or one: that is told
+// in line.
+inline const unsigned char* blanksEnd(const unsigned char* p, const unsigned char* end)
+{
+    if (p < end && !isBlank(*p))
+        return p;
+    if (p + 1 < end && !isBlank(p[1]))
+        return p + 1;
+    return longBlanksEnd(p, end);
+}
+
+// The end of the run of printable ASCII other than '<', '&' and quote from p
+// on, with the blank when blankToo.
+const unsigned char* plainEnd(const unsigned char* p, const unsigned char* end, bool blankToo, unsigned char quote)
+{
+#if defined(__SSE2__)
+    // As signed bytes, everything from 0x80 on lies below the lowest.
+    const __m128i lowest = _mm_set1_epi8(blankToo ? 0x1f : 0x20);
+    const __m128i del = _mm_set1_epi8(0x7f);
+    const __m128i less = _mm_set1_epi8('<');
+    const __m128i ampersand = _mm_set1_epi8('&');
+    const __m128i quotes = _mm_set1_epi8(static_cast<char>(quote));
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, del), _mm_cmpeq_epi8(bytes, less)),
+                                          _mm_or_si128(_mm_cmpeq_epi8(bytes, ampersand), _mm_cmpeq_epi8(bytes, quotes)));
+        const __m128i plain = _mm_andnot_si128(stop, _mm_cmpgt_epi8(bytes, lowest));
+        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(plain)) & 0xffff;
+        if (other)
+            return p + __builtin_ctz(other);
+    }
+#endif
+    const unsigned char kind = blankToo ? kPlainAttributeByte : kPlainValueByte;
+    while (p < end && (kByteClasses.of[*p] & kind) && *p != quote)
+        ++p;
+    return p;
 }
 
 // Names are short: comparing them in line beats a call.
@@ -110,17 +187,32 @@ bool spelledOtherwise(GpxElement element, std::string_view name)
     return GpxAttributeOf(element, std::string_view(lower, name.size())) >= 0;
 }
 
-// Elements in which the clean-up keeps white space as it stands.
+// The name in any capitals is word, of the same length.
+bool sameCaseless(std::string_view name, const char* word)
+{
+    return (name[0] | 0x20) == word[0] && strncasecmp(name.data(), word, name.size()) == 0;
+}
+
+// Elements in which the clean-up keeps white space as it stands; by length,
+// as every start tag asks.
 bool keepsWhiteSpace(std::string_view name)
 {
-    static const std::string_view kPreserving[] = {"pre",     "script", "style",     "xsl:text",
-                                                   "listing", "xmp",    "plaintext", "textarea"};
-    for (const std::string_view& word : kPreserving) {
-        if (word.size() == name.size() && (name[0] | 0x20) == word[0] &&
-            strncasecmp(name.data(), word.data(), name.size()) == 0)
-            return true;
+    switch (name.size()) {
+    case 3:
+        return sameCaseless(name, "pre") || sameCaseless(name, "xmp");
+    case 5:
+        return sameCaseless(name, "style");
+    case 6:
+        return sameCaseless(name, "script");
+    case 7:
+        return sameCaseless(name, "listing");
+    case 8:
+        return sameCaseless(name, "xsl:text") || sameCaseless(name, "textarea");
+    case 9:
+        return sameCaseless(name, "plaintext");
+    default:
+        return false;
     }
-    return false;
 }
 
 // ---- tokenizer --------------------------------------------------------------
@@ -132,6 +224,11 @@ constexpr size_t kWindowSize = size_t(4) << 20;
 // this long is always read within it, a longer one may leave the file to the
 // reader of the whole text. Small, so that little is moved each time.
 constexpr ptrdiff_t kWindowRefill = kWindowSize / 8;
+// Past its first fill the window takes the file a piece of this size at a
+// time, shortly before the reading reaches it, so that the bytes are still in
+// the processor's cache then; what is left is moved to the window's start
+// only when a piece no longer fits behind it.
+constexpr size_t kReadPiece = size_t(256) << 10;
 // Within this many bytes of the window's end a construct may have been read
 // differently than the whole file would read it: the longest look ahead (a
 // reference, a CDATA opening, a UTF-8 sequence) is shorter.
@@ -179,10 +276,17 @@ private:
         }
         return true;
     }
-    void skipBlanks()
+    void skipBlanks() { mP = blanksEnd(mP, mEnd); }
+    // Whether "</name>" stands here, the common form of an end tag, which is
+    // then read; a false leaves the general reading to tell.
+    bool endTagOf(std::string_view name)
     {
-        while (mP < mEnd && isBlank(*mP))
-            ++mP;
+        const size_t length = name.size() + 3;
+        if (static_cast<size_t>(mEnd - mP) < length || mP[0] != '<' || mP[1] != '/' || mP[length - 1] != '>' ||
+            !sameName(std::string_view(reinterpret_cast<const char*>(mP + 2), name.size()), name))
+            return false;
+        mP += length;
+        return true;
     }
     std::string_view openName(const Open& open) const
     {
@@ -196,8 +300,8 @@ private:
     // Whether the construct just read came so close to the window's end that
     // the rest of the file might have changed it.
     bool cutByWindow() const { return !mAtEnd && mEnd - mP < kWindowMargin; }
-    // Moves what is left to the window's start and fills the rest.
-    bool refill();
+    // Reads up to `piece` more bytes of the file behind what is left.
+    bool refill(size_t piece);
 
     bool declaration();
     bool comment();
@@ -421,44 +525,53 @@ bool DirectReader::reference(std::string* out, bool anyCharacter)
 }
 
 // Character data up to the next '<' or the end, checked and skipped; *plain
-// tells whether it was all blanks.
+// tells whether it was all blanks. The loop runs on a local pointer (as name()
+// does): a byte read through mP may alias any member, so the compiler would
+// store mP back at every byte.
 bool DirectReader::text(bool* plain)
 {
-    *plain = true;
     // Between elements there is mostly indentation.
-    while (mP < mEnd && isBlank(*mP))
-        ++mP;
-    while (mP < mEnd) {
-        const unsigned char c = *mP;
+    const unsigned char* p = blanksEnd(mP, mEnd);
+    const unsigned char* const end = mEnd;
+    bool blank = true;
+    while (p < end) {
+        const unsigned char c = *p;
         if (c == '<')
-            return true;
+            break;
         if (!isBlank(c))
-            *plain = false;
+            blank = false;
         if (c == '&') {
+            mP = p;
             if (!reference(nullptr))
                 return false;
+            p = mP;
         } else if (c < 0x80) {
             if ((c < 0x20 && !isBlank(c)) || c == 0x7f)
                 return false;
-            ++mP;
+            ++p;
         } else {
-            const size_t length = plainSequenceLength(mP, mEnd);
+            const size_t length = plainSequenceLength(p, end);
             if (!length)
                 return false;
-            mP += length;
+            p += length;
         }
     }
+    mP = p;
+    *plain = blank;
     return true;
 }
 
 bool DirectReader::name(std::string_view* out)
 {
-    const unsigned char* first = mP;
-    if (mP >= mEnd || !isNameStart(*mP))
+    const unsigned char* const first = mP;
+    const unsigned char* const end = mEnd;
+    if (first >= end || !isNameStart(*first))
         return false;
-    while (mP < mEnd && isNameChar(*mP))
-        ++mP;
-    *out = std::string_view(reinterpret_cast<const char*>(first), static_cast<size_t>(mP - first));
+    const unsigned char* p = first + 1;
+    while (p < end && isNameChar(*p))
+        ++p;
+    mP = p;
+    *out = std::string_view(reinterpret_cast<const char*>(first), static_cast<size_t>(p - first));
     return true;
 }
 
@@ -471,8 +584,7 @@ bool DirectReader::attributeValue(std::string_view* out, std::string* scratch)
     const unsigned char quote = *mP++;
     const unsigned char* start = mP;
     // Plain printable ASCII, as nearly every value is, stays where it is.
-    while (mP < mEnd && *mP != quote && *mP >= 0x20 && *mP < 0x7f && *mP != '&' && *mP != '<')
-        ++mP;
+    mP = plainEnd(start, mEnd, true, quote);
     if (mP < mEnd && *mP == quote) {
         if (out)
             *out = std::string_view(reinterpret_cast<const char*>(start), static_cast<size_t>(mP - start));
@@ -543,14 +655,18 @@ void DirectReader::closeElement()
 // end tag is dropped, as libtidy drops it.
 bool DirectReader::endTag()
 {
-    std::string_view closing;
-    if (mOpen.empty() || !endTagName(&closing))
+    if (mOpen.empty())
         return false;
-    if (sameName(closing, openName(mOpen.back()))) {
-        closeElement();
-        return true;
+    std::string_view closing;
+    if (!endTagOf(openName(mOpen.back()))) {
+        if (!endTagName(&closing))
+            return false;
+        if (!sameName(closing, openName(mOpen.back()))) {
+            mRepaired = true;
+            return true;
+        }
     }
-    mRepaired = true;
+    closeElement();
     return true;
 }
 
@@ -558,12 +674,12 @@ bool DirectReader::endTag()
 // true when that is what follows (the field is then read), else nothing is.
 bool DirectReader::plainFieldContent(std::string_view fieldName, int field)
 {
-    const unsigned char* start = mP;
-    while (mP < mEnd && isPlainValueByte(*mP))
-        ++mP;
-    const unsigned char* stop = mP;
+    const unsigned char* const start = mP;
+    const unsigned char* const stop = plainEnd(start, mEnd, false, 0);
+    mP = stop;
     std::string_view closing;
-    if (mEnd - mP > 2 && mP[0] == '<' && mP[1] == '/' && endTagName(&closing) && sameName(closing, fieldName)) {
+    if (endTagOf(fieldName) ||
+        (mEnd - mP > 2 && mP[0] == '<' && mP[1] == '/' && endTagName(&closing) && sameName(closing, fieldName))) {
         const std::string_view value(reinterpret_cast<const char*>(start), static_cast<size_t>(stop - start));
         mBuilder->field(field, value, !value.empty());
         return true;
@@ -668,10 +784,13 @@ bool DirectReader::startTag()
 {
     ++mP;
     std::string_view elementName;
-    if (!name(&elementName) || keepsWhiteSpace(elementName))
+    if (!name(&elementName))
         return false;
     int field = -1;
     const GpxElement element = mBuilder->elementAt(elementName, &field);
+    // No GPX name is one of those.
+    if (element == GpxElement::Other && keepsWhiteSpace(elementName))
+        return false;
 
     // One set of values for every element, cleared where it was filled.
     GpxAttributeValues& attributes = mAttributes;
@@ -736,26 +855,31 @@ bool DirectReader::startTag()
 
 // ---- element loop -----------------------------------------------------------
 
-bool DirectReader::refill()
+bool DirectReader::refill(size_t piece)
 {
-    const size_t kept = static_cast<size_t>(mEnd - mP);
-    std::memmove(mWindow.get(), mP, kept);
-    const size_t count = std::min(kWindowSize - kept, mInput->fileSize() - mFileOffset);
-    mProblem = mInput->readAt(mFileOffset, reinterpret_cast<char*>(mWindow.get() + kept), count);
+    unsigned char* const window = mWindow.get();
+    if (static_cast<size_t>(window + kWindowSize - mEnd) < piece) {
+        const size_t kept = static_cast<size_t>(mEnd - mP);
+        std::memmove(window, mP, kept);
+        mP = window;
+        mEnd = window + kept;
+    }
+    const size_t count = std::min({piece, static_cast<size_t>(window + kWindowSize - mEnd),
+                                   mInput->fileSize() - mFileOffset});
+    unsigned char* const free = window + (mEnd - window);
+    mProblem = mInput->readAt(mFileOffset, reinterpret_cast<char*>(free), count);
     if (!mProblem.empty())
         return false;
     mFileOffset += count;
     mAtEnd = mFileOffset == mInput->fileSize();
-    mBegin = mWindow.get();
-    mP = mBegin;
-    mEnd = mBegin + kept + count;
+    mEnd += count;
     return true;
 }
 
 bool DirectReader::start()
 {
-    mP = mEnd = mWindow.get();
-    return refill() && GpxMayHoldGpx(reinterpret_cast<const char*>(mBegin), static_cast<size_t>(mEnd - mBegin));
+    mBegin = mP = mEnd = mWindow.get();
+    return refill(kWindowSize) && GpxMayHoldGpx(reinterpret_cast<const char*>(mBegin), static_cast<size_t>(mEnd - mBegin));
 }
 
 bool DirectReader::parse()
@@ -769,7 +893,7 @@ bool DirectReader::parse()
         return false;
     bool rootSeen = false;
     for (;;) {
-        if (cutByWindow() || (!mAtEnd && mEnd - mP < kWindowRefill && !refill()))
+        if (cutByWindow() || (!mAtEnd && mEnd - mP < kWindowRefill && !refill(kReadPiece)))
             return false;
         if (mOpen.empty()) {
             skipBlanks();

@@ -9,7 +9,7 @@
 #include "WayPoint.h"
 #include "cvDebug.h"
 
-#include <iterator>
+#include <cstring>
 
 namespace {
 
@@ -31,6 +31,31 @@ int trackList(int field)
     return field == kGpxName ? 0 : field == kGpxNumber ? 1 : -1;
 }
 
+// The bytes of a name of up to six bytes and its length as one number, the
+// bytes laid out as they lie in memory, so that a name read at run time takes
+// one copy (loadedName) and the length goes into a byte no name fills.
+constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+constexpr uint64_t lengthMark(size_t length)
+{
+    return uint64_t(length) << (kLittleEndian ? 56 : 0);
+}
+
+constexpr uint64_t packedName(std::string_view name)
+{
+    uint64_t packed = lengthMark(name.size());
+    for (size_t i = 0; i < name.size(); ++i)
+        packed |= uint64_t(static_cast<unsigned char>(name[i])) << (kLittleEndian ? 8 * i : 56 - 8 * i);
+    return packed;
+}
+
+template <size_t N> uint64_t loadedName(const char* name)
+{
+    uint64_t packed = 0;
+    std::memcpy(&packed, name, N);
+    return packed | lengthMark(N);
+}
+
 std::string escaped(const std::string& text)
 {
     return cvDebugEscape(text);
@@ -42,48 +67,64 @@ std::string escaped(const std::string& text)
 
 GpxElement GpxElementOf(std::string_view name, int* field)
 {
-    struct Entry {
-        char word[8];
-        GpxElement element;
-        int field;
-    };
-    // By length: most names are ruled out by their length or first letter.
-    static const Entry kThree[] = {{"gpx", GpxElement::Gpx, -1},        {"trk", GpxElement::Trk, -1},
-                                   {"rte", GpxElement::Rte, -1},        {"wpt", GpxElement::Wpt, -1},
-                                   {"ele", GpxElement::Field, kGpxEle}, {"cmt", GpxElement::Field, kGpxCmt}};
-    static const Entry kFour[] = {{"name", GpxElement::Field, kGpxName},
-                                  {"time", GpxElement::Field, kGpxTime},
-                                  {"desc", GpxElement::Field, kGpxDesc}};
-    static const Entry kFive[] = {{"trkpt", GpxElement::Trkpt, -1}, {"rtept", GpxElement::Rtept, -1}};
-    static const Entry kSix[] = {{"bounds", GpxElement::Bounds, -1},
-                                 {"trkseg", GpxElement::Trkseg, -1},
-                                 {"number", GpxElement::Field, kGpxNumber}};
-    struct Group {
-        const Entry* entries;
-        size_t count;
-    };
-    static const Group kByLength[] = {{nullptr, 0},
-                                      {nullptr, 0},
-                                      {nullptr, 0},
-                                      {kThree, std::size(kThree)},
-                                      {kFour, std::size(kFour)},
-                                      {kFive, std::size(kFive)},
-                                      {kSix, std::size(kSix)}};
-    const Group group = name.size() < std::size(kByLength) ? kByLength[name.size()] : Group{nullptr, 0};
-    const Entry* first = group.entries;
-    const size_t count = group.count;
     *field = -1;
-    for (size_t i = 0; i < count; ++i) {
-        const char* word = first[i].word;
-        bool same = true;
-        for (size_t c = 0; c < name.size() && same; ++c)
-            same = word[c] == name[c];
-        if (same) {
-            *field = first[i].field;
-            return first[i].element;
-        }
+    // Every GPX name is at most six letters: one number of its bytes is
+    // compared at once.
+    uint64_t packed = 0;
+    switch (name.size()) {
+    case 3:
+        packed = loadedName<3>(name.data());
+        break;
+    case 4:
+        packed = loadedName<4>(name.data());
+        break;
+    case 5:
+        packed = loadedName<5>(name.data());
+        break;
+    case 6:
+        packed = loadedName<6>(name.data());
+        break;
+    default:
+        return GpxElement::Other;
     }
-    return GpxElement::Other;
+    switch (packed) {
+    case packedName("gpx"):
+        return GpxElement::Gpx;
+    case packedName("bounds"):
+        return GpxElement::Bounds;
+    case packedName("trk"):
+        return GpxElement::Trk;
+    case packedName("trkseg"):
+        return GpxElement::Trkseg;
+    case packedName("trkpt"):
+        return GpxElement::Trkpt;
+    case packedName("rte"):
+        return GpxElement::Rte;
+    case packedName("rtept"):
+        return GpxElement::Rtept;
+    case packedName("wpt"):
+        return GpxElement::Wpt;
+    case packedName("name"):
+        *field = kGpxName;
+        return GpxElement::Field;
+    case packedName("number"):
+        *field = kGpxNumber;
+        return GpxElement::Field;
+    case packedName("ele"):
+        *field = kGpxEle;
+        return GpxElement::Field;
+    case packedName("time"):
+        *field = kGpxTime;
+        return GpxElement::Field;
+    case packedName("cmt"):
+        *field = kGpxCmt;
+        return GpxElement::Field;
+    case packedName("desc"):
+        *field = kGpxDesc;
+        return GpxElement::Field;
+    default:
+        return GpxElement::Other;
+    }
 }
 
 int GpxAttributeOf(GpxElement element, std::string_view name)
@@ -100,8 +141,15 @@ int GpxAttributeOf(GpxElement element, std::string_view name)
         first = kGpxMinLat;
         last = kGpxMaxLon;
     }
+    // Short names compared in line: a call per attribute costs more.
     for (int attribute = first; attribute <= last; ++attribute) {
-        if (name == kAttributeNames[attribute])
+        const std::string_view word = kAttributeNames[attribute];
+        if (word.size() != name.size())
+            continue;
+        size_t same = 0;
+        while (same < word.size() && word[same] == name[same])
+            ++same;
+        if (same == word.size())
             return attribute;
     }
     return -1;
@@ -302,9 +350,12 @@ void GpxModelBuilder::field(int field, std::string_view text, bool present)
         mPoint->setElevation(elevation);
         break;
     }
-    case kGpxTime:
-        mPoint->setTime(text, ParseGpxTime(text));
+    case kGpxTime: {
+        bool standard = false;
+        const int64_t second = ParseGpxTime(text, &standard);
+        mPoint->setTime(text, second, standard);
         break;
+    }
     case kGpxCmt:
         mPoint->setComment(std::string(text));
         break;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace {
@@ -14,24 +15,30 @@ bool readPlainDecimal(std::string_view text, double* value)
 {
     static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    size_t i = 0;
-    const bool negative = i < text.size() && text[i] == '-';
-    i += negative;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p < end && *p == '-';
+    p += negative;
+    // Digits past the eighteenth may wrap the sum; such a number is refused
+    // by its count below.
     uint64_t digits = 0;
-    int count = 0;
-    int fraction = 0;
-    const size_t first = i;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++count)
-        digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
-    if (i == first)
+    const char* const first = p;
+    for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p)
+        digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+    if (p == first)
         return false;
-    if (i < text.size() && text[i] == '.') {
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++count, ++fraction)
-            digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
+    ptrdiff_t count = p - first;
+    ptrdiff_t fraction = 0;
+    if (p < end && *p == '.') {
+        const char* const fractionStart = ++p;
+        for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p)
+            digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+        fraction = p - fractionStart;
+        count += fraction;
     }
     if (count > 18 || digits > (uint64_t(1) << 53) || fraction > 22)
         return false;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
+    if (p < end && (*p == 'e' || *p == 'E'))
         return false;
     const double number = static_cast<double>(digits) / kPowers[fraction];
     *value = negative ? -number : number;

@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <ctime>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool isDigit(char c)
@@ -49,18 +53,40 @@ struct Stamp {
     int year, month, day, hour, minute, second;
 };
 
+// Whether text (20 bytes) has the form's separators and digits.
+bool hasStampForm(const char* p)
+{
+    if (p[16] != ':' || p[19] != 'Z' || !isDigit(p[17]) || !isDigit(p[18]))
+        return false;
+#if defined(__SSE2__)
+    // "YYYY-MM-DDThh:mm" in one step, as every point of a track asks.
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i separators = _mm_setr_epi8(0, 0, 0, 0, '-', 0, 0, '-', 0, 0, 'T', 0, 0, ':', 0, 0);
+    const __m128i digitPlaces = _mm_setr_epi8(-1, -1, -1, -1, 0, -1, -1, 0, -1, -1, 0, -1, -1, 0, -1, -1);
+    const __m128i value = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(value, _mm_set1_epi8(9)), value);
+    const __m128i separator = _mm_cmpeq_epi8(bytes, separators);
+    const __m128i right = _mm_or_si128(_mm_and_si128(digitPlaces, digit), _mm_andnot_si128(digitPlaces, separator));
+    return _mm_movemask_epi8(right) == 0xffff;
+#else
+    if (p[4] != '-' || p[7] != '-' || p[10] != 'T' || p[13] != ':')
+        return false;
+    static const int kDigits[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15};
+    for (int at : kDigits) {
+        if (!isDigit(p[at]))
+            return false;
+    }
+    return true;
+#endif
+}
+
 bool readStamp(std::string_view text, Stamp* stamp)
 {
     if (text.size() != 20)
         return false;
     const char* p = text.data();
-    if (p[4] != '-' || p[7] != '-' || p[10] != 'T' || p[13] != ':' || p[16] != ':' || p[19] != 'Z')
+    if (!hasStampForm(p))
         return false;
-    static const int kDigits[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
-    for (int at : kDigits) {
-        if (!isDigit(p[at]))
-            return false;
-    }
     stamp->year = twoDigits(p) * 100 + twoDigits(p + 2);
     stamp->month = twoDigits(p + 5);
     stamp->day = twoDigits(p + 8);
@@ -108,17 +134,37 @@ bool readZone(const char* p, long* offsetSeconds)
         ++p;
     return *p == '\0';
 }
+
+// Whether a stamp read by readStamp is written back the same: a second of 60
+// or a day past the month's end reads as a later moment.
+bool isStandardStamp(const Stamp& stamp, int64_t seconds)
+{
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (seconds < 0 || stamp.second > 59)
+        return false;
+    const bool leap = stamp.year % 4 == 0 && (stamp.year % 100 != 0 || stamp.year % 400 == 0);
+    const int days = kDays[stamp.month - 1] + (stamp.month == 2 && leap);
+    return stamp.day <= days;
+}
 } // namespace
 
 int64_t ParseGpxTime(std::string_view view)
+{
+    bool standard = false;
+    return ParseGpxTime(view, &standard);
+}
+
+int64_t ParseGpxTime(std::string_view view, bool* standard)
 {
     // Nearly every stamp a logger writes has this form: read it without the
     // general parser.
     Stamp stamp;
     if (readStamp(view, &stamp)) {
         const int64_t seconds = stampSeconds(stamp);
+        *standard = isStandardStamp(stamp, seconds);
         return seconds < 0 ? -1 : seconds;
     }
+    *standard = false;
     const std::string text(view);
     struct tm broken = {};
     const char* rest = rovanta::strptime(text.c_str(), "%Y-%m-%dT%H:%M:%S", &broken);
@@ -160,11 +206,5 @@ std::string GpxFormatTime(int64_t seconds)
 bool GpxTimeIsFormatOf(std::string_view text, int64_t seconds)
 {
     Stamp stamp;
-    if (seconds < 0 || !readStamp(text, &stamp) || stamp.second > 59)
-        return false;
-    // A day past the month's end reads as a day of the next month.
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = stamp.year % 4 == 0 && (stamp.year % 100 != 0 || stamp.year % 400 == 0);
-    const int days = kDays[stamp.month - 1] + (stamp.month == 2 && leap);
-    return stamp.day <= days && stampSeconds(stamp) == seconds;
+    return readStamp(text, &stamp) && stampSeconds(stamp) == seconds && isStandardStamp(stamp, seconds);
 }

@@ -82,8 +82,13 @@ void WayPoint::setTime(const std::string& time)
 
 void WayPoint::setTime(std::string_view time, int64_t second)
 {
+    setTime(time, second, GpxTimeIsFormatOf(time, second));
+}
+
+void WayPoint::setTime(std::string_view time, int64_t second, bool standardForm)
+{
     mSecond = second;
-    mTimeIsSecond = GpxTimeIsFormatOf(time, second);
+    mTimeIsSecond = standardForm;
     if (mTimeIsSecond || time.empty()) {
         if (mTexts)
             mTexts->time.clear();

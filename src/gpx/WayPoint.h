@@ -31,6 +31,9 @@ public:
     void setTime(const std::string& time);
     // The time text and the second read from it, as the reader stores them.
     void setTime(std::string_view time, int64_t second);
+    // The same when the reader already knows whether the text is the standard
+    // form of the second (ParseGpxTime).
+    void setTime(std::string_view time, int64_t second, bool standardForm);
     std::string getTime() const;
     void setName(const std::string& name);
     const std::string& getName() const;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,23 @@ struct GermanCase {
 
 void PrintTo(const GermanCase& c, std::ostream* os) { *os << c.why; }
 
-class ProgramInGerman : public ::testing::TestWithParam<GermanCase> {};
+// de_DE.UTF-8 compiled once for the suite (localedef takes a few seconds).
+class ProgramInGerman : public ::testing::TestWithParam<GermanCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        sLocales = std::make_unique<TempDir>();
+        sGerman = testsupport::makeGermanLocale(*sLocales);
+        unsetenv("LOCPATH");
+    }
+    static void TearDownTestSuite() { sLocales.reset(); }
+
+    static std::unique_ptr<TempDir> sLocales;
+    static bool sGerman;
+};
+
+std::unique_ptr<TempDir> ProgramInGerman::sLocales;
+bool ProgramInGerman::sGerman = false;
 
 TEST_P(ProgramInGerman, PrintsTheGermanText)
 {
@@ -42,11 +59,10 @@ TEST_P(ProgramInGerman, PrintsTheGermanText)
         // LANGUAGE counts only with a locale other than "C".
         launch.env = {{"LANGUAGE", "de"}, {"LC_ALL", "C.UTF-8"}, {"LOCPATH", ""}};
     } else {
-        ASSERT_TRUE(testsupport::makeGermanLocale(dir)) << "localedef could not build de_DE.UTF-8";
-        launch.env = {{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LANG", "de_DE.UTF-8"}, {"LOCPATH", dir.path()}};
+        ASSERT_TRUE(sGerman) << "localedef could not build de_DE.UTF-8";
+        launch.env = {{"LANGUAGE", ""}, {"LC_ALL", ""}, {"LANG", "de_DE.UTF-8"}, {"LOCPATH", sLocales->path()}};
     }
     const ProgramRun run = runProgram(launch);
-    unsetenv("LOCPATH");
     EXPECT_EQ(run.status, c.status) << c.why << "\n" << run.out << run.err;
     const std::string& text = c.onError ? run.err : run.out;
     EXPECT_EQ(text.rfind(c.start, 0), 0u) << c.why << ":\n" << text;

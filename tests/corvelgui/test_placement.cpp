@@ -1,5 +1,6 @@
-// Dialog placement and the start window size: GuiCenterOver, resolveDialogPosition,
-// parseWindowSize, takeCommandLineOptions, applyStartWindowSize.
+// Dialog placement, the start window size and the minimum size: GuiCenterOver,
+// resolveDialogPosition, parseWindowSize, takeCommandLineOptions,
+// applyStartWindowSize, GuiRaiseToMinimum, adoptWindowSize.
 #include "GuiEngine.h"
 #include "GuiWindow.h"
 #include "gui_test_support.h"
@@ -53,6 +54,51 @@ TEST(CenterOver, ResultLiesInsideBoundsThatCanHoldTheDialog)
             EXPECT_LE(x + w, 1280);
             EXPECT_GE(y, 0);
             EXPECT_LE(y + 200, 720);
+        }
+    }
+}
+
+// Without a window manager nothing keeps a window at its minimum size; the
+// toolkit raises what is reported, unless the same size comes back again and
+// again at once (a window manager that insists on it).
+TEST(MinimumSize, RaisesWhatIsBelowItUntilAWindowManagerInsists)
+{
+    const Uint32 t = 5000;
+    const int n = kGuiInsistTimes;
+    struct Case
+    {
+        const char* why;
+        int w, h;
+        int minW, minH;
+        Uint32 now;
+        GuiRefusedSize before;
+        bool raised;
+        int wantW, wantH;
+        int times;  // refusals of this size counted afterwards
+    } cases[] = {
+        {"at the minimum", 850, 650, 850, 650, t, {}, false, 850, 650, 0},
+        {"larger", 1200, 900, 850, 650, t, {}, false, 1200, 900, 0},
+        {"no minimum", 10, 10, 0, 0, t, {}, false, 10, 10, 0},
+        {"too narrow", 500, 900, 850, 650, t, {}, true, 850, 900, 1},
+        {"too low", 1200, 300, 850, 650, t, {}, true, 1200, 650, 1},
+        {"too small", 500, 400, 850, 650, t, {}, true, 850, 650, 1},
+        {"the same again at once", 500, 400, 850, 650, t + 10, {500, 400, t, 1}, true, 850, 650, 2},
+        {"the same once too often: insisted on", 500, 400, 850, 650, t + kGuiInsistMs - 1, {500, 400, t, n}, false,
+         500, 400, n},
+        {"the same again later", 500, 400, 850, 650, t + kGuiInsistMs, {500, 400, t, n}, true, 850, 650, 1},
+        {"another size at once", 501, 400, 850, 650, t + 1, {500, 400, t, n}, true, 850, 650, 1},
+    };
+    for (const Case& c : cases) {
+        int w = c.w;
+        int h = c.h;
+        GuiRefusedSize refused = c.before;
+        EXPECT_EQ(GuiRaiseToMinimum(w, h, c.minW, c.minH, c.now, refused), c.raised) << c.why;
+        EXPECT_EQ(w, c.wantW) << c.why;
+        EXPECT_EQ(h, c.wantH) << c.why;
+        if (c.times > 0) {
+            EXPECT_EQ(refused.w, c.w) << c.why;
+            EXPECT_EQ(refused.h, c.h) << c.why;
+            EXPECT_EQ(refused.times, c.times) << c.why;
         }
     }
 }
@@ -158,6 +204,34 @@ TEST_F(OptionsTest, StartSizeIsAppliedOnceToTheMainWindow)
     engine->mStartWidth = 100;
     engine->applyStartWindowSize();
     EXPECT_EQ(aw->w, 640) << "applied once only";
+}
+
+// A start size below the window's minimum is raised to it, and so is a size
+// the system reports for the window later.
+TEST_F(OptionsTest, AWindowKeepsItsMinimumSize)
+{
+    AppWindow* aw = engine->createAppWindow(engine.get(), "main", 0, 0, 1000, 800, SDL_WINDOW_HIDDEN,
+                                            SDL_Color{0, 0, 0, 255});
+    SDL_SetWindowMinimumSize(aw->window, 850, 650);
+    MainAppWindow = aw;
+    engine->mStartWidth = 400;
+    engine->mStartHeight = 300;
+    engine->applyStartWindowSize();
+    EXPECT_EQ(aw->w, 850);
+    EXPECT_EQ(aw->h, 650);
+    EXPECT_EQ(aw->main_window->mW, 850);
+
+    GuiEngine::adoptWindowSize(aw, 1200, 500);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(aw->window, &w, &h);
+    EXPECT_EQ(w, 1200);
+    EXPECT_EQ(h, 650) << "the window itself is set back";
+    EXPECT_EQ(aw->h, 650);
+    EXPECT_EQ(aw->main_window->mH, 650);
+    GuiEngine::adoptWindowSize(aw, 1300, 900);
+    EXPECT_EQ(aw->w, 1300);
+    EXPECT_EQ(aw->main_window->mH, 900);
 }
 
 TEST_F(OptionsTest, DialogIsCentredOverTheMainWindowOnlyForCentredCoordinates)

@@ -94,3 +94,33 @@ TEST(GpxTime, OnlyTheExactFormIsItsSecondsWrittenOut)
     EXPECT_FALSE(GpxTimeIsFormatOf("2016-12-31T23:59:60Z", ParseGpxTime("2016-12-31T23:59:60Z")));
     EXPECT_TRUE(GpxTimeIsFormatOf("2020-02-29T00:00:00Z", ParseGpxTime("2020-02-29T00:00:00Z")));
 }
+
+// The reader takes the seconds and whether the text is their standard form
+// from one reading: the same answers as the two questions asked apart.
+TEST(GpxTime, OneReadingTellsTheStandardFormToo)
+{
+    for (const char* text : {"2021-06-01T10:00:00Z", "2021-06-01T10:00:00", "2021-06-01T10:00:00.000Z",
+                             "2021-05-31T34:00:00Z", "2021-02-29T00:00:00Z", "2016-12-31T23:59:60Z",
+                             "2020-02-29T00:00:00Z", "1969-12-31T23:59:59Z", "1970-01-01T00:00:00Z", "", "garbage"}) {
+        bool standard = true;
+        const int64_t seconds = ParseGpxTime(text, &standard);
+        EXPECT_EQ(seconds, ParseGpxTime(text)) << text;
+        EXPECT_EQ(standard, GpxTimeIsFormatOf(text, seconds)) << text;
+    }
+}
+
+// Any one byte of the common form out of place makes the stamp unreadable,
+// in whichever part of it.
+TEST(GpxTime, OneByteOutOfPlaceIsUnreadable)
+{
+    const std::string stamp = "2021-06-01T10:20:30Z";
+    for (size_t at = 0; at < stamp.size(); ++at) {
+        for (char wrong : {'a', '/'}) {
+            std::string text = stamp;
+            text[at] = wrong;
+            bool standard = true;
+            EXPECT_EQ(ParseGpxTime(text, &standard), -1) << text;
+            EXPECT_FALSE(standard) << text;
+        }
+    }
+}

@@ -11,10 +11,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,16 +70,21 @@ TEST_F(DropOnX11, ATrackOpensAsTheDocumentAndAMapAsTheMap)
     EXPECT_EQ(title().rfind("walk.gpx – ", 0), 0u) << "the map leaves the document open";
 }
 
-TEST_F(DropOnX11, AMissingFileIsReportedAndTheSampleStays)
+// A missing file and a folder, each named for what it is; the sample stays.
+TEST_F(DropOnX11, WhatIsNoFileIsReportedAndTheSampleStays)
 {
-    const std::string missing = dir.file("gone.gpx");
     ASSERT_TRUE(waitUntil([&] { return title().rfind("sample.gpx – ", 0) == 0; })) << title();
     const std::string before = title();
-    ASSERT_TRUE(x11viewer::dropFile(window, missing, 600, 300, 10));
-    const int expected = viewerTextWidth("File not found: " + missing);
-    EXPECT_TRUE(waitUntil([&] { return std::abs(statusTextWidth(window) - expected) <= 4; }))
-        << "status " << statusTextWidth(window) << " pixels wide, expected " << expected;
-    EXPECT_EQ(title(), before);
+    std::filesystem::create_directory(dir.file("tracks.gpx"));
+    for (const auto& [path, status] :
+         {std::pair<std::string, std::string>{dir.file("gone.gpx"), "File not found: " + dir.file("gone.gpx")},
+          {dir.file("tracks.gpx"), "This is a folder, not a file: " + dir.file("tracks.gpx")}}) {
+        ASSERT_TRUE(x11viewer::dropFile(window, path, 600, 300, 10));
+        const int expected = viewerTextWidth(status);
+        EXPECT_TRUE(waitUntil([&] { return std::abs(statusTextWidth(window) - expected) <= 4; }))
+            << "status " << statusTextWidth(window) << " pixels wide, expected " << expected << " for " << status;
+        EXPECT_EQ(title(), before);
+    }
 }
 
 } // namespace

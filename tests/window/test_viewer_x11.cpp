@@ -13,12 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -167,6 +169,41 @@ TEST(ViewerLayoutOnX11, ResizingKeepsTheLayoutRules)
     expectLayout(resizeAndWait(window, 850, 650));
     expectLayout(resizeAndWait(window, 1400, 900));
     expectLayout(resizeAndWait(window, 1100, 720));
+}
+
+// Without a window manager nothing else keeps the window at its minimum
+// size: a smaller size, asked for once or twice, is set back to 850 x 650
+// and the layout keeps its rules.
+TEST(ViewerLayoutOnX11, ASizeBelowTheMinimumIsSetBack)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+    ViewerProcess program(viewer(), {corpusFile("georust__garmin-activity.gpx")});
+    const unsigned long window = x11viewer::findWindow(program.pid(), 20);
+    ASSERT_NE(window, 0u);
+    waitForTrack(window, 20);
+    x11viewer::xdotool("windowmove " + std::to_string(window) + " 0 0");
+    // The pointer off the window: no tooltip over what is checked.
+    x11viewer::xdotool("mousemove 1590 1190");
+    for (const auto& [w, h] : {std::pair<int, int>{500, 400}, {500, 400}, {1200, 300}}) {
+        x11viewer::xdotool("windowsize " + std::to_string(window) + " " + std::to_string(w) + " " +
+                           std::to_string(h));
+        const int wantW = std::max(w, 850);
+        const int wantH = std::max(h, 650);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        WindowImage image(window);
+        while ((image.width() != wantW || image.height() != wantH || trackPixels(image) <= 20) &&
+               std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            image = WindowImage(window);
+        }
+        // The frame at the new size may still be on its way.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        image = WindowImage(window);
+        SCOPED_TRACE("asked for " + std::to_string(w) + " x " + std::to_string(h));
+        ASSERT_EQ(image.width(), wantW);
+        ASSERT_EQ(image.height(), wantH);
+        expectLayout(image);
+    }
 }
 
 // A file large enough that reading it takes a visible while.
