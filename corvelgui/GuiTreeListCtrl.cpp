@@ -7,8 +7,6 @@
 #include "GuiTreeListCtrl.h"
 
 #include "GuiDrawColor.h"
-#include "GuiTextFit.h"
-#include "GuiTextTexture.h"
 #include "GuiWindow.h"
 
 #include <algorithm>
@@ -303,21 +301,15 @@ void GuiTreeListCtrl::render(SDL_Renderer* renderer)
     renderHeader(renderer);
     renderRows(renderer);
     renderBars(renderer);
+    mTextLines.endFrame();
 }
 
 void GuiTreeListCtrl::renderText(SDL_Renderer* renderer, const std::string& text, int x, int top,
                                  const SDL_Rect& clip, SDL_Color color)
 {
-    if (!mFont || text.empty())
-        return;
-    GuiTextSpan span;
-    if (!GuiFitTextSpan(text, x, clip.x, clip.x + clip.w, GuiFontMeasure(mFont), span)) {
-        SDL_Log("Text der Baumliste konnte nicht vermessen werden: %s", TTF_GetError());
-        return;
-    }
-    GuiTextTexture texture(renderer, mFont, span.text, color, clip.x + clip.w - span.x);
-    if (texture)
-        texture.copyTo(span.x, top + (mRowHeight - texture.height()) / 2);
+    const GuiTextLineCache::Line* line = mTextLines.line(renderer, mFont, text, color, x, clip.x, clip.x + clip.w);
+    if (line)
+        line->texture->copyTo(line->x, top + (mRowHeight - line->texture->height()) / 2);
 }
 
 void GuiTreeListCtrl::renderHeader(SDL_Renderer* renderer)

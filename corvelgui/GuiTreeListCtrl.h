@@ -9,6 +9,7 @@
 // structure or an expansion changes, so drawing, scrolling and hit tests are
 // index arithmetic whatever the number of items. Takes no keyboard input.
 #include "GuiScrollView.h"
+#include "GuiTextLineCache.h"
 #include "GuiTreeOrder.h"
 
 #include <SDL.h>
@@ -95,6 +96,8 @@ public:
     SDL_Color mHeaderTextColor{0, 0, 0, 255};
     SDL_Color mGridColor{210, 210, 210, 255};
     SDL_Color mTwistyColor{90, 90, 90, 255};
+    // Rows that did not change are copied, not shaped again, every frame.
+    GuiTextLineCache mTextLines;
 
 protected:
     void onScrolled() override;

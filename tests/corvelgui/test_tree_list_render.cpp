@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -223,6 +224,45 @@ TEST_F(TreeCanvas, ScrollBarsTrackThumbAndCorner)
     EXPECT_TRUE(is(v.x, h.y, kBarTrack)) << "corner";
     EXPECT_TRUE(is(v.x + 13, h.y + 13, kBarTrack));
     EXPECT_TRUE(is(kX + 239, kY + 2, kBg)) << "the header stops at the vertical bar";
+}
+
+TEST_F(TreeCanvas, UnchangedTextIsCopiedAndChangedTextIsDrawnAnew)
+{
+    tree.addColumn("Parameter", 120);
+    tree.addColumn("Value", 100);
+    tree.addItem(-1, 1, {"Zoom", "12"});
+    tree.addItem(-1, 2, {"Angle", "30"});
+    const SDL_Rect value{kX + 124, rowTop(0), 90, rowH};
+    const auto pixels = [&] {
+        std::vector<Uint32> out;
+        for (int y = value.y; y < value.y + value.h; ++y)
+            for (int x = value.x; x < value.x + value.w; ++x) {
+                const SDL_Color c = canvas.pixel(x, y);
+                out.push_back(static_cast<Uint32>(c.r) << 16 | c.g << 8 | c.b);
+            }
+        return out;
+    };
+    draw();
+    const size_t lines = tree.mTextLines.rendered();
+    EXPECT_EQ(lines, 6u) << "two titles and four cells";
+    const std::vector<Uint32> twelve = pixels();
+    EXPECT_GT(inkIn(value, kBg), 0);
+
+    draw();
+    EXPECT_EQ(tree.mTextLines.rendered(), lines) << "nothing changed, nothing is rendered again";
+    EXPECT_EQ(pixels(), twelve) << "the copies show the same text";
+
+    tree.mItems[0].cells[1] = "4";
+    draw();
+    EXPECT_EQ(tree.mTextLines.rendered(), lines + 1) << "only the changed cell";
+    EXPECT_NE(pixels(), twelve);
+    EXPECT_GT(inkIn(value, kBg), 0);
+    EXPECT_EQ(tree.mTextLines.size(), 6u) << "the old text is let go";
+
+    tree.setSelectedIndex(1, false);
+    draw();
+    EXPECT_EQ(tree.mTextLines.rendered(), lines + 3) << "the selected row's two cells turn white";
+    EXPECT_GT(nearly(SDL_Rect{kX + 124, rowTop(1), 90, rowH}, 255), 5);
 }
 
 TEST_F(TreeCanvas, WithoutAFontRowsAndTwistiesAreDrawnWithoutText)
