@@ -4,7 +4,6 @@
 #include "GuiTicks.h"
 
 #include "GuiBevel.h"
-#include "GuiTextTexture.h"
 #include "GuiWindow.h"
 
 #include <cstdio>
@@ -190,7 +189,7 @@ void GuiButton::render(SDL_Renderer* renderer)
     if (!renderer)
         return;
     renderFrame(renderer);
-    GuiTextTexture text(renderer, mFont, mLabel, kLabelColor, captionRoom());
+    const GuiTextTexture& text = mCaption.texture(renderer, mFont, mLabel, kLabelColor, captionRoom());
     if (text)
         text.copyTo(mX + (mW - text.width()) / 2, mY + (mH - text.height()) / 2 + (mPressed ? 1 : 0));
 }

@@ -3,6 +3,7 @@
 // Push buttons send the `button` command on a click released inside them and,
 // with GUI_BUTTON_AUTOREPEAT, repeatedly while held; toggle buttons flip on each
 // press and report through mCallbacks only.
+#include "GuiKeptText.h"
 #include "GuiObject.h"
 
 #include <SDL_ttf.h>
@@ -60,6 +61,7 @@ public:
     Uint32 mRepeatDelay = kDefaultRepeatDelay;
     Uint32 mRepeatInterval = kDefaultRepeatInterval;
     std::vector<Callback> mCallbacks;
+    GuiKeptText mCaption;
     Uint32 mPressTime = 0;
     Uint32 mLastRepeat = 0;
     bool mRepeated = false;

@@ -2,7 +2,6 @@
 #include "GuiTicks.h"
 
 #include "GuiBevel.h"
-#include "GuiTextTexture.h"
 
 #include <utility>
 
@@ -62,7 +61,7 @@ void GuiCheckBox::render(SDL_Renderer* renderer)
             SDL_RenderDrawLine(renderer, x + 1, y + 15 - k, x + 14, y + 2 - k);
         }
     }
-    GuiTextTexture text(renderer, mFont, mLabel, kBlack, captionRoom());
+    const GuiTextTexture& text = mCaption.texture(renderer, mFont, mLabel, kBlack, captionRoom());
     if (text)
         text.copyTo(x + kLabelOffset, y);
 }

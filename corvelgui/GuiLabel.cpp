@@ -52,7 +52,7 @@ void GuiLabel::render(SDL_Renderer* renderer)
 {
     if (!renderer)
         return;
-    GuiTextTexture text(renderer, mFont, displayText(), kTextColor, mW);
+    const GuiTextTexture& text = mCaption.texture(renderer, mFont, displayText(), kTextColor, mW);
     if (!text)
         return;
     const int x = (mFlags & GUI_LABEL_LEFT) ? mX : mX + (mW - text.width()) / 2;

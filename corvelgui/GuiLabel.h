@@ -2,6 +2,7 @@
 // GuiLabel: one line of static black text, centred or left-aligned, always
 // centred vertically. With GUI_LABEL_ELIDE_PATH a text wider than the label is
 // shortened at the front ("…/tail"), recomputed only when text or width change.
+#include "GuiKeptText.h"
 #include "GuiObject.h"
 
 #include <SDL_ttf.h>
@@ -36,4 +37,5 @@ public:
     std::string mElideSource;
     std::string mDisplayText;
     int mElideWidth = -1;
+    GuiKeptText mCaption;
 };

@@ -137,6 +137,43 @@ TEST_F(ControlCanvas, LabelIsCentredAndMovesOnePixelDownWhilePressed)
     EXPECT_EQ(down.right, up.right);
 }
 
+TEST_F(ControlCanvas, CaptionIsRenderedOnceAndAgainOnlyWhenItsTextOrRoomChanges)
+{
+    GuiButton button(nullptr, 1, 20, 10, 100, 30, kWhite, "Zoom", font.get(), 0);
+    GuiCheckBox box(nullptr, 2, 20, 10, 150, 40, kWhite, "Zoom", font.get(), 0);
+    // Where each one's caption goes: inside the button's face, right of the box.
+    const struct
+    {
+        GuiButton* control;
+        SDL_Rect caption;
+    } cases[] = {{&button, {24, 14, 92, 22}}, {&box, {42, 10, 128, 40}}};
+    for (const auto& c : cases) {
+        GuiButton* b = c.control;
+        const auto draw = [&] {
+            clear();
+            b->render(canvas.renderer);
+            return darkPixels(c.caption);
+        };
+        const Box first = draw();
+        ASSERT_FALSE(first.empty()) << b->className();
+        for (int frame = 0; frame < 3; ++frame) {
+            const Box again = draw();
+            EXPECT_EQ(again.left, first.left);
+            EXPECT_EQ(again.right, first.right);
+        }
+        EXPECT_EQ(b->mCaption.rendered(), 1u) << b->className() << ": an unchanged caption is copied";
+
+        b->mLabel = "Zoom out";
+        const Box longer = draw();
+        EXPECT_EQ(b->mCaption.rendered(), 2u) << b->className();
+        EXPECT_GT(longer.right - longer.left, first.right - first.left) << b->className() << ": the new text shows";
+
+        b->mW -= 30;
+        draw();
+        EXPECT_EQ(b->mCaption.rendered(), 3u) << b->className() << ": less room, cut anew";
+    }
+}
+
 TEST_F(ControlCanvas, ButtonWithoutFontOrLabelDrawsOnlyItsFrame)
 {
     GuiButton noFont(nullptr, 1, 20, 10, 80, 30, kWhite, "Zoom", nullptr, 0);

@@ -199,6 +199,29 @@ TEST_F(LabelTest, DrawsBlackTextCentredOrLeftAlignedAndVerticallyCentred)
     }
 }
 
+TEST_F(LabelTest, TextIsRenderedOnceAndAgainOnlyWhenItChanges)
+{
+    guitest::SurfaceRenderer canvas(260, 80);
+    GuiLabel label(nullptr, 1, 20, 10, 200, 60, kBlue, "Height", font.get(), GUI_LABEL_LEFT);
+    const auto draw = [&] {
+        SDL_SetRenderDrawColor(canvas.renderer, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
+        SDL_RenderClear(canvas.renderer);
+        label.render(canvas.renderer);
+        return inkOf(canvas, 260, 80);
+    };
+    const Ink first = draw();
+    ASSERT_GE(first.right, 0);
+    const Ink again = draw();
+    EXPECT_EQ(label.mCaption.rendered(), 1u) << "an unchanged label is copied";
+    EXPECT_EQ(again.left, first.left);
+    EXPECT_EQ(again.right, first.right);
+
+    ASSERT_TRUE(label.setValueText("Height above sea level"));
+    const Ink longer = draw();
+    EXPECT_EQ(label.mCaption.rendered(), 2u);
+    EXPECT_GT(longer.right, first.right) << "the new text is shown";
+}
+
 TEST_F(LabelTest, EmptyTextDrawsNothing)
 {
     guitest::SurfaceRenderer canvas(100, 40);
