@@ -6,7 +6,7 @@
 #               (default 1500) each, seed SOAK_SEED, on the sanitizer build and
 #               on the optimised build (faults there hide under the sanitizers)
 #   make bench  build and run the benchmarks, then the end-to-end gesture harness
-#   make fuzz   run every fuzzer for FUZZ_SECONDS (default 20) each
+#   make fuzz   run every fuzzer for FUZZ_SECONDS (default 20) each, JOBS at a time
 #   make install    build, then install under PREFIX (default /usr/local),
 #                   staged below DESTDIR when given
 #   make uninstall  remove what the last install put there
@@ -61,15 +61,10 @@ asan-build:
 # needs the runtime's check of the library order switched off.
 SANITIZER_ENV = UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp
 SWRAST_DRIVER = $(firstword $(wildcard /usr/lib/*/dri/swrast_dri.so))
-# Waits in the sanitizer build for an error box that its click does not close,
-# and the modal box blocks the loop: left out there until that is mended.
-ASAN_WINDOW_EXCLUDED = MapDownloadEngineOnX11.AFailingServerShowsTheErrorBoxAndClearsTheMap
-
 test-asan: asan-build
 	$(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=1 ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS) -L unit
 	$(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 LD_PRELOAD=$(SWRAST_DRIVER) \
-	  sh tools/with-xvfb.sh ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS) -L window \
-	  --timeout 300 -E '$(ASAN_WINDOW_EXCLUDED)'
+	  sh tools/with-xvfb.sh ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS) -L window --timeout 300
 
 soak: asan-build build
 	for b in $(BUILD_ASAN) $(BUILD); do \
@@ -81,8 +76,8 @@ soak: asan-build build
 
 fuzz:
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVANTA_FUZZ=ON
-	cmake --build $(BUILD_FUZZ) -j $(JOBS)
-	sh tools/run-fuzzers.sh $(BUILD_FUZZ)/fuzz $(FUZZ_SECONDS)
+	cmake --build $(BUILD_FUZZ) -j $(JOBS) --target fuzzers
+	sh tools/run-fuzzers.sh $(BUILD_FUZZ)/fuzz $(FUZZ_SECONDS) $(JOBS)
 
 bench: build
 	for b in $(BUILD)/bench/*; do [ -x "$$b" ] && sh tools/with-xvfb.sh "$$b"; done

@@ -131,6 +131,11 @@ void RovantaEngine::reportMapDownloadError(const std::string& reason)
     // The status line shows one line: the box's paragraphs become its pieces.
     setStatus(oneLine(message));
     presentMainWindow();
+    // On X11 SDL shows the box from a forked process. A map drawn on the side
+    // meanwhile could leave the allocator locked in that copy (the sanitizers'
+    // allocator is not guarded against it) and the box would never come up.
+    while (mMap.rendering())
+        SDL_Delay(1);
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, _("OSM map unavailable"), message.c_str(), nullptr) != 0)
         std::cerr << _("Could not show OSM error message: ") << SDL_GetError() << '\n';
 }

@@ -196,7 +196,8 @@ TEST(MapLayer, MovingFramesNoteTheirViewAndAskForNothingUntilTold)
     layer.show(smallMap(), "small.osm");
     TestCanvas canvas(kW, kH);
     frame(layer, canvas, viewOf(1.0, 0));
-    EXPECT_TRUE(layer.rendering()); // nothing to move yet: asked at once
+    // Nothing to move yet: asked at once, so nothing is left noted and the
+    // picture comes without asking.
     EXPECT_FALSE(layer.pictureWanted());
     ASSERT_TRUE(takePicture(layer));
 

@@ -1,6 +1,7 @@
 // Shared helpers for tests that drive real SDL windows on the X server (Xvfb)
 // with the server's own input:
-//   Xdotool        runs xdotool without waiting for it, reaps it at the end
+//   Xdotool        runs xdotool without waiting for it, tells whether any run
+//                  is still sending, reaps them
 //   readPixel      a pixel of what the renderer drew so far
 //   X11WindowTest  a fixture with a recording engine, one shown window, xdotool
 //                  clicks and keys, and the engine's real loop run until a step
@@ -49,6 +50,17 @@ public:
             return false;
         mChildren.push_back(pid);
         return true;
+    }
+    // Whether a run has not ended yet: until then it may still send input.
+    bool sending()
+    {
+        for (size_t i = 0; i < mChildren.size();) {
+            if (waitpid(mChildren[i], nullptr, WNOHANG) == mChildren[i])
+                mChildren.erase(mChildren.begin() + static_cast<long>(i));
+            else
+                ++i;
+        }
+        return !mChildren.empty();
     }
 
 private:
@@ -135,14 +147,25 @@ protected:
     };
     // Runs the steps in order from frame 10 on, then `settle` more frames (so a
     // stray second command would still show); returns how many steps ran.
+    // A step is asked whether it is ready only once all input sent so far is
+    // in: every xdotool run has ended and a whole pass of the loop (one frame
+    // per window) has taken in what it sent. A state the input passes through
+    // on its way never counts, and the input of two steps never interleaves.
     size_t runScript(const std::vector<Step>& steps, int settle = 20)
     {
         size_t next = 0;
         int doneAt = -1;
+        int quietFrom = -1;
         runUntil([&](int frame) {
-            if (frame >= 10 && next < steps.size() && steps[next].ready()) {
+            if (xdotool.sending())
+                quietFrom = -1;
+            else if (quietFrom < 0)
+                quietFrom = frame;
+            const bool inputIn = quietFrom >= 0 && frame > quietFrom + static_cast<int>(engine->mWindows.size());
+            if (frame >= 10 && next < steps.size() && inputIn && steps[next].ready()) {
                 steps[next].act();
                 ++next;
+                quietFrom = -1;
             }
             if (next == steps.size() && doneAt < 0)
                 doneAt = frame;

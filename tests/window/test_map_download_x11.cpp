@@ -1,7 +1,8 @@
 // Map downloads in the viewer against the Overpass-like server on 127.0.0.1:
 // the real program fetches the map of a track without a twin, shows it under
 // the track and keeps it for the next opening; a failing server brings up the
-// error box, closed with a click; Escape or a window close cancels a transfer
+// error box, closed with a click (also in the sanitizer build, where the box's
+// forked process must not start while another thread allocates); Escape or a window close cancels a transfer
 // that never ends, while the window keeps answering the window manager.
 #include "RovantaEngine.h"
 
@@ -16,8 +17,11 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -209,6 +213,47 @@ bool clickMessageBox(const std::string& title, std::string& seenTitle)
                               std::to_string(int(y)) + " click 1");
 }
 
+// The child processes of this process's main thread, read from /proc without
+// allocating: SDL forks the message box's process, and a fork while another
+// thread holds the allocator's lock leaves the copy waiting for it forever.
+struct Children
+{
+    static constexpr size_t kRoom = 16;
+    pid_t pids[kRoom] = {};
+    size_t count = 0;
+
+    static Children now(const char* path)
+    {
+        Children c;
+        const int fd = open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return c;
+        char text[256];
+        const ssize_t n = read(fd, text, sizeof text - 1);
+        close(fd);
+        pid_t value = 0;
+        for (ssize_t i = 0; i <= n; ++i) {
+            if (i < n && text[i] >= '0' && text[i] <= '9') {
+                value = value * 10 + (text[i] - '0');
+            } else if (value > 0) {
+                if (c.count < kRoom)
+                    c.pids[c.count++] = value;
+                value = 0;
+            }
+        }
+        return c;
+    }
+    bool has(pid_t pid) const { return std::find(pids, pids + count, pid) != pids + count; }
+    // The first of `later`'s children not among these; 0 when there is none.
+    pid_t newIn(const Children& later) const
+    {
+        for (size_t i = 0; i < later.count; ++i)
+            if (!has(later.pids[i]))
+                return later.pids[i];
+        return 0;
+    }
+};
+
 } // namespace
 
 TEST_F(MapDownloadEngineOnX11, AFailingServerShowsTheErrorBoxAndClearsTheMap)
@@ -218,7 +263,24 @@ TEST_F(MapDownloadEngineOnX11, AFailingServerShowsTheErrorBoxAndClearsTheMap)
     ScopedEndpoint endpoint(server.url("500"));
     std::string title;
     bool clicked = false;
-    std::thread user([&] { clicked = clickMessageBox("OSM map unavailable", title); });
+    // The user waits for the box's process without allocating, then looks
+    // for the box; a box that never shows is ended so the test fails instead
+    // of waiting in it.
+    const std::string childrenFile = "/proc/" + std::to_string(getpid()) + "/task/" + std::to_string(getpid()) + "/children";
+    const Children before = Children::now(childrenFile.c_str());
+    std::thread user([&] {
+        pid_t box = 0;
+        for (int i = 0; i < 4000 && box == 0; ++i) {
+            box = before.newIn(Children::now(childrenFile.c_str()));
+            if (box == 0)
+                usleep(5000);
+        }
+        if (box == 0)
+            return;
+        clicked = clickMessageBox("OSM map unavailable", title);
+        if (!clicked)
+            kill(box, SIGKILL);
+    });
     engine->loadFile(gpx);
     user.join();
     EXPECT_EQ(title, "OSM map unavailable");

@@ -163,18 +163,24 @@ TEST_F(TypingOnX11, TwoHundredCharactersTypedInOneBurstAllArriveWithinAFewFrames
             s += static_cast<char>('a' + i % 26);
         return s;
     }();
+    // Frame by frame rather than as a script: the first character is looked
+    // for while the rest are still on their way.
+    bool typing = false;
     int firstAt = -1;
     int allAt = -1;
-    runScript({
-        {[] { return true; }, [&] { EXPECT_TRUE(clickField()); }},
-        {[&] { return window->mFocus == field; },
-         [&] { EXPECT_TRUE(xdotool.run({"type", "--delay", "0", burst})); }},
-        {[&] {
-             if (firstAt < 0 && !field->mText.empty())
-                 firstAt = engine->frames;
-             return field->mText.size() >= burst.size();
-         },
-         [&] { allAt = engine->frames; }},
+    runUntil([&](int frame) {
+        if (frame == 10) {
+            EXPECT_TRUE(clickField());
+        }
+        if (!typing && window->mFocus == field && !xdotool.sending()) {
+            EXPECT_TRUE(xdotool.run({"type", "--delay", "0", burst}));
+            typing = true;
+        }
+        if (firstAt < 0 && !field->mText.empty())
+            firstAt = frame;
+        if (field->mText.size() >= burst.size())
+            allAt = frame;
+        return allAt < 0;
     });
     ASSERT_GE(allAt, 0) << "frames run: " << engine->frames << ", typed " << field->mText.size();
     EXPECT_EQ(field->mText, burst);
