@@ -86,6 +86,10 @@ void GuiCairoPanel::render(SDL_Renderer* renderer)
         mContentChanged = false;
         mLastUpload = now;
     }
+    mRenderedPass = GuiEngine::sDrawingPass;
+    // Not uploaded yet (too soon after the last upload): a later frame shows it.
+    if (mContentChanged)
+        GuiEngine::requestFrame();
     const SDL_Rect dst{mX, mY, mW, mH};
     SDL_RenderCopy(renderer, mTexture, nullptr, &dst);
 }
@@ -113,5 +117,6 @@ bool GuiCairoPanel::needsRedraw() const
 void GuiCairoPanel::contentChanged()
 {
     mContentChanged = true;
-    GuiEngine::requestFrame();
+    if (!GuiEngine::sDrawing || mRenderedPass == GuiEngine::sDrawingPass)
+        GuiEngine::requestFrame();
 }

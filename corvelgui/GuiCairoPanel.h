@@ -27,7 +27,9 @@ public:
     // Uploads at most `fps` times per second; 0 or less uploads on every draw.
     void setTargetFPS(int fps);
     bool needsRedraw() const;
-    // Marks the buffer as changed (for mUploadOnChangeOnly) and asks for a frame.
+    // Marks the buffer as changed (for mUploadOnChangeOnly) and asks for a
+    // frame, unless it is drawn into while the frames are drawn and before this
+    // panel is: then the frame being drawn shows it.
     void contentChanged();
 
     unsigned char* mPixels = nullptr;
@@ -39,6 +41,8 @@ public:
     Uint32 mLastUpload = 0;
     bool mUploadOnChangeOnly = false;
     bool mContentChanged = true;
+    // The drawing pass that last rendered this panel.
+    unsigned mRenderedPass = 0;
     bool mStretchWidth = true;
     bool mStretchHeight = true;
     // Distance to the window's right and bottom edges as designed; -1 until

@@ -27,6 +27,7 @@ Uint32 GuiGlobalStartTime = 0;
 bool GuiEngine::sFrameRequested = true;
 bool GuiEngine::sFrameRequestedNext = true;
 bool GuiEngine::sDrawing = false;
+unsigned GuiEngine::sDrawingPass = 0;
 bool GuiEngine::sWakePending = false;
 Uint32 GuiEngine::sWakeAt = 0;
 

@@ -135,6 +135,8 @@ public:
     static bool sFrameRequested;
     static bool sFrameRequestedNext;
     static bool sDrawing;
+    // Counts the passes that draw frames (a new one begins with each drawing).
+    static unsigned sDrawingPass;
     static bool sWakePending;
     static Uint32 sWakeAt;
 
@@ -142,7 +144,11 @@ private:
     // Marks the drawing of the frames, so requests made then go to the next pass.
     struct DrawingScope
     {
-        DrawingScope() { sDrawing = true; }
+        DrawingScope()
+        {
+            sDrawing = true;
+            ++sDrawingPass;
+        }
         ~DrawingScope() { sDrawing = false; }
         DrawingScope(const DrawingScope&) = delete;
         DrawingScope& operator=(const DrawingScope&) = delete;

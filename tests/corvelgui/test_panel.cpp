@@ -2,6 +2,7 @@
 // buffer that is transparent black, upload on draw, upload limits, and
 // stretching with the window.
 #include "GuiCairoPanel.h"
+#include "GuiEngine.h"
 #include "gui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,65 @@ TEST_F(PanelCanvas, FrameIntervalHoldsBackUploads)
     EXPECT_TRUE(panel.needsRedraw());
     panel.render(canvas.renderer);
     EXPECT_TRUE(canvas.pixelIs(25, 25, kGreen));
+}
+
+// One pass of the loop's drawing, as DrawingScope marks it.
+class DrawingPass
+{
+public:
+    DrawingPass()
+    {
+        GuiEngine::finishFrame();
+        GuiEngine::finishFrame();
+        GuiEngine::sDrawing = true;
+        ++GuiEngine::sDrawingPass;
+    }
+    ~DrawingPass() { GuiEngine::sDrawing = false; }
+    DrawingPass(const DrawingPass&) = delete;
+    DrawingPass& operator=(const DrawingPass&) = delete;
+};
+
+TEST_F(PanelCanvas, DrawnIntoBeforeItsFrameIsRenderedAsksForNoFurtherFrame)
+{
+    GuiCairoPanel panel(nullptr, 1, 0, 0, 50, 50, kBackdrop, canvas.renderer);
+    panel.mUploadOnChangeOnly = true;
+    {
+        const DrawingPass pass;
+        paint(panel, 1, 0, 0);
+        panel.contentChanged();
+        panel.render(canvas.renderer);
+        EXPECT_TRUE(canvas.pixelIs(25, 25, kRed)) << "this frame shows it";
+        EXPECT_FALSE(GuiEngine::sFrameRequestedNext) << "so a second frame would show nothing new";
+    }
+    {
+        const DrawingPass pass;
+        panel.render(canvas.renderer);
+        paint(panel, 0, 1, 0);
+        panel.contentChanged();
+        EXPECT_TRUE(GuiEngine::sFrameRequestedNext) << "drawn into after its frame was rendered";
+    }
+    {
+        const DrawingPass pass;
+        panel.render(canvas.renderer);
+        EXPECT_TRUE(canvas.pixelIs(25, 25, kGreen));
+        EXPECT_FALSE(GuiEngine::sFrameRequestedNext);
+    }
+    panel.mFrameInterval = 1000000;
+    panel.mLastUpload = SDL_GetTicks();
+    {
+        const DrawingPass pass;
+        paint(panel, 1, 0, 0);
+        panel.contentChanged();
+        panel.render(canvas.renderer);
+        EXPECT_TRUE(canvas.pixelIs(25, 25, kGreen)) << "not due yet";
+        EXPECT_TRUE(GuiEngine::sFrameRequestedNext) << "a later frame shows what waits";
+    }
+    GuiEngine::finishFrame();
+    GuiEngine::finishFrame();
+    paint(panel, 0, 0, 1);
+    panel.contentChanged();
+    EXPECT_TRUE(GuiEngine::sFrameRequested) << "drawn into outside the drawing: asks for a frame";
+    GuiEngine::finishFrame();
 }
 
 TEST(CairoPanel, TargetFpsGivesWholeMillisecondIntervals)
