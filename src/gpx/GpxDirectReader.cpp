@@ -561,7 +561,7 @@ bool DirectReader::text(bool* plain)
     return true;
 }
 
-bool DirectReader::name(std::string_view* out)
+inline bool DirectReader::name(std::string_view* out)
 {
     const unsigned char* const first = mP;
     const unsigned char* const end = mEnd;
