@@ -85,6 +85,9 @@ void GuiTextCtrl::setText(const std::string& text)
     invalidate();
     relayout();
     mCursor = std::min(mCursor, mCodepointCount);
+    // A shorter text must not stay scrolled to where the longer one went on.
+    clampScrollToContent();
+    onScrolled();
     if (changed && mOnChange)
         mOnChange();
 }

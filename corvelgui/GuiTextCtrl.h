@@ -86,6 +86,8 @@ public:
     int snappedMaxScrollY(int content, int view) const;
     int getCharIndexAtMouse(int mx, int my) const;
     void ensureCursorVisible();
+    // The scroll offsets pulled back within the laid-out content.
+    void clampScrollToContent();
     void autoScrollWhileSelecting(int mx, int my);
     // Face metrics in whole pixels (0 without a face).
     int ascent() const;

@@ -271,9 +271,14 @@ void GuiTextCtrl::ensureCursorVisible()
 
     if (mWordWrap)
         mScrollX = 0;
+    clampScrollToContent();
+    onScrolled();
+}
+
+void GuiTextCtrl::clampScrollToContent()
+{
     mScrollX = std::clamp(mScrollX, 0, std::max(0, mContentWidth - viewWidth()));
     mScrollY = std::clamp(mScrollY, 0, floorToLines(std::max(0, mContentHeight - viewHeight())));
-    onScrolled();
 }
 
 namespace {

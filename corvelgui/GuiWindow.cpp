@@ -250,6 +250,18 @@ void GuiWindow::closeTopPopup(bool)
     mActivePopup = mPopups.empty() ? nullptr : mPopups.back();
     mLastPopup = mActivePopup;
     syncTextInput();
+    settleHoverAfterPopups();
+}
+
+// While a popup had the pointer, the control hovered before it kept its hover;
+// once the last popup closes, that holds only while the pointer is still on it.
+void GuiWindow::settleHoverAfterPopups()
+{
+    if (!mPopups.empty() || !mHover)
+        return;
+    HitInfo hit;
+    if (!hitTestLocal(mMouseX, mMouseY, hit) || hit.object != mHover)
+        clearHover();
 }
 
 void GuiWindow::closePopupsAfter(GuiObject* p)
@@ -282,6 +294,7 @@ void GuiWindow::closePopup(bool)
     }
     mActivePopup = nullptr;
     syncTextInput();
+    settleHoverAfterPopups();
 }
 
 GuiObject* GuiWindow::topmostPopupAt(int x, int y) const

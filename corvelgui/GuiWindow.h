@@ -124,6 +124,7 @@ private:
     void forget(const GuiObject* o);
 
     void syncTextInput() const;
+    void settleHoverAfterPopups();
     bool routeToActivePopup(GuiEvent& ev);
     void routeByKind(GuiEvent& ev);
     void deliver(GuiObject* o, GuiEvent& ev);

@@ -89,7 +89,11 @@ void RovantaEngine::onEvent(AppWindow* aw, GuiEvent& ev)
                 openDropped(raw->drop.file);
                 return;
             }
-            if (raw->type == SDL_KEYDOWN && (angleInputFocused() ? handleAngleKey(raw->key) : handleKey(raw->key)))
+            // An open drop-down list takes the keys (Up, Down, Return, Escape)
+            // before the view's own.
+            const bool listOpen = aw->main_window && !aw->main_window->mPopups.empty();
+            if (raw->type == SDL_KEYDOWN && !listOpen &&
+                (angleInputFocused() ? handleAngleKey(raw->key) : handleKey(raw->key)))
                 return;
             if (handleMouse(aw, *raw))
                 return;

@@ -561,7 +561,7 @@ bool DirectReader::text(bool* plain)
     return true;
 }
 
-bool DirectReader::name(std::string_view* out)
+inline bool DirectReader::name(std::string_view* out)
 {
     const unsigned char* const first = mP;
     const unsigned char* const end = mEnd;
@@ -605,8 +605,11 @@ bool DirectReader::attributeValue(std::string_view* out, std::string* scratch)
             continue;
         }
         if (c < 0x80) {
-            // The clean-up rewrites tabs and carriage returns in values.
+            // The clean-up rewrites tabs and carriage returns in values, and
+            // drops a backslash that stands before a line end.
             if (c < 0x20 && !(decoded ? c == '\n' : isBlank(c)))
+                return false;
+            if (decoded && c == '\n' && mP > start && mP[-1] == '\\')
                 return false;
             if (c == 0x7f)
                 return false;

@@ -24,10 +24,11 @@ bool isMapWayDrawn(const OsmWay& way, double zoom);
 // pixel detail, which every picture of the map uses, leaves out what no pixel
 // shows: an area's nodes closer than `areaStep` pixels to the last one drawn,
 // and the shape of an area less than `dotBelow` pixels across each way, which
-// is drawn as its box instead; and it takes cairo's fast antialiasing (edges
-// in 17 shades instead of 256), which halves the cost of the strokes and
-// changes a pixel by a fraction of a shade on average. Dashed lines keep
-// every node (their dashes follow the path's length).
+// is drawn as its box instead; and it takes cairo's fast antialiasing
+// (coarser shades along the edges), which halves the cost of the strokes and
+// changes a pixel by a fraction of a shade on average (bench_map_render
+// measures it). Dashed lines keep every node (their dashes follow the path's
+// length).
 struct MapDetail
 {
     double areaStep;

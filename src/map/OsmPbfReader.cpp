@@ -1,12 +1,13 @@
-// .osm.pbf through libosmium's block decoder, on its threads. The blocks are
-// read here from the source's own stream, so a file is read at the size it
-// had when it was opened, as the XML reader reads it: what another program
-// appends meanwhile is not read, a file that became shorter is an error. Each
-// block's framing (a header length, a header naming the block's type and
-// size, the block) is checked before libosmium meets the block, so it only
-// decodes well-framed blocks of bounded size. Nodes and ways reach the sink
-// in file order, as the XML scanner hands them over, so both formats keep
-// the same ways.
+// .osm.pbf through libosmium's block decoder, on its threads. libosmium's
+// reader would open the file again by its name and read it to whatever end it
+// finds, so the blocks are read here from the source's own stream: a file is
+// read at the size it had when it was opened, as the XML reader reads it;
+// what another program appends meanwhile is not read, a file that became
+// shorter is an error. Each block's framing (a header length, a header
+// naming the block's type and size, the block) is checked before libosmium
+// meets the block, so it only decodes well-framed blocks of bounded size.
+// Nodes and ways reach the sink in file order, as the XML scanner hands them
+// over, so both formats keep the same ways.
 #include "OsmMapReader.h"
 
 #include "OsmText.h"

@@ -342,6 +342,26 @@ TEST_F(TextLayoutTest, CaretBeyondTheRightEdgeScrollsHorizontallyAndBack)
     EXPECT_EQ(t->mScrollX, 0);
 }
 
+// A field scrolled along a long text and then given a short one (the viewer
+// puts the angle in force back after a long entry) shows the short text, not
+// the empty stretch where the long one went on.
+TEST_F(TextLayoutTest, AShorterTextReplacingAScrolledOneShowsFromItsStart)
+{
+    for (const char* shorter : {"0", ""}) {
+        auto t = field(GUI_TEXTCTRL_NONE, std::string(60, 'x'), 150, 30);
+        send(*t, keyDown(0, SDLK_END));
+        ASSERT_GT(t->mScrollX, 0);
+        t->setText(shorter);
+        EXPECT_EQ(t->mScrollX, 0) << '"' << shorter << '"';
+    }
+    auto lines = field(GUI_TEXTCTRL_MULTILINE, repeatedLines(30, "w"), 200, 100);
+    send(*lines, mouseWheel(0, kX + 10, kY + 10, -5));
+    ASSERT_GT(lines->mScrollY, 0);
+    lines->setText("w");
+    EXPECT_EQ(lines->mScrollY, 0);
+    EXPECT_FALSE(lines->mVScroll.visible);
+}
+
 TEST_F(TextLayoutTest, ScrollBarsAppearWithTheContent)
 {
     auto t = field(GUI_TEXTCTRL_MULTILINE, "short", 200, 100);

@@ -304,10 +304,13 @@ TEST_F(MainWindowOnX11, AFileOpenedLaterIsNamedOnScreenBeforeItIsRead)
     ASSERT_NE(xWindow, 0u);
     testsupport::TempDir dir;
     const std::string path = dir.path() + "/later.gpx";
+    // Large enough that the read outlasts a few looks at the screen, however
+    // fast the reader gets.
+    const int kPoints = 240000;
     {
         std::ofstream out(path);
         out << "<gpx version=\"1.1\"><trk><name>Later</name><trkseg>\n";
-        for (int i = 0; i < 60000; ++i)
+        for (int i = 0; i < kPoints; ++i)
             out << "<trkpt lat=\"" << 46 + i * 1e-5 << "\" lon=\"7\"><ele>500</ele></trkpt>\n";
         out << "</trkseg></trk></gpx>\n";
     }
@@ -326,7 +329,8 @@ TEST_F(MainWindowOnX11, AFileOpenedLaterIsNamedOnScreenBeforeItIsRead)
     engine->loadFile(path);
     reading = false;
     watcher.join();
-    ASSERT_EQ(engine->statusText(), "later.gpx  |  Later  |  60000 points  |  map download off");
+    ASSERT_EQ(engine->statusText(),
+              "later.gpx  |  Later  |  " + std::to_string(kPoints) + " points  |  map download off");
     int expected = 0, h = 0;
     TTF_SizeUTF8(GuiDefaultFont, ("Reading " + path).c_str(), &expected, &h);
     bool seen = false;

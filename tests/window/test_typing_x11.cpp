@@ -1,6 +1,7 @@
 // Typing, the combo box and bursts of input in a real window on the X server,
 // driven by xdotool: typed text reaches a text field after every way of
-// closing a combo box's list, the tooltip works after a choice made by keys,
+// closing a combo box's list, the tooltip works after a choice made by keys
+// and is not left to a box the pointer left while its list was open,
 // Up/Down/Return choose in an open list, and a burst of 200 typed characters
 // is all there within a few frames.
 #include "GuiButton.h"
@@ -128,6 +129,30 @@ TEST_F(TypingOnX11, TooltipShowsAfterAChoiceMadeByKeys)
     EXPECT_EQ(steps, 4u) << "frames run: " << engine->frames;
     EXPECT_EQ(window->mCapture, nullptr);
     EXPECT_EQ(window->mTooltipObject, tipped);
+}
+
+// The pointer leaves the box while its list is open (the list has the pointer
+// then), and the list closes by a key: the box is hovered no longer, so its
+// tooltip does not come up over whatever the pointer is on now.
+TEST_F(TypingOnX11, NoTooltipOfTheBoxAfterItsListClosedWithThePointerElsewhere)
+{
+    combo->setTooltip("the box's tooltip");
+    int motionsBefore = 0;
+    const size_t steps = runScript({
+        {[] { return true; }, [&] { EXPECT_TRUE(clickBox()); }},
+        {[&] { return open(); },
+         [&] {
+             motionsBefore = engine->countRaw(SDL_MOUSEMOTION);
+             EXPECT_TRUE(pointerAt(250, 180, {}));
+         }},
+        {[&] { return engine->countRaw(SDL_MOUSEMOTION) > motionsBefore; },
+         [&] { EXPECT_TRUE(keys({"Escape"})); }},
+        {[&] { return !open(); }, [] {}},
+    });
+    ASSERT_EQ(steps, 4u) << "frames run: " << engine->frames;
+    EXPECT_NE(window->mHover, combo) << "the box is still taken as hovered";
+    EXPECT_NE(window->mTooltipObject, combo);
+    EXPECT_FALSE(window->mTooltipShown);
 }
 
 TEST_F(TypingOnX11, TwoHundredCharactersTypedInOneBurstAllArriveWithinAFewFrames)
