@@ -66,13 +66,18 @@ test-asan: asan-build
 	$(SANITIZER_ENV) ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 LD_PRELOAD=$(SWRAST_DRIVER) \
 	  sh tools/with-xvfb.sh ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS) -L window --timeout 300
 
+# The input is paced, not the machine: both builds are soaked at once, each on
+# an X server of its own, and each build's report follows when both are done.
 soak: asan-build build
+	pids=""; \
 	for b in $(BUILD_ASAN) $(BUILD); do \
 	  for p in corvelgui-demo rovanta.bin; do \
 	    sh tools/with-xvfb.sh python3 tools/soak/monkey.py --events $(SOAK_EVENTS) --seed $(SOAK_SEED) \
 	      $$b/$$p || exit 1; \
-	  done; \
-	done
+	  done >$$b/soak.log 2>&1 & pids="$$pids $$!"; \
+	done; \
+	status=0; for pid in $$pids; do wait $$pid || status=1; done; \
+	cat $(BUILD_ASAN)/soak.log $(BUILD)/soak.log; exit $$status
 
 fuzz:
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVANTA_FUZZ=ON

@@ -23,6 +23,10 @@ void RovantaEngine::closeDialog(const GuiEvent& ev)
     const std::string path = chooser && chooser->wasAccepted() ? chooser->getSelectedPath() : std::string();
     const bool map = mOpeningMap;
     mOpeningMap = false;
+    // Off the screen at once: its window goes in the next pass, after a read
+    // or a map download that may take a while.
+    if (const auto found = mWindows.find(ev.window_id); found != mWindows.end() && found->second->window)
+        SDL_HideWindow(found->second->window);
     requestDestroy(ev.window_id);
     if (path.empty())
         return;

@@ -33,8 +33,9 @@ protected:
                 return aw;
         return nullptr;
     }
-    // Types the name into the chooser's field, then presses its button (1 accepts, 0 cancels).
-    void finish(const std::string& folder, const std::string& name, int buttonId)
+    // Types the name into the chooser's field, then presses its button (1
+    // accepts, 0 cancels); the chooser's window goes in the next destroy pass.
+    void press(const std::string& folder, const std::string& name, int buttonId)
     {
         GuiFileDialog* dialog = chooser();
         ASSERT_NE(dialog, nullptr);
@@ -48,6 +49,10 @@ protected:
         ev.cmd.cmd_id = button;
         ev.cmd.source_id = buttonId;
         engine->onEvent(aw, ev);
+    }
+    void finish(const std::string& folder, const std::string& name, int buttonId)
+    {
+        press(folder, name, buttonId);
         engine->processDestroyRequests();
     }
 };
@@ -119,6 +124,26 @@ TEST_F(EngineDialogs, ChoosersOpenInTheFolderOfTheDocumentOrTheLastChoice)
     command(button, ID_OPEN);
     finish(start.path(), "", 0);
     opensIn(ID_OPEN, maps.path());
+}
+
+// The chosen file is read, and its map maybe downloaded, while the chooser's
+// window waits for the next destroy pass: it is off the screen from the
+// moment the choice is taken, not left standing over the window meanwhile.
+TEST_F(EngineDialogs, TheChooserLeavesTheScreenAsSoonAsTheChoiceIsTaken)
+{
+    TempDir dir;
+    dir.write("chosen.gpx", kTrack);
+    for (int buttonId : {1, 0}) {
+        command(button, ID_OPEN);
+        AppWindow* aw = chooserWindow();
+        ASSERT_NE(aw, nullptr);
+        ASSERT_EQ(SDL_GetWindowFlags(aw->window) & SDL_WINDOW_HIDDEN, 0u);
+        press(dir.path(), "chosen.gpx", buttonId);
+        ASSERT_EQ(engine->mWindows.count(aw->id), 1u) << "the window itself goes in the destroy pass";
+        EXPECT_NE(SDL_GetWindowFlags(aw->window) & SDL_WINDOW_HIDDEN, 0u) << "button " << buttonId;
+        engine->processDestroyRequests();
+    }
+    EXPECT_EQ(engine->documentPath(), dir.file("chosen.gpx"));
 }
 
 TEST_F(EngineDialogs, CancellingLoadsNothingAndClearsTheMapFlag)

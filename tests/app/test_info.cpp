@@ -275,6 +275,10 @@ TEST(RovantaInfoMap, EveryFormAndTheAreaAroundATrack)
     const ProgramRun noTrack = info({"--map", "--around", dir.file("empty.gpx"), extract});
     EXPECT_EQ(noTrack.status, 1);
     EXPECT_NE(noTrack.err.find("no track with points to cut the map around"), std::string::npos) << noTrack.err;
+    // A track file that is not there is named as unreadable, not as one without points.
+    const ProgramRun missing = info({"--map", "--around", dir.file("missing.gpx"), extract});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find(dir.file("missing.gpx") + ": cannot be read"), std::string::npos) << missing.err;
     EXPECT_EQ(info({"--around", dir.file("vaduz.gpx"), extract}).status, 2) << "--around belongs to --map";
     EXPECT_EQ(info({"--map", extract, "--around"}).status, 2);
 }

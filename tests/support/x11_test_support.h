@@ -80,6 +80,56 @@ inline SDL_Color readPixel(SDL_Renderer* renderer, int x, int y)
     return c;
 }
 
+// One step of a scripted session: once `ready` holds, `act` runs.
+struct ScriptStep
+{
+    std::function<bool()> ready;
+    std::function<void()> act;
+};
+
+// Runs scripted steps in order, one check per frame of the real loop, from
+// frame 10 on and then `settle` more frames (so a stray second command would
+// still show). A step is asked whether it is ready only once all input sent
+// so far is in: every xdotool run has ended and a whole pass of the loop (one
+// frame per window) has taken in what it sent. A state the input passes
+// through on its way never counts, and the input of two steps never
+// interleaves.
+class ScriptRunner
+{
+public:
+    ScriptRunner(const std::vector<ScriptStep>& steps, Xdotool& xdotool, int windows, int settle)
+        : mSteps(steps), mXdotool(xdotool), mWindows(windows), mSettle(settle)
+    {
+    }
+    // Called before every frame; false once the script and its settling are done.
+    bool frame(int frame)
+    {
+        if (mXdotool.sending())
+            mQuietFrom = -1;
+        else if (mQuietFrom < 0)
+            mQuietFrom = frame;
+        const bool inputIn = mQuietFrom >= 0 && frame > mQuietFrom + mWindows;
+        if (frame >= 10 && mNext < mSteps.size() && inputIn && mSteps[mNext].ready()) {
+            mSteps[mNext].act();
+            ++mNext;
+            mQuietFrom = -1;
+        }
+        if (mNext == mSteps.size() && mDoneAt < 0)
+            mDoneAt = frame;
+        return mDoneAt < 0 || frame < mDoneAt + mSettle;
+    }
+    size_t ran() const { return mNext; }
+
+private:
+    const std::vector<ScriptStep>& mSteps;
+    Xdotool& mXdotool;
+    int mWindows;
+    int mSettle;
+    size_t mNext = 0;
+    int mDoneAt = -1;
+    int mQuietFrom = -1;
+};
+
 class X11WindowTest : public ::testing::Test
 {
 protected:
@@ -139,39 +189,14 @@ protected:
         engine->run();
     }
 
-    // One step of a scripted session: once `ready` holds, `act` runs.
-    struct Step
-    {
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
+    using Step = ScriptStep;
     // Runs the steps in order from frame 10 on, then `settle` more frames (so a
     // stray second command would still show); returns how many steps ran.
-    // A step is asked whether it is ready only once all input sent so far is
-    // in: every xdotool run has ended and a whole pass of the loop (one frame
-    // per window) has taken in what it sent. A state the input passes through
-    // on its way never counts, and the input of two steps never interleaves.
     size_t runScript(const std::vector<Step>& steps, int settle = 20)
     {
-        size_t next = 0;
-        int doneAt = -1;
-        int quietFrom = -1;
-        runUntil([&](int frame) {
-            if (xdotool.sending())
-                quietFrom = -1;
-            else if (quietFrom < 0)
-                quietFrom = frame;
-            const bool inputIn = quietFrom >= 0 && frame > quietFrom + static_cast<int>(engine->mWindows.size());
-            if (frame >= 10 && next < steps.size() && inputIn && steps[next].ready()) {
-                steps[next].act();
-                ++next;
-                quietFrom = -1;
-            }
-            if (next == steps.size() && doneAt < 0)
-                doneAt = frame;
-            return doneAt < 0 || frame < doneAt + settle;
-        });
-        return next;
+        ScriptRunner script(steps, xdotool, static_cast<int>(engine->mWindows.size()), settle);
+        runUntil([&](int frame) { return script.frame(frame); });
+        return script.ran();
     }
 
     std::vector<GuiCommandPayload> commandsOf(int cmdId) const { return engine->commandsOf(cmdId); }

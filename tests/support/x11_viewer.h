@@ -83,21 +83,18 @@ public:
         return -1;
     }
     bool running() const { return mPid > 0 && waitpid(mPid, nullptr, WNOHANG) == 0; }
-    // User plus system CPU time so far, in seconds.
-    double cpuSeconds() const
+    // How often the program's main thread has gone to sleep and woken up
+    // again: one per wait for an event, a timer or a frame's pacing.
+    long mainThreadWakeUps() const
     {
-        std::ifstream in("/proc/" + std::to_string(mPid) + "/stat");
-        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-        std::string field;
-        unsigned long utime = 0, stime = 0;
-        for (int i = 3; i <= 15 && fields >> field; ++i) {
-            if (i == 14)
-                utime = std::stoul(field);
-            if (i == 15)
-                stime = std::stoul(field);
-        }
-        return static_cast<double>(utime + stime) / sysconf(_SC_CLK_TCK);
+        const std::string id = std::to_string(mPid);
+        std::ifstream in("/proc/" + id + "/task/" + id + "/status");
+        const std::string key = "voluntary_ctxt_switches:";
+        std::string line;
+        while (std::getline(in, line))
+            if (line.compare(0, key.size(), key) == 0)
+                return std::stol(line.substr(key.size()));
+        return -1;
     }
 
 private:

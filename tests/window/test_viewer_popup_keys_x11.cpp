@@ -84,25 +84,16 @@ protected:
     }
     bool listOpen() const { return engine->mStatChoice->getDropDown() != nullptr; }
 
-    struct Step
+    // Runs the steps once the window is up; the number that ran.
+    size_t runScript(const std::vector<guitest::ScriptStep>& steps)
     {
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-    // Runs the steps in order once the window is up; the number that ran.
-    size_t runScript(const std::vector<Step>& steps)
-    {
-        size_t next = 0;
+        guitest::ScriptRunner script(steps, xdotool, 1, 0);
         engine->frameHook = [&] {
-            if (engine->frames >= 10 && next < steps.size() && steps[next].ready()) {
-                steps[next].act();
-                ++next;
-            }
-            if (next == steps.size() || engine->frames > kGiveUpFrames)
+            if (!script.frame(engine->frames) || engine->frames > kGiveUpFrames)
                 engine->shutdown();
         };
         engine->run();
-        return next;
+        return script.ran();
     }
 
     std::unique_ptr<CountingEngine> engine;

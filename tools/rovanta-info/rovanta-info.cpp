@@ -75,13 +75,14 @@ std::string flat(const std::string& text)
     return out;
 }
 
-bool readable(const std::string& path)
+// Whether the GPX file can be read; says so on standard error when not.
+bool readableGpx(const std::string& path)
 {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    return in.good();
+    if (std::filesystem::is_regular_file(path, ec) && std::ifstream(path, std::ios::binary).good())
+        return true;
+    std::fprintf(stderr, gettext("rovanta-info: %s: cannot be read\n"), flat(path).c_str());
+    return false;
 }
 
 // A figure's column: empty when the file has no data for it.
@@ -133,10 +134,8 @@ void printTrack(const std::string& file, int index, const Track& track)
 // With verbose, says on standard error how many points the reader left out.
 bool printFile(const std::string& file, bool verbose)
 {
-    if (!readable(file)) {
-        std::fprintf(stderr, gettext("rovanta-info: %s: cannot be read\n"), flat(file).c_str());
+    if (!readableGpx(file))
         return false;
-    }
     const std::unique_ptr<Gpx> gpx(AnalyzeXmlFile(file.c_str()));
     if (!gpx || gpx->getTrackCount() == 0) {
         std::fprintf(stderr, gettext("rovanta-info: %s: no tracks found\n"), flat(file).c_str());
@@ -164,10 +163,12 @@ std::string mapHeader()
 }
 
 // The box of the first track of the file, for the area cut; false (with a
-// message) when it has no track with points.
+// message) when the file cannot be read or has no track with points.
 bool firstTrackBox(const std::string& file, OsmBox& box)
 {
-    const std::unique_ptr<Gpx> gpx(readable(file) ? AnalyzeXmlFile(file.c_str()) : nullptr);
+    if (!readableGpx(file))
+        return false;
+    const std::unique_ptr<Gpx> gpx(AnalyzeXmlFile(file.c_str()));
     const Track* track = gpx && gpx->getTrackCount() > 0 ? gpx->getTrack(0) : nullptr;
     if (!track || track->getWayPointCount() == 0) {
         std::fprintf(stderr, gettext("rovanta-info: %s: no track with points to cut the map around\n"),
