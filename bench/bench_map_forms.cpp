@@ -15,9 +15,8 @@
 // process's peak resident memory. The files are made once in /tmp.
 #include "MapGeometry.h"
 #include "MapLabels.h"
-#include "OsmMapReader.h"
 
-#include "bench_heap.h"
+#include "bench_map_read.h"
 
 #include <benchmark/benchmark.h>
 
@@ -173,23 +172,12 @@ void countMemory(benchmark::State& state, size_t peak)
 
 void readMap(benchmark::State& state, const std::string& path, const OsmReadOptions& options = {})
 {
-    size_t ways = 0, nodes = 0, peak = 0;
-    for (auto _ : state) {
-        const size_t before = heapNow();
-        resetHeapPeak();
-        OsmMapData map;
-        std::string error;
-        if (!readOsmMapFile(path, map, error, options))
-            state.SkipWithError(error.c_str());
-        ways = map.ways.size();
-        nodes = map.nodeCount;
-        peak = heapPeak() - before;
-    }
+    const MapReadFigures read = timeMapReads(state, path, options);
     state.SetBytesProcessed(state.iterations() * fileSize(path));
     state.counters["file_MB"] = fileSize(path) / 1e6;
-    state.counters["ways"] = static_cast<double>(ways);
-    state.counters["nodes_held"] = static_cast<double>(nodes);
-    countMemory(state, peak);
+    state.counters["ways"] = static_cast<double>(read.ways);
+    state.counters["nodes_held"] = static_cast<double>(read.nodesHeld);
+    countMemory(state, read.peakHeap);
 }
 
 void peer(benchmark::State& state, const std::string& path, const std::vector<std::string>& command)

@@ -3,9 +3,7 @@
 // from it (shifted copies with new ids), and 300 MB without a line break (the
 // time must grow with the size, not its square), with throughput, the peak
 // heap of one load and the heap the kept ways hold afterwards.
-#include "OsmMapReader.h"
-
-#include "bench_heap.h"
+#include "bench_map_read.h"
 #include "osm_region.h"
 
 #include <benchmark/benchmark.h>
@@ -51,24 +49,12 @@ long long fileSize(const std::string& path)
 void loadMap(benchmark::State& state, const std::string& path)
 {
     const long long bytes = fileSize(path);
-    size_t ways = 0, peak = 0, kept = 0;
-    for (auto _ : state) {
-        const size_t before = heapNow();
-        resetHeapPeak();
-        OsmMapData map;
-        std::string error;
-        if (!readOsmMapFile(path, map, error))
-            state.SkipWithError(error.c_str());
-        ways = map.ways.size();
-        peak = heapPeak() - before;
-        kept = heapNow() - before;
-        benchmark::DoNotOptimize(map);
-    }
+    const MapReadFigures read = timeMapReads(state, path);
     state.SetBytesProcessed(state.iterations() * bytes);
-    state.counters["ways"] = static_cast<double>(ways);
+    state.counters["ways"] = static_cast<double>(read.ways);
     state.counters["file_MB"] = bytes / 1e6;
-    state.counters["peak_heap_MB"] = peak / 1e6;
-    state.counters["kept_heap_MB"] = kept / 1e6;
+    state.counters["peak_heap_MB"] = read.peakHeap / 1e6;
+    state.counters["kept_heap_MB"] = read.keptHeap / 1e6;
 }
 
 void BM_LoadLiechtenstein(benchmark::State& state)
