@@ -194,33 +194,58 @@ struct TrackView
     ViewProjection projection;
 };
 
-TrackView trackViewOf(double zoom)
+GeoBox trackBox()
 {
     GeoBox box;
     box.minLat = 47.05;
     box.maxLat = 47.27;
     box.minLon = 9.47;
     box.maxLon = 9.64;
+    return box;
+}
+
+TrackView trackViewOf(double zoom)
+{
     MapCacheKey key;
     key.view.mWidth = kCanvasWidth;
     key.view.mHeight = kCanvasHeight;
     key.view.mZoom = zoom;
     key.revision = 0;
-    return TrackView{key, ViewProjection(key.view, box, 0.0)};
+    return TrackView{key, ViewProjection(key.view, trackBox(), 0.0)};
 }
 
-// What the map's worker does for a new view: the geometry image and the
-// names, each in an image of its own.
+// What the map's worker does for a view of a new zoom: the geometry image
+// and the names, each drawn into an image of its own.
 void BM_MapPictureExtract(benchmark::State& state)
 {
     const std::vector<OsmWay>& ways = loadedMap(kExtract);
     const TrackView view = trackViewOf(state.range(0) / 100.0);
     size_t labels = 0;
-    for (auto _ : state)
-        labels = renderMapPicture(view.key, view.projection, ways)->labels.size();
+    for (auto _ : state) {
+        MapLabelImages names;
+        labels = renderMapPicture(view.key, view.projection, ways, names)->labels.size();
+    }
     state.counters["labels"] = double(labels);
 }
 BENCHMARK(BM_MapPictureExtract)->Arg(100)->Arg(125)->Arg(150)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// The worker's picture after a turn of the view by 5 degrees (a rotate
+// click): the names keep their images from the pictures before.
+void BM_MapPictureTurned(benchmark::State& state)
+{
+    const std::vector<OsmWay>& ways = loadedMap(kExtract);
+    TrackView view = trackViewOf(state.range(0) / 100.0);
+    MapLabelImages names;
+    size_t labels = 0;
+    int step = 0;
+    for (auto _ : state) {
+        view.key.view.mAngleZ = (5 * ++step) % 360;
+        view.projection = ViewProjection(view.key.view, trackBox(), 0.0);
+        labels = renderMapPicture(view.key, view.projection, ways, names)->labels.size();
+    }
+    state.counters["labels"] = double(labels);
+}
+BENCHMARK(BM_MapPictureTurned)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
 // How far two images of one size lie apart, per colour channel (0..255).
 struct PixelDifference

@@ -1,11 +1,10 @@
 #include "MapLabelSprites.h"
 
 #include <cmath>
-#include <utility>
 
 MapLabelSprite::MapLabelSprite(cairo_surface_t* surface, const MapPlacedLabel& label, double left, double top)
-    : mSurface(surface), mLatitude(label.latitude), mLongitude(label.longitude), mLeft(left), mTop(top),
-      mOffsetX(left - label.anchorX), mOffsetY(top - label.anchorY)
+    : mSurface(cairo_surface_reference(surface)), mLatitude(label.latitude), mLongitude(label.longitude),
+      mLeft(left), mTop(top), mOffsetX(left - label.anchorX), mOffsetY(top - label.anchorY)
 {
 }
 
@@ -56,33 +55,81 @@ void MapLabelSprite::paintAt(cairo_t* cr, const MapProjection& project) const
         paintImage(cr, mSurface, std::round(x + mOffsetX), std::round(y + mOffsetY));
 }
 
-std::vector<MapLabelSprite> makeMapLabelSprites(const std::vector<OsmWay>& ways, const MapView& view)
+MapLabelImages::MapLabelImages()
+    : mScratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)), mMeasure(cairo_create(mScratch))
 {
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    cairo_t* measure = cairo_create(scratch);
-    setMapLabelFont(measure, view.zoom);
-    const std::vector<MapPlacedLabel> placed = placeMapLabels(measure, ways, view);
-    cairo_destroy(measure);
-    cairo_surface_destroy(scratch);
+}
 
+MapLabelImages::~MapLabelImages()
+{
+    for (auto& kept : mImages)
+        if (kept.second.image.surface)
+            cairo_surface_destroy(kept.second.image.surface);
+    cairo_destroy(mMeasure);
+    cairo_surface_destroy(mScratch);
+}
+
+const MapLabelImages::Image& MapLabelImages::image(const std::string& text, double labelScale)
+{
+    const auto found = mImages.find({text, labelScale});
+    if (found != mImages.end()) {
+        found->second.lastPicture = mPicture;
+        return found->second.image;
+    }
+    // The padding around the ink holds the halo; whole-pixel edges around
+    // the whole-pixel origin keep the letters where the cache image has them.
+    cairo_text_extents_t ink;
+    cairo_text_extents(measuring(labelScale), text.c_str(), &ink);
+    Image made;
+    made.left = static_cast<int>(std::floor(ink.x_bearing - kMapLabelPadding));
+    made.top = static_cast<int>(std::floor(ink.y_bearing - kMapLabelPadding));
+    const int right = static_cast<int>(std::ceil(ink.x_bearing + ink.width + kMapLabelPadding));
+    const int bottom = static_cast<int>(std::ceil(ink.y_bearing + ink.height + kMapLabelPadding));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right - made.left, bottom - made.top);
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        cairo_t* cr = cairo_create(surface);
+        setMapLabelFont(cr, labelScale);
+        drawMapLabel(cr, text.c_str(), -made.left, -made.top, labelScale);
+        cairo_destroy(cr);
+        made.surface = surface;
+    } else {
+        cairo_surface_destroy(surface);
+    }
+    return mImages.emplace(std::make_pair(text, labelScale), Kept{made, mPicture}).first->second.image;
+}
+
+cairo_t* MapLabelImages::measuring(double labelScale)
+{
+    setMapLabelFont(mMeasure, labelScale);
+    return mMeasure;
+}
+
+void MapLabelImages::endPicture()
+{
+    for (auto it = mImages.begin(); it != mImages.end();) {
+        if (mPicture - it->second.lastPicture >= kKeptPictures) {
+            if (it->second.image.surface)
+                cairo_surface_destroy(it->second.image.surface);
+            it = mImages.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ++mPicture;
+}
+
+std::vector<MapLabelSprite> makeMapLabelSprites(const std::vector<OsmWay>& ways, const MapView& view,
+                                                MapLabelImages& images)
+{
     const double labelScale = mapLabelScale(view.zoom);
+    const std::vector<MapPlacedLabel> placed = placeMapLabels(images.measuring(labelScale), ways, view);
     std::vector<MapLabelSprite> sprites;
     for (const MapPlacedLabel& label : placed) {
-        // Whole-pixel corners keep the letters where the cache image had them;
-        // the padding holds the halo.
-        const double left = std::floor(label.box.left), top = std::floor(label.box.top);
-        const int width = static_cast<int>(std::ceil(label.box.right) - left);
-        const int height = static_cast<int>(std::ceil(label.box.bottom) - top);
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(surface);
-            continue;
-        }
-        cairo_t* cr = cairo_create(surface);
-        setMapLabelFont(cr, view.zoom);
-        drawMapLabel(cr, label.text->c_str(), label.textX - left, label.textY - top, labelScale);
-        cairo_destroy(cr);
-        sprites.emplace_back(surface, label, left, top);
+        const MapLabelImages::Image& image = images.image(*label.text, labelScale);
+        if (image.surface)
+            sprites.emplace_back(image.surface, label, mapLabelPixel(label.textX) + image.left,
+                                 mapLabelPixel(label.textY) + image.top);
     }
+    images.endPicture();
     return sprites;
 }

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr double kPadding = 4;
 constexpr double kGridCellSize = 64;
 constexpr double kEarlyCullMargin = 256;
 constexpr double kFontSize = 11;
@@ -143,17 +142,22 @@ double mapLabelScale(double zoom)
     return std::clamp(std::pow(zoom, 0.1), 0.9, 1.2);
 }
 
-void setMapLabelFont(cairo_t* cr, double zoom)
+void setMapLabelFont(cairo_t* cr, double labelScale)
 {
     cairo_select_font_face(cr, "Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, kFontSize * mapLabelScale(zoom));
+    cairo_set_font_size(cr, kFontSize * labelScale);
+}
+
+double mapLabelPixel(double origin)
+{
+    return std::round(origin);
 }
 
 void drawMapLabel(cairo_t* cr, const char* text, double textX, double textY, double labelScale)
 {
     cairo_save(cr);
     cairo_new_path(cr);
-    cairo_move_to(cr, textX, textY);
+    cairo_move_to(cr, mapLabelPixel(textX), mapLabelPixel(textY));
     cairo_text_path(cr, text);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.88);
     cairo_set_line_width(cr, 3 * labelScale);
@@ -181,9 +185,9 @@ std::vector<MapPlacedLabel> placeMapLabels(cairo_t* cr, const std::vector<OsmWay
         cairo_text_extents(cr, label.text->c_str(), &ink);
         const double textX = label.x - ink.width / 2 - ink.x_bearing;
         const double textY = label.y - ink.height / 2 - ink.y_bearing;
-        const MapLabelBox box{textX + ink.x_bearing - kPadding, textY + ink.y_bearing - kPadding,
-                              textX + ink.x_bearing + ink.width + kPadding,
-                              textY + ink.y_bearing + ink.height + kPadding};
+        const MapLabelBox box{textX + ink.x_bearing - kMapLabelPadding, textY + ink.y_bearing - kMapLabelPadding,
+                              textX + ink.x_bearing + ink.width + kMapLabelPadding,
+                              textY + ink.y_bearing + ink.height + kMapLabelPadding};
         if (outside(box, region) || !grid.place(box))
             continue;
         placed.push_back({label.text, label.latitude, label.longitude, label.x, label.y, textX, textY, box});
@@ -194,8 +198,8 @@ std::vector<MapPlacedLabel> placeMapLabels(cairo_t* cr, const std::vector<OsmWay
 std::vector<MapLabelBox> drawMapLabels(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view)
 {
     cairo_save(cr);
-    setMapLabelFont(cr, view.zoom);
     const double labelScale = mapLabelScale(view.zoom);
+    setMapLabelFont(cr, labelScale);
     std::vector<MapLabelBox> boxes;
     for (const MapPlacedLabel& label : placeMapLabels(cr, ways, view)) {
         drawMapLabel(cr, label.text->c_str(), label.textX, label.textY, labelScale);

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// The margin around a name's ink in its box.
+constexpr double kMapLabelPadding = 4;
+
 struct MapLabelBox
 {
     double left, top, right, bottom; // canvas coordinates, padding included
@@ -28,14 +31,20 @@ struct MapPlacedLabel
     MapLabelBox box;
 };
 
-// Selects the label font into `cr` (it keeps the context's other state).
-void setMapLabelFont(cairo_t* cr, double zoom);
+// Selects the label font at `labelScale` (mapLabelScale) into `cr` (it keeps
+// the context's other state).
+void setMapLabelFont(cairo_t* cr, double labelScale);
 
 // The names that find room over the cache image's region, in drawing order,
 // measured with the label font of `cr` (setMapLabelFont).
 std::vector<MapPlacedLabel> placeMapLabels(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view);
 
-// One name at its text origin: the halo, then the letters.
+// The whole pixel a name's text origin is drawn at: the letters of a name
+// then look the same wherever it lands, so one image of them serves every
+// place (the boxes keep the exact origin).
+double mapLabelPixel(double origin);
+
+// One name at its text origin (on its whole pixel): the halo, then the letters.
 void drawMapLabel(cairo_t* cr, const char* text, double textX, double textY, double labelScale);
 
 // Draws the names into `cr` (canvas coordinates already land in the cache

@@ -15,12 +15,12 @@ MapPicture::~MapPicture()
 }
 
 std::unique_ptr<MapPicture> renderMapPicture(const MapCacheKey& key, const ViewProjection& projection,
-                                             const std::vector<OsmWay>& ways)
+                                             const std::vector<OsmWay>& ways, MapLabelImages& names)
 {
     auto picture = std::make_unique<MapPicture>(key, projection);
     const MapView view = groundMapView(key.view, projection);
     picture->image = MapCache::render(key, [&](cairo_t* cr) { drawMapGeometry(cr, ways, view); });
-    picture->labels = makeMapLabelSprites(ways, view);
+    picture->labels = makeMapLabelSprites(ways, view, names);
     return picture;
 }
 
@@ -69,7 +69,7 @@ void MapRenderWorker::run()
         mRequest.reset();
         mRendering = true;
         lock.unlock();
-        std::unique_ptr<MapPicture> picture = renderMapPicture(job.key, job.projection, *job.ways);
+        std::unique_ptr<MapPicture> picture = renderMapPicture(job.key, job.projection, *job.ways, mNames);
         lock.lock();
         mRendering = false;
         mFinished = std::move(picture);

@@ -37,9 +37,10 @@ struct MapPicture
     std::vector<MapLabelSprite> labels;
 };
 
-// The picture of `ways` for the key's view, in the calling thread.
+// The picture of `ways` for the key's view, in the calling thread, its
+// names' images from `names`.
 std::unique_ptr<MapPicture> renderMapPicture(const MapCacheKey& key, const ViewProjection& projection,
-                                             const std::vector<OsmWay>& ways);
+                                             const std::vector<OsmWay>& ways, MapLabelImages& names);
 
 class MapRenderWorker
 {
@@ -71,5 +72,6 @@ private:
     bool mRendering = false;
     bool mStop = false;
     std::unique_ptr<MapPicture> mFinished;
+    MapLabelImages mNames; // the thread's own
     std::thread mThread; // started with the first request
 };

@@ -269,8 +269,9 @@ TEST(MapRenderWorker, TheNewestRequestWinsAndItsPictureIsTheSynchronousOne)
     EXPECT_EQ(picture->key.view, last);
     EXPECT_EQ(worker.take(), nullptr);
 
+    MapLabelImages names;
     std::unique_ptr<MapPicture> direct =
-        renderMapPicture(MapCacheKey{kTrack, last, 1}, ViewProjection(last, trackArea(), 0.0), ways);
+        renderMapPicture(MapCacheKey{kTrack, last, 1}, ViewProjection(last, trackArea(), 0.0), ways, names);
     cairo_surface_flush(picture->image);
     cairo_surface_flush(direct->image);
     const int stride = cairo_image_surface_get_stride(direct->image);
