@@ -99,6 +99,16 @@ bool GuiCairoPanel::wantsRenderCache() const
     return false;
 }
 
+bool GuiCairoPanel::lookChanged() const
+{
+    return mDirty || mContentChanged || !mUploadOnChangeOnly;
+}
+
+bool GuiCairoPanel::coversBox() const
+{
+    return mTexture != nullptr;
+}
+
 const char* GuiCairoPanel::className() const
 {
     return "GuiCairoPanel";

@@ -22,6 +22,10 @@ public:
     // Owners read the raw events themselves.
     void handleEvent(GuiEvent&) override {}
     bool wantsRenderCache() const override;
+    // Changed by contentChanged() (or every frame without mUploadOnChangeOnly).
+    bool lookChanged() const override;
+    // Its texture is copied over the whole box without blending.
+    bool coversBox() const override;
     const char* className() const override;
 
     // Uploads at most `fps` times per second; 0 or less uploads on every draw.

@@ -189,6 +189,10 @@ void GuiEngine::routeEvent(SDL_Event& ev)
 {
     if (ev.type == SDL_WINDOWEVENT) {
         const Uint32 id = ev.window.windowID;
+        // Shown, exposed, resized, restored: the window's pixels may be gone.
+        auto shown = mWindows.find(id);
+        if (shown != mWindows.end() && shown->second->main_window)
+            shown->second->main_window->redrawWhole();
         switch (ev.window.event) {
         case SDL_WINDOWEVENT_CLOSE: {
             ev.window.event = SDL_WINDOWEVENT_NONE;

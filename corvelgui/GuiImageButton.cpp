@@ -33,6 +33,11 @@ bool GuiImageButton::wantsRenderCache() const
     return false;
 }
 
+bool GuiImageButton::lookChanged() const
+{
+    return mDirty;
+}
+
 const char* GuiImageButton::className() const
 {
     return "GuiImageButton";

@@ -1,7 +1,8 @@
 #pragma once
 // GuiImageButton: a push button that shows a picture scaled to fit inside its
 // frame instead of a label. It starts with the built-in 48 x 48 picture until a
-// PNG file is loaded. Drawn every frame (not render-cached).
+// PNG file is loaded. Not render-cached (copying its picture costs no more
+// than copying a cache), but its look changes only with invalidate().
 #include "GuiButton.h"
 #include "GuiImageTexture.h"
 
@@ -23,6 +24,7 @@ public:
     void setFocus(GuiObject*) {}
 
     bool wantsRenderCache() const override;
+    bool lookChanged() const override;
     const char* className() const override;
     void render(SDL_Renderer* renderer) override;
 };

@@ -43,6 +43,11 @@ void GuiImagePanel::handleEvent(GuiEvent& ev)
         mWindow->dispatchCommand(image_panel, mId, 0, this);
 }
 
+bool GuiImagePanel::lookChanged() const
+{
+    return mDirty;
+}
+
 const char* GuiImagePanel::className() const
 {
     return "GuiImagePanel";

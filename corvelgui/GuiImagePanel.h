@@ -1,6 +1,7 @@
 #pragma once
 // GuiImagePanel: shows a PNG file scaled to fit and centred, over an optional
 // background, and reports any mouse-button press with the `image_panel` command.
+// Its look changes only by loadPNG() and clearImage(), which invalidate it.
 #include "GuiImageTexture.h"
 #include "GuiObject.h"
 
@@ -17,6 +18,7 @@ public:
     void setFocus(GuiObject*) {}
 
     void render(SDL_Renderer* renderer) override;
+    bool lookChanged() const override;
     void handleEvent(GuiEvent& ev) override;
     const char* className() const override;
 };

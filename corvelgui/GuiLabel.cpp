@@ -48,10 +48,18 @@ const char* GuiLabel::className() const
     return "GuiLabel";
 }
 
+bool GuiLabel::lookChanged() const
+{
+    return mDirty || mText != mDrawnText || mFont != mDrawnFont || mFlags != mDrawnFlags;
+}
+
 void GuiLabel::render(SDL_Renderer* renderer)
 {
     if (!renderer)
         return;
+    mDrawnText = mText;
+    mDrawnFont = mFont;
+    mDrawnFlags = mFlags;
     const GuiTextTexture& text = mCaption.texture(renderer, mFont, displayText(), kTextColor, mW);
     if (!text)
         return;

@@ -29,6 +29,9 @@ public:
     void handleEvent(GuiEvent& ev) override;
     const char* className() const override;
     void render(SDL_Renderer* renderer) override;
+    // Its text is public and set without invalidate(): a look changed is one
+    // whose text or font differ from those drawn last.
+    bool lookChanged() const override;
 
     std::string mText;
     TTF_Font* mFont;
@@ -38,4 +41,7 @@ public:
     std::string mDisplayText;
     int mElideWidth = -1;
     GuiKeptText mCaption;
+    std::string mDrawnText;
+    TTF_Font* mDrawnFont = nullptr;
+    int mDrawnFlags = 0;
 };

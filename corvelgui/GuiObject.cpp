@@ -82,6 +82,16 @@ bool GuiObject::wantsRenderCache() const
     return false;
 }
 
+bool GuiObject::lookChanged() const
+{
+    return mDirty || !wantsRenderCache();
+}
+
+bool GuiObject::coversBox() const
+{
+    return false;
+}
+
 const char* GuiObject::className() const
 {
     return "GuiObject";

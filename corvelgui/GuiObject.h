@@ -85,6 +85,12 @@ public:
     virtual bool wantsMouseWheel() const;
     virtual GuiObject* wheelTargetAt(int x, int y);
     virtual bool wantsRenderCache() const;
+    // Whether its look may differ from what the window drew last: after
+    // invalidate(), and always for an object without a render cache (it need
+    // not announce its changes).
+    virtual bool lookChanged() const;
+    // Whether render() sets every pixel of its box (nothing under it shows).
+    virtual bool coversBox() const;
     virtual const char* className() const;
     virtual void update(unsigned int nowMs);
     virtual void render(SDL_Renderer* renderer);

@@ -387,6 +387,7 @@ void GuiWindow::resize(SDL_Renderer* renderer, int w, int h)
         if (mChildren[i])
             mChildren[i]->windowResized(renderer, oldW, oldH, w, h);
     mCacheSuspend = kResizeCacheSuspendFrames;
+    mRedrawWhole = true;
 }
 
 // [SECTION] Locating an object

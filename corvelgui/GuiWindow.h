@@ -11,7 +11,10 @@
 //   GuiRenderCache.cpp    render() with the per-child render cache
 //
 // The render cache can be switched off with setRenderCacheEnabled(false)
-// (benchmarks compare both ways); it is also skipped on software renderers.
+// (benchmarks compare both ways). Software renderers draw into the window's
+// own pixels, which stay from frame to frame: there the window itself is the
+// cache, and a frame draws again only the children whose look changed, the
+// places of children that moved, and whatever overlaps them.
 #pragma once
 
 #include "GuiObject.h"
@@ -93,6 +96,9 @@ public:
     virtual bool onWindowClose();
 
     void setRenderCacheEnabled(bool on) { mCacheEnabled = on; }
+    // The next render draws everything: the window's pixels may be lost (a
+    // window event such as an expose or a new size).
+    void redrawWhole() { mRedrawWhole = true; }
     bool renderCacheEnabled() const { return mCacheEnabled; }
     // The box the tooltip would take now (text size from GuiDefaultFont).
     bool tooltipRect(SDL_Rect& box) const;
@@ -119,6 +125,12 @@ public:
 
 private:
     bool mCacheEnabled = true;
+    // What the last render drew on a software renderer: the children with
+    // their boxes, and whether a popup, the tooltip or an overlay lay over them.
+    bool mRedrawWhole = true;
+    std::vector<GuiObject*> mDrawnChildren;
+    std::vector<SDL_Rect> mDrawnBoxes;
+    bool mDrawnOverlays = false;
 
     // Clears every non-owning pointer to o (it is deleted or detached next).
     void forget(const GuiObject* o);
@@ -137,4 +149,7 @@ private:
     void routeToFocus(GuiEvent& ev);
     void clearHover();
     void renderChildCached(SDL_Renderer* renderer, GuiObject* child);
+    // On a software renderer: false when everything must be drawn.
+    bool renderChanged(SDL_Renderer* renderer);
+    void noteDrawn();
 };

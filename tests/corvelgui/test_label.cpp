@@ -1,6 +1,7 @@
 // Labels with the real Vera font: path elision at the front, its reuse and
 // recomputation, value texts, and where the text lands on the screen.
 #include "GuiLabel.h"
+#include "GuiWindow.h"
 #include "gui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,32 @@ TEST_F(LabelTest, TextIsRenderedOnceAndAgainOnlyWhenItChanges)
     const Ink longer = draw();
     EXPECT_EQ(label.mCaption.rendered(), 2u);
     EXPECT_GT(longer.right, first.right) << "the new text is shown";
+}
+
+// The window draws a label again only when its look changed, which the
+// label sees itself: its text may be set directly, without invalidate().
+TEST_F(LabelTest, InAWindowATextSetDirectlyShowsInTheNextFrame)
+{
+    guitest::SurfaceRenderer canvas(260, 80);
+    GuiWindow window(nullptr, -1, 0, 0, 260, 80, kBackdrop);
+    auto* label = window.addChild(new GuiLabel(nullptr, 1, 20, 10, 200, 60, kBlue, "Height", font.get(), GUI_LABEL_LEFT));
+    window.render(canvas.renderer);
+    const Ink first = inkOf(canvas, 260, 80);
+    ASSERT_GE(first.right, 0);
+    // A mark in the label's box, not drawn by the window: it stays while the
+    // label is not drawn again.
+    const SDL_Color kMark{255, 0, 0, 255};
+    const SDL_Rect mark{22, 12, 2, 2};
+    SDL_FillRect(canvas.surface, &mark, SDL_MapRGBA(canvas.surface->format, kMark.r, kMark.g, kMark.b, 255));
+    window.render(canvas.renderer);
+    EXPECT_TRUE(canvas.pixelIs(22, 12, kMark)) << "an unchanged label is not drawn again";
+    label->mText = "Height above sea level";
+    window.render(canvas.renderer);
+    EXPECT_TRUE(canvas.pixelIs(22, 12, kBackdrop));
+    EXPECT_GT(inkOf(canvas, 260, 80).right, first.right) << "the new text is shown";
+    label->mText = "H";
+    window.render(canvas.renderer);
+    EXPECT_LT(inkOf(canvas, 260, 80).right, first.right) << "the longer text's place is cleared";
 }
 
 TEST_F(LabelTest, EmptyTextDrawsNothing)

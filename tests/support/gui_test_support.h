@@ -331,6 +331,7 @@ public:
     }
     bool wantsMouseWheel() const override { return wantsWheel; }
     bool wantsRenderCache() const override { return wantsCache; }
+    bool coversBox() const override { return covers; }
     const char* className() const override { return "RecordingObject"; }
     void render(SDL_Renderer* renderer) override
     {
@@ -361,6 +362,7 @@ public:
     std::function<void(GuiEvent&)> onEvent;
     bool wantsWheel = false;
     bool wantsCache = false;
+    bool covers = false;
     bool* deletedFlag = nullptr;
     int renders = 0;
     unsigned int lastUpdate = 0;
