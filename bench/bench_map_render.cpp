@@ -1,7 +1,8 @@
 // The map background at the default window's track canvas (520 x 522):
 // rendering the cache image (geometry and names) for the Liechtenstein
 // extract and for a file four times its size (2 x 2 shifted copies with new
-// ids, written to /tmp), the worker's picture and its geometry at full and at
+// ids, written to /tmp), the worker's picture (new, turned, turned into the
+// image of the picture before) and its geometry at full and at
 // pixel detail with the pixel difference between the two, and the frame that
 // only paints the cached image.
 #include "MapCache.h"
@@ -20,6 +21,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -246,6 +248,26 @@ void BM_MapPictureTurned(benchmark::State& state)
     state.counters["labels"] = double(labels);
 }
 BENCHMARK(BM_MapPictureTurned)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// The turned picture as the worker makes it: drawn into the image of the
+// picture before, handed back once a newer one is shown.
+void BM_MapPictureTurnedReused(benchmark::State& state)
+{
+    const std::vector<OsmWay>& ways = loadedMap(kExtract);
+    TrackView view = trackViewOf(state.range(0) / 100.0);
+    MapLabelImages names;
+    cairo_surface_t* spare = nullptr;
+    int step = 0;
+    for (auto _ : state) {
+        view.key.view.mAngleZ = (5 * ++step) % 360;
+        view.projection = ViewProjection(view.key.view, trackBox(), 0.0);
+        std::unique_ptr<MapPicture> picture = renderMapPicture(view.key, view.projection, ways, names, spare);
+        spare = std::exchange(picture->image, nullptr);
+    }
+    if (spare)
+        cairo_surface_destroy(spare);
+}
+BENCHMARK(BM_MapPictureTurnedReused)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
 // How far two images of one size lie apart, per colour channel (0..255).
 struct PixelDifference

@@ -1,6 +1,8 @@
 #include "MapCache.h"
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 bool operator==(const MapCacheKey& a, const MapCacheKey& b)
 {
@@ -31,7 +33,7 @@ bool MapCache::draw(cairo_t* cr, const MapCacheKey& key, const Render& render)
 {
     const bool rebuilt = !isReusableFor(key);
     if (rebuilt)
-        adopt(key, MapCache::render(key, render));
+        adopt(key, MapCache::render(key, render, std::exchange(mSurface, nullptr)));
     paint(cr, key);
     return rebuilt;
 }
@@ -63,16 +65,35 @@ void MapCache::adopt(const MapCacheKey& key, cairo_surface_t* surface)
     mSurface = surface;
 }
 
-cairo_surface_t* MapCache::render(const MapCacheKey& key, const Render& render)
+namespace {
+
+bool fits(cairo_surface_t* image, int width, int height)
 {
-    // An image cairo cannot make is an error surface: the canvas shows no map
-    // until the key changes.
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 3 * key.view.mWidth, 3 * key.view.mHeight);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
-        return surface;
-    // A new image surface starts out transparent: clearing it again would
-    // write all of its pixels (and fault in every page) for nothing.
+    return cairo_surface_status(image) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(image) == width &&
+           cairo_image_surface_get_height(image) == height && cairo_surface_get_reference_count(image) == 1;
+}
+
+} // namespace
+
+cairo_surface_t* MapCache::render(const MapCacheKey& key, const Render& render, cairo_surface_t* reuse)
+{
+    const int width = 3 * key.view.mWidth, height = 3 * key.view.mHeight;
+    cairo_surface_t* surface = nullptr;
+    if (reuse && fits(reuse, width, height)) {
+        surface = reuse;
+        cairo_surface_flush(surface);
+        std::memset(cairo_image_surface_get_data(surface), 0,
+                    size_t(cairo_image_surface_get_stride(surface)) * size_t(height));
+        cairo_surface_mark_dirty(surface);
+    } else {
+        if (reuse)
+            cairo_surface_destroy(reuse);
+        // An image cairo cannot make is an error surface: the canvas shows
+        // no map until the key changes. A new image starts out transparent.
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+            return surface;
+    }
     cairo_t* context = cairo_create(surface);
     cairo_translate(context, key.view.mWidth, key.view.mHeight);
     render(context);

@@ -45,10 +45,13 @@ public:
     // Drops the image: the next draw renders again whatever the key.
     void destroy();
 
-    // A new image for `key`: cleared, three canvas sizes each way, filled by
+    // An image for `key`: cleared, three canvas sizes each way, filled by
     // `render`. Touches nothing shared, so any thread may make one; an image
-    // cairo cannot make comes back as an error surface.
-    static cairo_surface_t* render(const MapCacheKey& key, const Render& render);
+    // cairo cannot make comes back as an error surface. `reuse`, an image
+    // made by render() before that nothing else holds, is cleared and drawn
+    // into again when it has the key's size (allocating a new one would
+    // fault in every page of it), else destroyed; the call takes it over.
+    static cairo_surface_t* render(const MapCacheKey& key, const Render& render, cairo_surface_t* reuse = nullptr);
     // Takes over an image made by render() for `key`, in place of the old one.
     void adopt(const MapCacheKey& key, cairo_surface_t* surface);
     // Paints the image into `cr` at the offset of `key`'s pan since rendering.

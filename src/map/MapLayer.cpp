@@ -106,7 +106,10 @@ bool MapLayer::adoptRendered()
     // Made for ways since replaced, or for another track or canvas size.
     if (!picture || picture->key.revision != mMapRevision || !sameMap(picture->key, mKey))
         return false;
+    // The image shown so far is drawn into again for a later picture.
+    cairo_surface_t* shown = mMapCache.surface() ? cairo_surface_reference(mMapCache.surface()) : nullptr;
     mMapCache.adopt(picture->key, std::exchange(picture->image, nullptr));
+    mWorker.recycle(shown);
     mPictureProjection = picture->projection;
     mLabels = std::move(picture->labels);
     ++mPictures;

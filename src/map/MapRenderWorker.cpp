@@ -14,13 +14,40 @@ MapPicture::~MapPicture()
         cairo_surface_destroy(image);
 }
 
+namespace {
+
+// The view's projection, or, once `abandon` is set, a point far outside the
+// image for every node: the geometry pass then culls every way still to come.
+MapView abandonable(MapView view, const std::atomic<bool>* abandon)
+{
+    if (!abandon)
+        return view;
+    const double farX = -view.width - 1e4, farY = -view.height - 1e4;
+    view.project = [project = std::move(view.project), abandon, farX, farY](double latitude, double longitude,
+                                                                             double& x, double& y) {
+        if (abandon->load(std::memory_order_relaxed)) {
+            x = farX;
+            y = farY;
+            return;
+        }
+        project(latitude, longitude, x, y);
+    };
+    return view;
+}
+
+} // namespace
+
 std::unique_ptr<MapPicture> renderMapPicture(const MapCacheKey& key, const ViewProjection& projection,
-                                             const std::vector<OsmWay>& ways, MapLabelImages& names)
+                                             const std::vector<OsmWay>& ways, MapLabelImages& names,
+                                             cairo_surface_t* reuse, const std::atomic<bool>* abandon)
 {
     auto picture = std::make_unique<MapPicture>(key, projection);
     const MapView view = groundMapView(key.view, projection);
-    picture->image = MapCache::render(key, [&](cairo_t* cr) { drawMapGeometry(cr, ways, view); });
-    picture->labels = makeMapLabelSprites(ways, view, names);
+    const MapView drawn = abandonable(view, abandon);
+    picture->image = MapCache::render(key, [&](cairo_t* cr) { drawMapGeometry(cr, ways, drawn); }, reuse);
+    picture->abandoned = abandon && abandon->load(std::memory_order_relaxed);
+    if (!picture->abandoned)
+        picture->labels = makeMapLabelSprites(ways, view, names);
     return picture;
 }
 
@@ -29,10 +56,13 @@ MapRenderWorker::~MapRenderWorker()
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mStop = true;
+        mNewer = true;
     }
     mWake.notify_all();
     if (mThread.joinable())
         mThread.join();
+    if (mSpare)
+        cairo_surface_destroy(mSpare);
 }
 
 void MapRenderWorker::request(const MapCacheKey& key, const ViewProjection& projection, MapWays ways)
@@ -40,6 +70,7 @@ void MapRenderWorker::request(const MapCacheKey& key, const ViewProjection& proj
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mRequest = Request{key, projection, std::move(ways)};
+        mNewer = true;
         if (!mThread.joinable())
             mThread = std::thread(&MapRenderWorker::run, this);
     }
@@ -52,10 +83,32 @@ bool MapRenderWorker::busy() const
     return mRequest.has_value() || mRendering;
 }
 
+bool MapRenderWorker::drawing() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mRendering;
+}
+
 std::unique_ptr<MapPicture> MapRenderWorker::take()
 {
     std::lock_guard<std::mutex> lock(mMutex);
     return std::move(mFinished);
+}
+
+void MapRenderWorker::recycle(cairo_surface_t* image)
+{
+    if (!image)
+        return;
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mSpare)
+        cairo_surface_destroy(mSpare);
+    mSpare = image;
+}
+
+std::size_t MapRenderWorker::abandoned() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mAbandoned;
 }
 
 void MapRenderWorker::run()
@@ -67,11 +120,22 @@ void MapRenderWorker::run()
             return;
         Request job = std::move(*mRequest);
         mRequest.reset();
+        mNewer = false;
         mRendering = true;
+        cairo_surface_t* reuse = std::exchange(mSpare, nullptr);
         lock.unlock();
-        std::unique_ptr<MapPicture> picture = renderMapPicture(job.key, job.projection, *job.ways, mNames);
+        std::unique_ptr<MapPicture> picture =
+            renderMapPicture(job.key, job.projection, *job.ways, mNames, reuse, &mNewer);
         lock.lock();
         mRendering = false;
+        if (picture->abandoned) {
+            ++mAbandoned;
+            if (!mSpare)
+                mSpare = std::exchange(picture->image, nullptr);
+            continue;
+        }
+        if (mFinished && !mSpare)
+            mSpare = std::exchange(mFinished->image, nullptr);
         mFinished = std::move(picture);
     }
 }

@@ -1,10 +1,13 @@
 // Renders map pictures on a thread of their own, so that no frame waits for
 // one: the frame asks for the picture of its view and goes on showing the
 // last picture it has, and takes the new one once it is finished. Only the
-// newest request counts: one not yet begun is replaced by a newer one, and a
-// finished picture not yet taken by the one finished after it. The worker
-// draws into image surfaces of its own and reads the ways through a shared
-// pointer, so nothing it touches changes under it.
+// newest request counts: one not yet begun is replaced by a newer one, one
+// being made is abandoned when a newer one arrives (its ways from then on
+// land far outside the image, so the geometry pass culls them all), and a
+// finished picture not yet taken is replaced by the one finished after it.
+// The worker draws into image surfaces of its own and reads the ways through
+// a shared pointer, so nothing it touches changes under it; the images of
+// pictures no longer shown come back to it to be drawn into again.
 #pragma once
 
 #include "MapCache.h"
@@ -14,7 +17,9 @@
 
 #include <cairo.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -35,18 +40,22 @@ struct MapPicture
     ViewProjection projection;        // of key's view, the pan included
     cairo_surface_t* image = nullptr; // null once handed over
     std::vector<MapLabelSprite> labels;
+    bool abandoned = false; // left unfinished: neither image nor names are whole
 };
 
 // The picture of `ways` for the key's view, in the calling thread, its
-// names' images from `names`.
+// names' images from `names`, drawn into `reuse` (MapCache::render). Once
+// `abandon` is set the rest of the picture is left out.
 std::unique_ptr<MapPicture> renderMapPicture(const MapCacheKey& key, const ViewProjection& projection,
-                                             const std::vector<OsmWay>& ways, MapLabelImages& names);
+                                             const std::vector<OsmWay>& ways, MapLabelImages& names,
+                                             cairo_surface_t* reuse = nullptr,
+                                             const std::atomic<bool>* abandon = nullptr);
 
 class MapRenderWorker
 {
 public:
     MapRenderWorker() = default;
-    // Waits for a picture being rendered, then ends the thread.
+    // Abandons a picture being rendered, waits for it, then ends the thread.
     ~MapRenderWorker();
     MapRenderWorker(const MapRenderWorker&) = delete;
     MapRenderWorker& operator=(const MapRenderWorker&) = delete;
@@ -54,8 +63,15 @@ public:
     void request(const MapCacheKey& key, const ViewProjection& projection, MapWays ways);
     // A request waits or is being rendered.
     bool busy() const;
+    // A picture is being rendered now.
+    bool drawing() const;
     // The picture finished last, or null.
     std::unique_ptr<MapPicture> take();
+    // Hands back the image of a picture no longer shown (any thread): the
+    // next picture is drawn into it.
+    void recycle(cairo_surface_t* image);
+    // Pictures left unfinished for a newer request, so far.
+    std::size_t abandoned() const;
 
 private:
     struct Request
@@ -71,6 +87,9 @@ private:
     std::optional<Request> mRequest;
     bool mRendering = false;
     bool mStop = false;
+    std::atomic<bool> mNewer{false}; // a request came after the one being made
+    std::size_t mAbandoned = 0;
+    cairo_surface_t* mSpare = nullptr; // an image to draw the next picture into
     std::unique_ptr<MapPicture> mFinished;
     MapLabelImages mNames; // the thread's own
     std::thread mThread; // started with the first request

@@ -159,6 +159,39 @@ TEST_F(MapCacheTest, ImageStartsTransparentAndCoversThreeCanvasSizes)
     EXPECT_EQ(alpha, 0.0);
 }
 
+TEST_F(MapCacheTest, AnImageDrawnIntoAgainIsClearedFirst)
+{
+    const auto paintAll = [](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 1, 0, 0);
+        cairo_paint(cr);
+    };
+    const auto corner = [](cairo_t* cr) {
+        cairo_rectangle(cr, 0, 0, 1, 1);
+        cairo_set_source_rgb(cr, 0, 0, 1);
+        cairo_fill(cr);
+    };
+    cairo_surface_t* first = MapCache::render(mKey, paintAll);
+    cairo_surface_t* again = MapCache::render(mKey, corner, first);
+    EXPECT_EQ(again, first) << "an image of the key's size is drawn into again";
+    double alpha = -1;
+    TestCanvas::colourOf(again, 0, 0, &alpha);
+    EXPECT_EQ(alpha, 0.0);
+    TestCanvas::colourOf(again, 3 * kW - 1, 3 * kH - 1, &alpha);
+    EXPECT_EQ(alpha, 0.0);
+    EXPECT_PRED2(near, TestCanvas::colourOf(again, kW, kH, &alpha), (Rgb{0, 0, 1}));
+
+    // One still held elsewhere, or of another size, is not.
+    cairo_surface_reference(again);
+    cairo_surface_t* held = MapCache::render(mKey, corner, again);
+    EXPECT_NE(held, again);
+    MapCacheKey smaller = mKey;
+    smaller.view.mWidth = kW / 2;
+    cairo_surface_t* resized = MapCache::render(smaller, corner, held);
+    EXPECT_EQ(cairo_image_surface_get_width(resized), 3 * (kW / 2));
+    cairo_surface_destroy(resized);
+    cairo_surface_destroy(again);
+}
+
 TEST_F(MapCacheTest, AnImageCairoCannotMakeShowsNoMapAndKeepsTheCanvasUsable)
 {
     MapCacheKey key = mKey;

@@ -3,7 +3,8 @@
 // cache image with its names would; a frame of another view shows the last
 // picture moved onto it with the names upright and only notes its view;
 // pictures of an old map or canvas are dropped; and the worker keeps only the
-// newest request.
+// newest request, abandons a picture a newer request overtakes and draws
+// into the images handed back to it.
 #include "MapCache.h"
 #include "MapGeometry.h"
 #include "MapLabels.h"
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -281,6 +284,93 @@ TEST(MapRenderWorker, TheNewestRequestWinsAndItsPictureIsTheSynchronousOne)
               0);
     EXPECT_EQ(picture->labels.size(), direct->labels.size());
     EXPECT_EQ(direct->labels.size(), 2u);
+}
+
+namespace {
+
+// Waits (at most 20 s) until `done` holds.
+template <typename Done>
+bool waitFor(Done done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+}
+
+// Roads of fine zigzags, a few pixels high, across the view: a picture
+// that takes a while.
+std::vector<OsmWay> heavyMap()
+{
+    std::vector<OsmWay> ways = smallMap();
+    for (int w = 0; w < 20; ++w) {
+        std::vector<OsmPoint> points;
+        for (int i = 0; i < 2000; ++i)
+            points.push_back({47.0 + 0.001 * (i % 2) + 0.001 * w, 9.0 + 0.1 * i / 2000.0});
+        ways.push_back(way(OsmFeature::PrimaryRoad, points, ""));
+    }
+    return ways;
+}
+
+bool samePixels(cairo_surface_t* a, cairo_surface_t* b)
+{
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    const int stride = cairo_image_surface_get_stride(a);
+    return stride == cairo_image_surface_get_stride(b) &&
+           cairo_image_surface_get_height(a) == cairo_image_surface_get_height(b) &&
+           std::memcmp(cairo_image_surface_get_data(a), cairo_image_surface_get_data(b),
+                       size_t(stride) * size_t(cairo_image_surface_get_height(a))) == 0;
+}
+
+} // namespace
+
+TEST(MapRenderWorker, APictureBeingMadeIsAbandonedForANewerRequest)
+{
+    const std::vector<OsmWay> ways = heavyMap();
+    auto shared = std::make_shared<const std::vector<OsmWay>>(ways);
+    MapRenderWorker worker;
+    const ViewState stale = viewOf(1.0, 0), newest = viewOf(1.5, 30);
+    worker.request(MapCacheKey{kTrack, stale, 1}, ViewProjection(stale, trackArea(), 0.0), shared);
+    ASSERT_TRUE(waitFor([&] { return worker.drawing(); }));
+    worker.request(MapCacheKey{kTrack, newest, 1}, ViewProjection(newest, trackArea(), 0.0), shared);
+    ASSERT_TRUE(waitFor([&] { return !worker.busy(); }));
+    EXPECT_EQ(worker.abandoned(), 1u);
+    std::unique_ptr<MapPicture> picture = worker.take();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->key.view, newest);
+    EXPECT_FALSE(picture->abandoned);
+
+    // The newest picture is whole, though drawn into the abandoned one's image.
+    MapLabelImages names;
+    std::unique_ptr<MapPicture> direct =
+        renderMapPicture(MapCacheKey{kTrack, newest, 1}, ViewProjection(newest, trackArea(), 0.0), ways, names);
+    EXPECT_TRUE(samePixels(picture->image, direct->image));
+    EXPECT_EQ(picture->labels.size(), direct->labels.size());
+    EXPECT_EQ(direct->labels.size(), 2u);
+}
+
+TEST(MapRenderWorker, DrawsTheNextPictureIntoAnImageHandedBack)
+{
+    const std::vector<OsmWay> ways = smallMap();
+    auto shared = std::make_shared<const std::vector<OsmWay>>(ways);
+    MapRenderWorker worker;
+    const ViewState first = viewOf(2.0, 0), second = viewOf(1.0, 45);
+    worker.request(MapCacheKey{kTrack, first, 1}, ViewProjection(first, trackArea(), 0.0), shared);
+    ASSERT_TRUE(waitFor([&] { return !worker.busy(); }));
+    std::unique_ptr<MapPicture> shown = worker.take();
+    ASSERT_NE(shown, nullptr);
+    cairo_surface_t* image = std::exchange(shown->image, nullptr);
+    worker.recycle(image);
+    worker.request(MapCacheKey{kTrack, second, 1}, ViewProjection(second, trackArea(), 0.0), shared);
+    ASSERT_TRUE(waitFor([&] { return !worker.busy(); }));
+    std::unique_ptr<MapPicture> next = worker.take();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->image, image) << "the image handed back is drawn into again";
+    MapLabelImages names;
+    std::unique_ptr<MapPicture> direct =
+        renderMapPicture(MapCacheKey{kTrack, second, 1}, ViewProjection(second, trackArea(), 0.0), ways, names);
+    EXPECT_TRUE(samePixels(next->image, direct->image)) << "nothing of the first picture is left";
 }
 
 TEST(MapRenderWorker, EndsWhileAPictureIsBeingMade)
