@@ -1,22 +1,12 @@
 // GuiWindow::render: background, children (through their render cache where
 // they want one and the renderer profits, or on a software renderer only
-// what changed), tooltip, scripted-input overlay.
+// what changed: GuiRenderChanged.cpp), tooltip, scripted-input overlay.
 #include "GuiWindow.h"
 
 #include "GuiEngine.h"
 #include "GuiTextureRetire.h"
 
 namespace {
-
-SDL_Rect boxOf(const GuiObject* o)
-{
-    return SDL_Rect{o->mX, o->mY, o->mW, o->mH};
-}
-
-bool sameBox(const SDL_Rect& a, const SDL_Rect& b)
-{
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
 
 // Makes sure tex is a target texture of w x h; a texture of another size is
 // retired. Returns true when a new texture was made.
@@ -81,79 +71,6 @@ void GuiWindow::render(SDL_Renderer* renderer)
         mEngine->mInputHook->renderOverlay(*this, renderer);
     if (!mCacheUsable)
         noteDrawn();
-}
-
-bool GuiWindow::renderChanged(SDL_Renderer* renderer)
-{
-    const bool overlays = !mPopups.empty() || mTooltipShown || (mEngine && mEngine->mInputHook);
-    if (mRedrawWhole || overlays || mDrawnOverlays || mDrawnChildren != mChildren)
-        return false;
-    // A child is drawn again when its look changed or it moved. Its old box,
-    // and its box unless it covers that box itself, are cleared to the
-    // background first; every child over a cleared box is drawn again, and
-    // so is every later child over a box drawn again (it lies on top), until
-    // nothing more is added.
-    const size_t count = mChildren.size();
-    std::vector<bool> redraw(count, false);
-    std::vector<SDL_Rect> cleared;
-    std::vector<size_t> drawn;
-    const auto addRedraw = [&](size_t i) {
-        redraw[i] = true;
-        drawn.push_back(i);
-        if (!mChildren[i]->coversBox())
-            cleared.push_back(boxOf(mChildren[i]));
-    };
-    for (size_t i = 0; i < count; ++i) {
-        const GuiObject* child = mChildren[i];
-        if (!child)
-            continue;
-        const bool moved = !sameBox(boxOf(child), mDrawnBoxes[i]);
-        if (moved)
-            cleared.push_back(mDrawnBoxes[i]);
-        if (moved || child->lookChanged())
-            addRedraw(i);
-    }
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (size_t i = 0; i < count; ++i) {
-            if (redraw[i] || !mChildren[i])
-                continue;
-            const SDL_Rect box = boxOf(mChildren[i]);
-            bool under = false;
-            for (size_t k = 0; k < cleared.size() && !under; ++k)
-                under = SDL_HasIntersection(&box, &cleared[k]) == SDL_TRUE;
-            for (size_t k = 0; k < drawn.size() && !under; ++k) {
-                const SDL_Rect other = boxOf(mChildren[drawn[k]]);
-                under = drawn[k] < i && SDL_HasIntersection(&box, &other) == SDL_TRUE;
-            }
-            if (under) {
-                addRedraw(i);
-                grew = true;
-            }
-        }
-    }
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, mColor.r, mColor.g, mColor.b, mColor.a);
-    if (!cleared.empty())
-        SDL_RenderFillRects(renderer, cleared.data(), static_cast<int>(cleared.size()));
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    for (size_t i = 0; i < count; ++i)
-        if (redraw[i])
-            mChildren[i]->render(renderer);
-    return true;
-}
-
-void GuiWindow::noteDrawn()
-{
-    mRedrawWhole = false;
-    mDrawnOverlays = !mPopups.empty() || mTooltipShown || (mEngine && mEngine->mInputHook);
-    mDrawnChildren = mChildren;
-    mDrawnBoxes.clear();
-    for (GuiObject* child : mChildren) {
-        mDrawnBoxes.push_back(child ? boxOf(child) : SDL_Rect{0, 0, 0, 0});
-        if (child)
-            child->mDirty = false;
-    }
 }
 
 void GuiWindow::renderChildCached(SDL_Renderer* renderer, GuiObject* child)

@@ -9,12 +9,14 @@
 //   GuiWindowRouting.cpp  handleEvent: the routing of every event kind
 //   GuiTooltip.cpp        tooltip timing and drawing
 //   GuiRenderCache.cpp    render() with the per-child render cache
+//   GuiRenderChanged.cpp  renderChanged(): what changed only, on a software renderer
 //
 // The render cache can be switched off with setRenderCacheEnabled(false)
 // (benchmarks compare both ways). Software renderers draw into the window's
 // own pixels, which stay from frame to frame: there the window itself is the
 // cache, and a frame draws again only the children whose look changed, the
-// places of children that moved, and whatever overlaps them.
+// places of children that moved, whatever overlaps them, and the tooltip
+// where it changed (a popup or an overlay still draws everything).
 #pragma once
 
 #include "GuiObject.h"
@@ -126,11 +128,14 @@ public:
 private:
     bool mCacheEnabled = true;
     // What the last render drew on a software renderer: the children with
-    // their boxes, and whether a popup, the tooltip or an overlay lay over them.
+    // their boxes, whether a popup or an overlay lay over them, and the tooltip.
     bool mRedrawWhole = true;
     std::vector<GuiObject*> mDrawnChildren;
     std::vector<SDL_Rect> mDrawnBoxes;
     bool mDrawnOverlays = false;
+    bool mDrawnTooltip = false;
+    SDL_Rect mDrawnTooltipBox{0, 0, 0, 0};
+    std::string mDrawnTooltipText;
 
     // Clears every non-owning pointer to o (it is deleted or detached next).
     void forget(const GuiObject* o);
@@ -151,5 +156,7 @@ private:
     void renderChildCached(SDL_Renderer* renderer, GuiObject* child);
     // On a software renderer: false when everything must be drawn.
     bool renderChanged(SDL_Renderer* renderer);
+    // A popup or the scripted-input overlay lies over the children.
+    bool overlaysShown() const;
     void noteDrawn();
 };

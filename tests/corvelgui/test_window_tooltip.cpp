@@ -213,3 +213,23 @@ TEST_F(TooltipDrawTest, NothingIsDrawnBeforeTheDelay)
     EXPECT_FALSE(window.tooltipRect(box));
     EXPECT_TRUE(target.pixelIs(60, 55, kChild));
 }
+
+// A shown tooltip leaves the children under it alone in frames that change
+// nothing; hidden, its place shows them again as a whole frame would.
+TEST_F(TooltipDrawTest, AShownTooltipDrawsNothingAgainAndHiddenLeavesNoTrace)
+{
+    child->wantsCache = true;
+    window.render(target.renderer);
+    const SDL_Rect box = showAt(40, 30);
+    const int renders = child->renders;
+    window.render(target.renderer);
+    window.render(target.renderer);
+    EXPECT_EQ(child->renders, renders) << "nothing changed under the tooltip";
+    expectBoxDrawn(box);
+
+    send(window, mouseDown(0, 40, 30)); // a press hides it
+    ASSERT_FALSE(window.mTooltipShown);
+    window.render(target.renderer);
+    EXPECT_TRUE(target.pixelIs(box.x + 2, box.y + 1, kChild)) << "the tooltip's place shows the child";
+    EXPECT_TRUE(target.pixelIs(box.x + box.w / 2, box.y, kChild));
+}
