@@ -155,6 +155,34 @@ void GuiEngine::wakeAt(Uint32 ticks)
     sWakePending = true;
 }
 
+namespace {
+
+// Registered once, by whichever thread asks first. The first registered
+// type is SDL_USEREVENT itself, which others push too: the marker tells ours.
+Uint32 wakeEventType()
+{
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+
+char gWakeMarker;
+
+} // namespace
+
+void GuiEngine::wakeFromAnyThread()
+{
+    SDL_Event ev{};
+    ev.type = wakeEventType();
+    ev.user.data1 = &gWakeMarker;
+    if (ev.type != static_cast<Uint32>(-1))
+        SDL_PushEvent(&ev);
+}
+
+bool GuiEngine::isWakeEvent(const SDL_Event& ev)
+{
+    return ev.type == wakeEventType() && ev.user.data1 == &gWakeMarker;
+}
+
 bool GuiEngine::finishFrame()
 {
     sFrameRequested = sFrameRequestedNext;

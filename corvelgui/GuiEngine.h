@@ -96,8 +96,14 @@ public:
     // next need a pass; an idle loop sleeps until the earliest of them. Asked
     // for anew in every frame by whoever still waits for its time.
     static void wakeAt(Uint32 ticks);
+    // Ends the loop's wait from any thread (a worker that finished something):
+    // the next pass calls onFrame for every window, with no event to route
+    // and no frame asked for.
+    static void wakeFromAnyThread();
 
     bool pollEvent(SDL_Event& ev);
+    // Pushed by wakeFromAnyThread: it only ends the wait.
+    static bool isWakeEvent(const SDL_Event& ev);
     bool handleFullscreenKey(const SDL_Event& ev);
     void toggleFullscreen();
 

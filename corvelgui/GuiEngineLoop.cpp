@@ -114,6 +114,8 @@ void GuiEngine::takePendingEvents(Uint32 passStart)
 {
     SDL_Event ev;
     while (!mQuitRequested && pollEvent(ev)) {
+        if (isWakeEvent(ev))
+            continue;
         sFrameRequested = true;
         routeEvent(ev);
         processDestroyRequests();

@@ -63,8 +63,8 @@ void RovantaEngine::presentMainWindow()
 }
 
 // The map's picture is rendered by a thread of its own, which must not touch
-// the toolkit: the loop looks for it every few milliseconds while it is being
-// made and draws a frame once it is there. A view whose frame showed the last
+// the toolkit: it only wakes the loop once the picture is finished, and the
+// loop's next pass takes it and draws a frame. A view whose frame showed the last
 // picture moved gets its own picture once it has rested kMapRestMs, longer
 // than the steps of a held button or a turn of the wheel, so a run of steps
 // makes one picture.
@@ -83,8 +83,6 @@ void RovantaEngine::watchMapRendering()
         else
             wakeAt(mMapViewSeenAt + kMapRestMs);
     }
-    if (mMap.rendering())
-        wakeAt(SDL_GetTicks() + kMapPollMs);
 }
 
 // [SECTION] drawing

@@ -32,6 +32,8 @@ RovantaEngine::RovantaEngine()
     // Frames are drawn only when something asked for one: an idle viewer
     // costs next to nothing.
     mRenderOnDemand = true;
+    // A finished map picture wakes the loop, which takes it in its next pass.
+    mMap.setPictureNotice(&GuiEngine::wakeFromAnyThread);
 }
 
 RovantaEngine::~RovantaEngine()

@@ -253,7 +253,6 @@ public:
 private:
     static const int kRestoreWidth = 1100;
     static const int kRestoreHeight = 720;
-    static const Uint32 kMapPollMs = 4;
     static const Uint32 kMapRestMs = 100;
 
     std::unique_ptr<Gpx> mGpx;

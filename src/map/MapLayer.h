@@ -21,6 +21,7 @@
 #include <cairo.h>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +63,9 @@ public:
     bool adoptRendered();
     // A picture is being rendered or waits to be.
     bool rendering() const { return mWorker.busy(); }
+    // Called on the worker's thread when a picture is finished, so the loop
+    // need not look for it (MapRenderWorker::setNotice).
+    void setPictureNotice(std::function<void()> notice) { mWorker.setNotice(std::move(notice)); }
     // A frame that shows the last picture moved only notes its view: the
     // caller asks for its picture once the view has rested, so a run of
     // steps (a held button, a turn of the wheel) makes one picture, not one

@@ -137,5 +137,10 @@ void MapRenderWorker::run()
         if (mFinished && !mSpare)
             mSpare = std::exchange(mFinished->image, nullptr);
         mFinished = std::move(picture);
+        if (mNotice) {
+            lock.unlock();
+            mNotice();
+            lock.lock();
+        }
     }
 }

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -60,6 +61,9 @@ public:
     MapRenderWorker(const MapRenderWorker&) = delete;
     MapRenderWorker& operator=(const MapRenderWorker&) = delete;
 
+    // Called on the worker's thread whenever a picture is finished (it must
+    // not touch the toolkit). Set before the first request.
+    void setNotice(std::function<void()> notice) { mNotice = std::move(notice); }
     void request(const MapCacheKey& key, const ViewProjection& projection, MapWays ways);
     // A request waits or is being rendered.
     bool busy() const;
@@ -91,6 +95,7 @@ private:
     std::size_t mAbandoned = 0;
     cairo_surface_t* mSpare = nullptr; // an image to draw the next picture into
     std::unique_ptr<MapPicture> mFinished;
+    std::function<void()> mNotice;
     MapLabelImages mNames; // the thread's own
     std::thread mThread; // started with the first request
 };

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -378,6 +379,38 @@ TEST_F(LoopTest, AnIdleLoopWakesForTheTimerThatIsDue)
     engine->run();
     EXPECT_NE(wokeAt, 0u) << "the loop came back for its timer";
     EXPECT_LE(engine->frames, 8) << "and slept in between";
+}
+
+// Another thread ends the idle loop's wait; the pass it makes routes no
+// event and asks for no frame of its own.
+TEST_F(LoopTest, AWakeFromAnotherThreadMakesOnePassWithoutAnEvent)
+{
+    makeWindow();
+    engine->mRenderOnDemand = true;
+    engine->drawWindows = false;
+    int passesAfterWake = 0;
+    std::atomic<bool> woken{false};
+    bool frameAsked = true;
+    engine->frameHook = [&](AppWindow*) {
+        if (!woken || passesAfterWake++ > 0)
+            return;
+        frameAsked = engine->frameNeeded();
+        engine->shutdown();
+    };
+    push({});
+    std::thread waker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        woken = true;
+        GuiEngine::wakeFromAnyThread();
+    });
+    engine->run();
+    waker.join();
+    EXPECT_GE(passesAfterWake, 1);
+    EXPECT_FALSE(frameAsked) << "the wake alone asks for no frame";
+    for (const SeenEvent& seen : engine->events)
+        EXPECT_FALSE(seen.hasRaw && GuiEngine::isWakeEvent(seen.raw)) << "the wake is not routed";
+    // At 60 passes a second the 0.3 s would have taken about 18.
+    EXPECT_LE(engine->frames, 8) << "passes while idle";
 }
 
 TEST_F(LoopTest, QuitWithoutAnyWindowEndsTheLoop)
