@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -330,12 +331,17 @@ TEST(MapRenderWorker, APictureBeingMadeIsAbandonedForANewerRequest)
     const std::vector<OsmWay> ways = heavyMap();
     auto shared = std::make_shared<const std::vector<OsmWay>>(ways);
     MapRenderWorker worker;
+    std::atomic<int> notices{0};
+    worker.setNotice([&] { ++notices; });
     const ViewState stale = viewOf(1.0, 0), newest = viewOf(1.5, 30);
     worker.request(MapCacheKey{kTrack, stale, 1}, ViewProjection(stale, trackArea(), 0.0), shared);
     ASSERT_TRUE(waitFor([&] { return worker.drawing(); }));
     worker.request(MapCacheKey{kTrack, newest, 1}, ViewProjection(newest, trackArea(), 0.0), shared);
     ASSERT_TRUE(waitFor([&] { return !worker.busy(); }));
     EXPECT_EQ(worker.abandoned(), 1u);
+    // The announcement follows the end of the work.
+    ASSERT_TRUE(waitFor([&] { return notices > 0; }));
+    EXPECT_EQ(notices, 1) << "only the finished picture is announced";
     std::unique_ptr<MapPicture> picture = worker.take();
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->key.view, newest);
