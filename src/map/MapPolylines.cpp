@@ -1,0 +1,143 @@
+#include "MapPolylines.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A polyline being added point by point, thinned as it goes.
+class PolylineBuilder
+{
+public:
+    PolylineBuilder(MapPolylines& into, double minimumStep) : mInto(into), mStep2(minimumStep * minimumStep) {}
+
+    void start(const MapCanvasPoint& p)
+    {
+        mBegin = mInto.points.size();
+        mInto.points.push_back(p);
+    }
+
+    // A point within the line: left out when it lies too close to the last one kept.
+    void pass(const MapCanvasPoint& p)
+    {
+        const MapCanvasPoint& last = mInto.points.back();
+        const double dx = p.x - last.x, dy = p.y - last.y;
+        if (dx * dx + dy * dy >= mStep2)
+            mInto.points.push_back(p);
+    }
+
+    void finish(const MapCanvasPoint& p, bool closed)
+    {
+        mInto.points.push_back(p);
+        mInto.lines.push_back({mBegin, mInto.points.size(), closed});
+    }
+
+private:
+    MapPolylines& mInto;
+    double mStep2;
+    size_t mBegin = 0;
+};
+
+} // namespace
+
+void addMapPolyline(const std::vector<MapCanvasPoint>& points, bool closed, double minimumStep,
+                    MapPolylines& into)
+{
+    PolylineBuilder line(into, minimumStep);
+    line.start(points.front());
+    for (size_t i = 1; i + 1 < points.size(); ++i)
+        line.pass(points[i]);
+    if (points.size() > 1)
+        line.finish(points.back(), closed);
+    else
+        into.lines.push_back({into.points.size() - 1, into.points.size(), closed});
+}
+
+void addMapDashes(const std::vector<MapCanvasPoint>& points, bool closed, double on, double off,
+                  double minimumStep, const MapRegion& region, MapPolylines& into)
+{
+    PolylineBuilder piece(into, minimumStep);
+    const double period = on + off;
+    double phase = 0; // along the pattern: a dash below `on`, a gap above
+    bool open = false; // a piece is under way, which holds while inside and within a dash
+    const size_t edges = closed ? points.size() : points.size() - 1;
+    for (size_t i = 0; i < edges; ++i) {
+        const MapCanvasPoint& p = points[i];
+        const MapCanvasPoint& q = points[(i + 1) % points.size()];
+        const double length = std::hypot(q.x - p.x, q.y - p.y);
+        double enter, leave;
+        if (!(length > 0))
+            continue;
+        if (!clipMapEdge(p, q, region, enter, leave)) {
+            if (open)
+                piece.finish(p, false);
+            open = false;
+            phase = std::fmod(phase + length, period);
+            continue;
+        }
+        const double from = enter * length, to = leave * length;
+        const auto at = [&](double distance) { return pointAlong(p, q, distance / length); };
+        if (from > 0) {
+            if (open)
+                piece.finish(p, false);
+            open = false;
+            phase = std::fmod(phase + from, period);
+        }
+        double done = from;
+        if (!open && phase < on) {
+            piece.start(at(done));
+            open = true;
+        }
+        for (;;) {
+            const double change = open ? on - phase : period - phase;
+            if (done + change >= to)
+                break;
+            done += change;
+            if (open)
+                piece.finish(at(done), false);
+            else
+                piece.start(at(done));
+            open = !open;
+            phase = open ? 0 : on;
+        }
+        phase += to - done;
+        if (to < length) {
+            if (open)
+                piece.finish(at(to), false);
+            open = false;
+            phase = std::fmod(phase + (length - to), period);
+        } else if (open && i + 1 < edges) {
+            piece.pass(q);
+        }
+    }
+    if (open)
+        piece.finish(points[edges % points.size()], false);
+}
+
+bool clipMapEdge(const MapCanvasPoint& a, const MapCanvasPoint& b, const MapRegion& region, double& enter,
+                 double& leave)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    enter = 0;
+    leave = 1;
+    // p * t <= q for t along the edge.
+    const auto side = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+        return enter <= leave;
+    };
+    return side(-dx, a.x - region.left) && side(dx, region.right - a.x) && side(-dy, a.y - region.top) &&
+           side(dy, region.bottom - a.y);
+}
+
+MapCanvasPoint pointAlong(const MapCanvasPoint& a, const MapCanvasPoint& b, double t)
+{
+    if (t <= 0.5)
+        return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+    return {b.x - (1 - t) * (b.x - a.x), b.y - (1 - t) * (b.y - a.y)};
+}
