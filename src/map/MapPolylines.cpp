@@ -75,22 +75,28 @@ void addMapDashes(const std::vector<MapCanvasPoint>& points, bool closed, double
             phase = std::fmod(phase + length, period);
             continue;
         }
-        const double from = enter * length, to = leave * length;
-        const auto at = [&](double distance) { return pointAlong(p, q, distance / length); };
-        if (from > 0) {
+        // Distances within the region run from where the edge enters it: a
+        // far-off end would cost the points near the region their precision.
+        const MapCanvasPoint inFrom = pointAlong(p, q, enter), inTo = pointAlong(p, q, leave);
+        const double span = std::hypot(inTo.x - inFrom.x, inTo.y - inFrom.y);
+        const double ux = (q.x - p.x) / length, uy = (q.y - p.y) / length;
+        const auto at = [&](double distance) {
+            return distance >= span ? inTo : MapCanvasPoint{inFrom.x + distance * ux, inFrom.y + distance * uy};
+        };
+        if (enter > 0) {
             if (open)
                 piece.finish(p, false);
             open = false;
-            phase = std::fmod(phase + from, period);
+            phase = std::fmod(phase + enter * length, period);
         }
-        double done = from;
+        double done = 0;
         if (!open && phase < on) {
-            piece.start(at(done));
+            piece.start(inFrom);
             open = true;
         }
         for (;;) {
             const double change = open ? on - phase : period - phase;
-            if (done + change >= to)
+            if (done + change >= span)
                 break;
             done += change;
             if (open)
@@ -100,12 +106,12 @@ void addMapDashes(const std::vector<MapCanvasPoint>& points, bool closed, double
             open = !open;
             phase = open ? 0 : on;
         }
-        phase += to - done;
-        if (to < length) {
+        phase += span - done;
+        if (leave < 1) {
             if (open)
-                piece.finish(at(to), false);
+                piece.finish(inTo, false);
             open = false;
-            phase = std::fmod(phase + (length - to), period);
+            phase = std::fmod(phase + (1 - leave) * length, period);
         } else if (open && i + 1 < edges) {
             piece.pass(q);
         }
