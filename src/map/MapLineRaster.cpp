@@ -78,6 +78,12 @@ struct Interval
 // centres as its own too, so none falls between them.
 constexpr double kSeam = 1e-6;
 
+// Where a line turns by less than about 20 degrees its node draws no wedge of
+// its own: the bands on either side reach past the node far enough to cover
+// it, their distance across standing in for the distance to the node (a few
+// hundredths of a pixel less). Most nodes of a map's lines are such.
+constexpr double kStraightTurn = 0.94;
+
 uint8_t channel(double value)
 {
     return uint8_t(std::lround(std::clamp(value, 0.0, 1.0) * 255));
@@ -205,54 +211,88 @@ void MapLineRaster::polyline(const Pen& pen, const MapCanvasPoint* points, size_
     }
     const bool loop = closed && n > 2;
     const size_t edges = loop ? n : n - 1;
-    const auto direction = [&](size_t k) {
+    std::vector<MapCanvasPoint>& u = mDirections;
+    u.resize(edges);
+    for (size_t k = 0; k < edges; ++k) {
         const MapCanvasPoint& a = p[k];
         const MapCanvasPoint& b = p[(k + 1) % n];
-        const double length = std::hypot(b.x - a.x, b.y - a.y);
-        return MapCanvasPoint{(b.x - a.x) / length, (b.y - a.y) / length};
+        const double length = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+        u[k] = {(b.x - a.x) / length, (b.y - a.y) / length};
+    }
+    // How far the bands reach past the node between edges `in` and `out`;
+    // where the line turns too much for that, the node's wedge is drawn.
+    const auto reachPast = [&](size_t in, size_t out) {
+        const double turn = u[in].x * u[out].x + u[in].y * u[out].y;
+        if (turn >= kStraightTurn)
+            return pen.reach * std::sqrt((1 - turn) / 2) + kSeam;
+        joint(pen, p[out], &u[in], &u[out]);
+        return 0.0;
     };
-    const MapCanvasPoint first = direction(0);
-    MapCanvasPoint previous = loop ? direction(n - 1) : first;
+    const double first = loop ? reachPast(edges - 1, 0) : 0.0;
+    double before = first;
     for (size_t k = 0; k < edges; ++k) {
-        const MapCanvasPoint u = k == 0 ? first : direction(k);
-        band(pen, p[k], p[(k + 1) % n]);
-        if (k > 0 || loop)
-            joint(pen, p[k], &previous, &u);
-        previous = u;
+        const double after = k + 1 < edges ? reachPast(k, k + 1) : loop ? first : 0.0;
+        band(pen, p[k], p[(k + 1) % n], u[k], before, after);
+        before = after;
     }
     if (!loop) {
-        const MapCanvasPoint back{-first.x, -first.y}, on{-previous.x, -previous.y};
-        joint(pen, p[0], &back, &first);
-        joint(pen, p[n - 1], &previous, &on);
+        const MapCanvasPoint back{-u[0].x, -u[0].y}, on{-u[edges - 1].x, -u[edges - 1].y};
+        joint(pen, p[0], &back, &u[0]);
+        joint(pen, p[n - 1], &u[edges - 1], &on);
     }
 }
 
-void MapLineRaster::band(const Pen& pen, MapCanvasPoint from, MapCanvasPoint to) const
+void MapLineRaster::band(const Pen& pen, MapCanvasPoint from, MapCanvasPoint to, MapCanvasPoint u, double before,
+                         double after) const
 {
     // A far-off end would lose its neighbour's precision: cut to the clip first.
-    double enter, leave;
-    if (!clipMapEdge(from, to, pen.near, enter, leave))
-        return;
-    const MapCanvasPoint a = pointAlong(from, to, enter), b = pointAlong(from, to, leave);
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double length = std::hypot(dx, dy);
+    const auto inside = [&](const MapCanvasPoint& q) {
+        return q.x >= pen.near.left && q.x <= pen.near.right && q.y >= pen.near.top && q.y <= pen.near.bottom;
+    };
+    MapCanvasPoint a = from, b = to;
+    if (!inside(a) || !inside(b)) {
+        double enter, leave;
+        if (!clipMapEdge(from, to, pen.near, enter, leave))
+            return;
+        a = pointAlong(from, to, enter);
+        b = pointAlong(from, to, leave);
+    }
+    const double length = (b.x - a.x) * u.x + (b.y - a.y) * u.y;
     if (!(length > 0))
         return;
-    const double ux = dx / length, uy = dy / length;
-    const double reach = pen.reach;
-    const int top = std::max(mTop, int(std::floor(std::min(a.y, b.y) - reach)));
-    const int bottom = std::min(mBottom - 1, int(std::ceil(std::max(a.y, b.y) + reach)));
+    const double ux = u.x, uy = u.y, reach = pen.reach;
+    const double rows = reach + std::max(before, after);
+    const int top = std::max(mTop, int(std::floor(std::min(a.y, b.y) - rows)));
+    const int bottom = std::min(mBottom - 1, int(std::floor(std::max(a.y, b.y) + rows)));
+    // Per row the band's pixel centres lie where both the distance along
+    // the edge and the one across it are in range: two slabs in x.
+    const double alongFrom = -before - kSeam, alongTo = length + after + kSeam;
+    const double inverseX = ux != 0 ? 1 / ux : 0, inverseY = uy != 0 ? 1 / uy : 0;
     const float fReach = float(reach), fMost = float(pen.most), step = float(-uy);
     for (int y = top; y <= bottom; ++y) {
-        const double cy = y + 0.5;
-        Interval row;
-        row.narrow(ux, uy * (cy - a.y) - ux * a.x, -kSeam, length + kSeam); // along
-        row.narrow(-uy, ux * (cy - a.y) + uy * a.x, -reach, reach);         // across
-        int first, last;
-        if (!pixels(row.left, row.right, first, last))
+        const double dy = y + 0.5 - a.y;
+        double left = -HUGE_VAL, right = HUGE_VAL;
+        // along: ux * dx + uy * dy in alongFrom..alongTo
+        if (ux != 0) {
+            const double p = (alongFrom - uy * dy) * inverseX, q = (alongTo - uy * dy) * inverseX;
+            left = std::min(p, q);
+            right = std::max(p, q);
+        } else if (uy * dy < alongFrom || uy * dy > alongTo) {
             continue;
-        const float across = float(ux * (cy - a.y) - uy * (first + 0.5 - a.x));
-        span(pen, y, first, last, [&](int i) { return std::min(fMost, fReach - std::fabs(across + step * float(i))); });
+        }
+        // across: ux * dy - uy * dx in -reach..reach
+        if (uy != 0) {
+            const double p = (ux * dy - reach) * inverseY, q = (ux * dy + reach) * inverseY;
+            left = std::max(left, std::min(p, q));
+            right = std::min(right, std::max(p, q));
+        } else if (std::fabs(dy) > reach) {
+            continue;
+        }
+        int firstX, lastX;
+        if (!pixels(a.x + left, a.x + right, firstX, lastX))
+            continue;
+        const float across = float(ux * dy - uy * (firstX + 0.5 - a.x));
+        span(pen, y, firstX, lastX, [&](int i) { return std::min(fMost, fReach - std::fabs(across + step * float(i))); });
     }
 }
 
@@ -286,13 +326,15 @@ void MapLineRaster::joint(const Pen& pen, MapCanvasPoint v, const MapCanvasPoint
 
 bool MapLineRaster::pixels(double left, double right, int& first, int& last) const
 {
-    const double from = std::max(double(mLeft), std::ceil(left - 0.5));
-    const double to = std::min(double(mRight - 1), std::floor(right - 0.5));
+    // The pixel x has its centre at x + 0.5.
+    const double from = std::max(left - 0.5, double(mLeft)), to = std::min(right - 0.5, double(mRight - 1));
     if (!(from <= to))
         return false;
+    // Both lie in the image now, at 0 or above: conversion rounds down.
     first = int(from);
+    first += first < from;
     last = int(to);
-    return true;
+    return first <= last;
 }
 
 template <typename CoverageAt>

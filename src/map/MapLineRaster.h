@@ -37,8 +37,10 @@ private:
     struct Pen;
 
     void polyline(const Pen& pen, const MapCanvasPoint* points, size_t count, bool closed);
-    // The band along an edge, its pixels nearest to the edge's inside.
-    void band(const Pen& pen, MapCanvasPoint from, MapCanvasPoint to) const;
+    // The band along an edge of direction `u`, its pixels nearest to the
+    // edge's inside, reaching `before` and `after` past its ends.
+    void band(const Pen& pen, MapCanvasPoint from, MapCanvasPoint to, MapCanvasPoint u, double before,
+              double after) const;
     // The disc about a node where it lies in front of `in` and behind `out`
     // (either null for no such side): the outside of a join or a cap.
     void joint(const Pen& pen, MapCanvasPoint v, const MapCanvasPoint* in, const MapCanvasPoint* out) const;
@@ -60,4 +62,5 @@ private:
     // The blending shares of each alpha drawn so far (see Pen).
     std::vector<std::pair<double, std::array<float, 256>>> mShares;
     std::vector<MapCanvasPoint> mPoints; // the polyline in image pixels, repeats left out
+    std::vector<MapCanvasPoint> mDirections; // of its edges, of length 1
 };

@@ -64,7 +64,7 @@ void addMapDashes(const std::vector<MapCanvasPoint>& points, bool closed, double
     for (size_t i = 0; i < edges; ++i) {
         const MapCanvasPoint& p = points[i];
         const MapCanvasPoint& q = points[(i + 1) % points.size()];
-        const double length = std::hypot(q.x - p.x, q.y - p.y);
+        const double length = std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
         double enter, leave;
         if (!(length > 0))
             continue;
@@ -78,7 +78,7 @@ void addMapDashes(const std::vector<MapCanvasPoint>& points, bool closed, double
         // Distances within the region run from where the edge enters it: a
         // far-off end would cost the points near the region their precision.
         const MapCanvasPoint inFrom = pointAlong(p, q, enter), inTo = pointAlong(p, q, leave);
-        const double span = std::hypot(inTo.x - inFrom.x, inTo.y - inFrom.y);
+        const double span = std::sqrt((inTo.x - inFrom.x) * (inTo.x - inFrom.x) + (inTo.y - inFrom.y) * (inTo.y - inFrom.y));
         const double ux = (q.x - p.x) / length, uy = (q.y - p.y) / length;
         const auto at = [&](double distance) {
             return distance >= span ? inTo : MapCanvasPoint{inFrom.x + distance * ux, inFrom.y + distance * uy};
