@@ -39,41 +39,6 @@ CoverageMask& threadMask()
     return mask;
 }
 
-// The pixel centres of a row that lie in a shape: a range of x, narrowed by
-// each condition on them.
-struct Interval
-{
-    double left = -HUGE_VAL, right = HUGE_VAL;
-
-    // Keeps where lo <= k * x + c <= hi.
-    void narrow(double k, double c, double lo, double hi)
-    {
-        if (k == 0) {
-            if (c < lo || c > hi)
-                right = -HUGE_VAL;
-            return;
-        }
-        double from = (lo - c) / k, to = (hi - c) / k;
-        if (k < 0)
-            std::swap(from, to);
-        left = std::max(left, from);
-        right = std::min(right, to);
-    }
-
-    // Keeps the chord of the disc of `radius` about (cx, cy) on the line y.
-    void narrowToDisc(double cx, double cy, double radius, double y)
-    {
-        const double h = radius * radius - (y - cy) * (y - cy);
-        if (h <= 0) {
-            right = -HUGE_VAL;
-            return;
-        }
-        const double half = std::sqrt(h);
-        left = std::max(left, cx - half);
-        right = std::min(right, cx + half);
-    }
-};
-
 // Pieces of a stroke meet on lines through pixel centres: each takes those
 // centres as its own too, so none falls between them.
 constexpr double kSeam = 1e-6;
@@ -83,6 +48,28 @@ constexpr double kSeam = 1e-6;
 // it, their distance across standing in for the distance to the node (a few
 // hundredths of a pixel less). Most nodes of a map's lines are such.
 constexpr double kStraightTurn = 0.94;
+
+// The side of a line through a node where n . (p - node) >= 0, in rows.
+struct HalfPlane
+{
+    double nx, ny, inverse;
+
+    HalfPlane(double x, double y) : nx(x), ny(y), inverse(x != 0 ? 1 / x : 0) {}
+
+    // Narrows the range of x - node.x of a row `dy` below the node to the
+    // side; false when no part of the row lies on it.
+    bool narrow(double dy, double& left, double& right) const
+    {
+        const double bound = (-kSeam - ny * dy) * inverse;
+        if (nx > 0)
+            left = std::max(left, bound);
+        else if (nx < 0)
+            right = std::min(right, bound);
+        else
+            return ny * dy >= -kSeam;
+        return true;
+    }
+};
 
 uint8_t channel(double value)
 {
@@ -186,6 +173,19 @@ const float* MapLineRaster::shareFor(double alpha)
     return share.data();
 }
 
+inline bool MapLineRaster::pixels(double left, double right, int& first, int& last) const
+{
+    // The pixel x has its centre at x + 0.5.
+    const double from = std::max(left - 0.5, double(mLeft)), to = std::min(right - 0.5, double(mRight - 1));
+    if (!(from <= to))
+        return false;
+    // Both lie in the image now, at 0 or above: conversion rounds down.
+    first = int(from);
+    first += first < from;
+    last = int(to);
+    return first <= last;
+}
+
 // A pixel nearest to the inside of an edge lies in the edge's band, one
 // nearest to a node in the node's wedge (between the two edges' normals
 // there, on the outer side) or cap: each piece gives the pixels in it their
@@ -246,17 +246,10 @@ void MapLineRaster::band(const Pen& pen, MapCanvasPoint from, MapCanvasPoint to,
                          double after) const
 {
     // A far-off end would lose its neighbour's precision: cut to the clip first.
-    const auto inside = [&](const MapCanvasPoint& q) {
-        return q.x >= pen.near.left && q.x <= pen.near.right && q.y >= pen.near.top && q.y <= pen.near.bottom;
-    };
-    MapCanvasPoint a = from, b = to;
-    if (!inside(a) || !inside(b)) {
-        double enter, leave;
-        if (!clipMapEdge(from, to, pen.near, enter, leave))
-            return;
-        a = pointAlong(from, to, enter);
-        b = pointAlong(from, to, leave);
-    }
+    double enter, leave;
+    if (!clipMapEdge(from, to, pen.near, enter, leave))
+        return;
+    const MapCanvasPoint a = pointAlong(from, to, enter), b = pointAlong(from, to, leave);
     const double length = (b.x - a.x) * u.x + (b.y - a.y) * u.y;
     if (!(length > 0))
         return;
@@ -301,22 +294,24 @@ void MapLineRaster::joint(const Pen& pen, MapCanvasPoint v, const MapCanvasPoint
 {
     if (!(v.x >= pen.near.left && v.x <= pen.near.right && v.y >= pen.near.top && v.y <= pen.near.bottom))
         return;
+    // In front of `in`, behind `out`.
+    const HalfPlane front = in ? HalfPlane(in->x, in->y) : HalfPlane(0, 0);
+    const HalfPlane behind = out ? HalfPlane(-out->x, -out->y) : HalfPlane(0, 0);
     const double reach = pen.reach;
     const int top = std::max(mTop, int(std::floor(v.y - reach)));
-    const int bottom = std::min(mBottom - 1, int(std::ceil(v.y + reach)));
+    const int bottom = std::min(mBottom - 1, int(std::floor(v.y + reach)));
     const float fReach = float(reach), fMost = float(pen.most);
     for (int y = top; y <= bottom; ++y) {
-        const double cy = y + 0.5;
-        Interval row;
-        row.narrowToDisc(v.x, v.y, reach, cy);
-        if (in)
-            row.narrow(in->x, in->y * (cy - v.y) - in->x * v.x, -kSeam, HUGE_VAL);
-        if (out)
-            row.narrow(out->x, out->y * (cy - v.y) - out->x * v.x, -HUGE_VAL, kSeam);
-        int first, last;
-        if (!pixels(row.left, row.right, first, last))
+        const double dy = y + 0.5 - v.y;
+        const double chord = reach * reach - dy * dy;
+        if (!(chord > 0))
             continue;
-        const float ey = float(cy - v.y), ex = float(first + 0.5 - v.x);
+        double right = std::sqrt(chord), left = -right;
+        int first, last;
+        if (!front.narrow(dy, left, right) || !behind.narrow(dy, left, right) ||
+            !pixels(v.x + left, v.x + right, first, last))
+            continue;
+        const float ey = float(dy), ex = float(first + 0.5 - v.x);
         span(pen, y, first, last, [&](int i) {
             const float x = ex + float(i);
             return std::min(fMost, fReach - std::sqrt(x * x + ey * ey));
@@ -324,17 +319,22 @@ void MapLineRaster::joint(const Pen& pen, MapCanvasPoint v, const MapCanvasPoint
     }
 }
 
-bool MapLineRaster::pixels(double left, double right, int& first, int& last) const
+inline void MapLineRaster::cover(const Pen& pen, uint8_t& cell, unsigned char* at, uint32_t coverage)
 {
-    // The pixel x has its centre at x + 0.5.
-    const double from = std::max(left - 0.5, double(mLeft)), to = std::min(right - 0.5, double(mRight - 1));
-    if (!(from <= to))
-        return false;
-    // Both lie in the image now, at 0 or above: conversion rounds down.
-    first = int(from);
-    first += first < from;
-    last = int(to);
-    return first <= last;
+    // Branch-free: a pixel whose coverage does not rise blends at share 0,
+    // which leaves it exactly as it was.
+    const uint32_t applied = cell;
+    const uint32_t raised = std::max(coverage, applied);
+    cell = uint8_t(raised);
+    const uint32_t share = uint32_t(std::min(256.0f, float(raised - applied) * pen.share[applied] + 0.5f));
+    uint32_t pixel;
+    std::memcpy(&pixel, at, 4);
+    const uint32_t keep = 256 - share;
+    const uint32_t redBlue = ((pen.redBlue * share + (pixel & 0xff00ffu) * keep + 0x800080u) >> 8) & 0xff00ffu;
+    const uint32_t alphaGreen =
+        ((pen.alphaGreen * share + ((pixel >> 8) & 0xff00ffu) * keep + 0x800080u) >> 8) & 0xff00ffu;
+    pixel = redBlue | alphaGreen << 8;
+    std::memcpy(at, &pixel, 4);
 }
 
 template <typename CoverageAt>
@@ -353,22 +353,4 @@ void MapLineRaster::span(const Pen& pen, int y, int first, int last, CoverageAt 
         }
         cover(pen, cells[inTile + size_t(x % 8)], pixel, uint32_t(coverage * 255 + 0.5f));
     }
-}
-
-void MapLineRaster::cover(const Pen& pen, uint8_t& cell, unsigned char* at, uint32_t coverage)
-{
-    // Branch-free: a pixel whose coverage does not rise blends at share 0,
-    // which leaves it exactly as it was.
-    const uint32_t applied = cell;
-    const uint32_t raised = std::max(coverage, applied);
-    cell = uint8_t(raised);
-    const uint32_t share = uint32_t(std::min(256.0f, float(raised - applied) * pen.share[applied] + 0.5f));
-    uint32_t pixel;
-    std::memcpy(&pixel, at, 4);
-    const uint32_t keep = 256 - share;
-    const uint32_t redBlue = ((pen.redBlue * share + (pixel & 0xff00ffu) * keep + 0x800080u) >> 8) & 0xff00ffu;
-    const uint32_t alphaGreen =
-        ((pen.alphaGreen * share + ((pixel >> 8) & 0xff00ffu) * keep + 0x800080u) >> 8) & 0xff00ffu;
-    pixel = redBlue | alphaGreen << 8;
-    std::memcpy(at, &pixel, 4);
 }

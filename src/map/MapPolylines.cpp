@@ -123,9 +123,14 @@ void addMapDashes(const std::vector<MapCanvasPoint>& points, bool closed, double
 bool clipMapEdge(const MapCanvasPoint& a, const MapCanvasPoint& b, const MapRegion& region, double& enter,
                  double& leave)
 {
-    const double dx = b.x - a.x, dy = b.y - a.y;
     enter = 0;
     leave = 1;
+    const auto inside = [&](const MapCanvasPoint& p) {
+        return p.x >= region.left && p.x <= region.right && p.y >= region.top && p.y <= region.bottom;
+    };
+    if (inside(a) && inside(b))
+        return true;
+    const double dx = b.x - a.x, dy = b.y - a.y;
     // p * t <= q for t along the edge.
     const auto side = [&](double p, double q) {
         if (p == 0)
