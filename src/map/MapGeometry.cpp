@@ -73,15 +73,25 @@ void appendPath(cairo_t* cr, const MapPolylines& polylines)
     }
 }
 
-void drawArea(cairo_t* cr, const OsmWay& way, double strokeScale)
+// Fills the current path and outlines it: a solid outline through the scan
+// converter where there is one (`outline` holds the path's polylines), else
+// with cairo.
+void drawArea(cairo_t* cr, MapLineRaster* raster, const MapPolylines& outline, const OsmWay& way,
+              double strokeScale)
 {
     const OsmRgba fill = osmAreaFill(way.feature);
     setSource(cr, fill, fill.a);
+    const OsmOutlineStyle style = osmAreaOutline(way.feature, way.boundary);
+    const double width = style.baseWidth * strokeScale;
+    if (raster && !style.dashed) {
+        cairo_fill(cr);
+        raster->stroke(outline, style.colour, style.colour.a, width);
+        return;
+    }
     cairo_fill_preserve(cr);
-    const OsmOutlineStyle outline = osmAreaOutline(way.feature, way.boundary);
-    setDash(cr, outline.dashed);
-    setSource(cr, outline.colour, outline.colour.a);
-    cairo_set_line_width(cr, outline.baseWidth * strokeScale);
+    setDash(cr, style.dashed);
+    setSource(cr, style.colour, style.colour.a);
+    cairo_set_line_width(cr, width);
     cairo_stroke(cr);
     setDash(cr, false);
 }
@@ -197,7 +207,9 @@ private:
 class DotRun
 {
 public:
-    DotRun(cairo_t* cr, double strokeScale) : mCr(cr), mStrokeScale(strokeScale) {}
+    DotRun(cairo_t* cr, MapLineRaster* raster, double strokeScale) : mCr(cr), mRaster(raster), mStrokeScale(strokeScale)
+    {
+    }
 
     void add(const OsmWay& way, const CanvasBox& box)
     {
@@ -208,19 +220,25 @@ public:
             mStyle = &way;
         }
         cairo_rectangle(mCr, box.left, box.top, box.right - box.left, box.bottom - box.top);
+        if (mRaster)
+            addMapPolyline({{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}},
+                           true, 0.0, mBoxes);
     }
 
     void flush()
     {
         if (mStyle)
-            drawArea(mCr, *mStyle, mStrokeScale);
+            drawArea(mCr, mRaster, mBoxes, *mStyle, mStrokeScale);
+        mBoxes.clear();
         mStyle = nullptr;
     }
 
 private:
     cairo_t* mCr;
+    MapLineRaster* mRaster; // null where cairo strokes the outlines
     double mStrokeScale;
     const OsmWay* mStyle = nullptr; // first area of the run, null when none is pending
+    MapPolylines mBoxes;            // the run's boxes, for the scan converter
 };
 
 } // namespace
@@ -256,10 +274,10 @@ void drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView
     MapPolylines outline;
     CanvasBox box;
     MapLineRaster raster(cr);
+    MapLineRaster* scanner = detail.scannedLines && raster.isUsable() ? &raster : nullptr;
     // Both runs build on the current path: one is flushed before the other adds.
-    LineRun lines(cr, detail.scannedLines && raster.isUsable() ? &raster : nullptr, strokeScale,
-                  mapCacheRegion(view));
-    DotRun dots(cr, strokeScale);
+    LineRun lines(cr, scanner, strokeScale, mapCacheRegion(view));
+    DotRun dots(cr, scanner, strokeScale);
     cairo_save(cr);
     // Every stroke of the map, lines and outlines, has round caps and joins.
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -286,7 +304,7 @@ void drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView
         outline.clear();
         addMapPolyline(points, way->area, detail.areaStep, outline);
         appendPath(cr, outline);
-        drawArea(cr, *way, strokeScale);
+        drawArea(cr, scanner, outline, *way, strokeScale);
     }
     lines.flush();
     dots.flush();

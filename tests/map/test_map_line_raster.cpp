@@ -327,14 +327,19 @@ TEST(MapLineRaster, CairoStrokesWhereTheContextIsNoPlainTranslationOntoAnImage)
          }},
         {"another operator", false, [](cairo_t* cr) { cairo_set_operator(cr, CAIRO_OPERATOR_ADD); }},
     };
-    // A motorway with a bend, a tunnel's dashed road and a bridge's casing.
+    // A motorway with a bend, a tunnel's dashed road, a bridge's casing, a
+    // lake's outline, a boundary's dashed one and a building drawn as a dot.
     std::vector<OsmWay> ways = {
+        mapArea(OsmFeature::WaterArea, 55.2, 8.3, 90.6, 40.1),
+        mapArea(OsmFeature::Forest, 5.5, 35.5, 40.5, 55.5),
+        mapArea(OsmFeature::Building, 20.2, 10.2, 20.8, 10.7),
         mapWay(OsmFeature::Motorway, {{10, 5}, {50, 70}, {20, 90}}),
         mapWay(OsmFeature::LocalRoad, {{0, 45.5}, {100, 45.5}}),
         mapWay(OsmFeature::SecondaryRoad, {{30.5, 0}, {30.5, 100}}),
     };
-    ways[1].tunnel = true;
-    ways[2].bridge = true;
+    ways[1].boundary = true;
+    ways[4].tunnel = true;
+    ways[5].bridge = true;
     const MapView view = identityView(100, 60, 1.5);
     const MapDetail cairoLines = {kPixelMapDetail.areaStep, kPixelMapDetail.dotBelow, kPixelMapDetail.fastEdges, false};
     for (const Case& c : cases) {
@@ -342,8 +347,8 @@ TEST(MapLineRaster, CairoStrokesWhereTheContextIsNoPlainTranslationOntoAnImage)
         c.prepare(probe.cr());
         EXPECT_EQ(MapLineRaster(probe.cr()).isUsable(), c.usable) << c.name;
 
-        // Scanned where usable they lie close to cairo's finest stroke;
-        // elsewhere the pixel detail strokes them with cairo.
+        // Scanned where usable the lines lie close to cairo's finest
+        // drawing; elsewhere the pixel detail strokes them with cairo.
         TestCanvas scanned(100, 60), stroked(100, 60), finest(100, 60);
         for (TestCanvas* canvas : {&scanned, &stroked, &finest}) {
             canvas->fill(kPaper);
@@ -354,7 +359,11 @@ TEST(MapLineRaster, CairoStrokesWhereTheContextIsNoPlainTranslationOntoAnImage)
         drawMapGeometry(finest.cr(), ways, view, kFullMapDetail);
         EXPECT_TRUE(scanned.anyOtherThan(kPaper, 0, 0, 100, 60)) << c.name;
         if (c.usable) {
-            EXPECT_LT(apart(scanned, finest).mean, 0.5) << c.name;
+            // The areas' fast edges differ a little; each line differs by a
+            // few shades along its edges at most.
+            const Apart d = apart(scanned, finest);
+            EXPECT_LT(d.mean, 1.0) << c.name;
+            EXPECT_LE(d.largest, 32) << c.name;
         } else {
             EXPECT_EQ(apart(scanned, stroked).largest, 0) << c.name;
         }
