@@ -49,7 +49,8 @@ constexpr double kSeam = 1e-6;
 // hundredths of a pixel less). Most nodes of a map's lines are such.
 constexpr double kStraightTurn = 0.94;
 
-// The side of a line through a node where n . (p - node) >= 0, in rows.
+// The side of a line through a node where n . (p - node) >= 0, taken row by
+// row.
 struct HalfPlane
 {
     double nx, ny, inverse;
