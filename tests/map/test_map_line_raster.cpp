@@ -232,11 +232,14 @@ TEST(MapLineRaster, StaysWithinTheImageAndItsClip)
         EXPECT_EQ(memory[size_t(i)], 0x5a) << "before the image, byte " << i;
         EXPECT_EQ(memory[memory.size() - 1 - size_t(i)], 0x5a) << "after the image, byte " << i;
     }
+    // The lines reach every edge of the image.
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{20, 0}, std::pair{39, 15}, std::pair{20, 29}, std::pair{0, 15}})
+        EXPECT_NE(memory[kGuard + size_t(y) * size_t(stride) + 4 * size_t(x)], 0x5a) << x << ", " << y;
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 
-    // A whole-pixel clip: what lies outside it stays as it was, what lies
-    // inside matches cairo's stroke under the same clip.
+    // A whole-pixel clip: what lies outside it stays as it was, the lines
+    // reach its edges, and within it they match cairo's stroke.
     TestCanvas byRaster(60, 40), byCairo(60, 40);
     for (TestCanvas* canvas : {&byRaster, &byCairo}) {
         canvas->fill(kPaper);
