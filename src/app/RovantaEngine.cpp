@@ -14,6 +14,8 @@
 #include "WayPointLayer.h"
 #include "res.h"
 
+#include "cvUtf8.h"
+
 #include "GuiCairoPanel.h"
 #include "GuiComboBox.h"
 #include "GuiLabel.h"
@@ -123,7 +125,7 @@ bool RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& pat
         mTrackChoice->clear();
         for (int i = 0; i < mGpx->getTrackCount(); ++i) {
             const std::string& name = mGpx->getTrack(i)->getTrackName();
-            mTrackChoice->addItem(i, name.empty() ? _("Track ") + std::to_string(i + 1) : name);
+            mTrackChoice->addItem(i, name.empty() ? _("Track ") + std::to_string(i + 1) : cvOneLineText(name));
         }
         mTrackChoice->setSelectedIndex(0, false);
         mTrackChoice->invalidate();
@@ -151,8 +153,9 @@ void RovantaEngine::selectTrack(int index)
         mCursor = -1;
         setStatus(_("Selected track contains no waypoints"));
     } else {
-        const std::string name = track->getTrackName().empty() ? _("Unnamed track") : track->getTrackName();
-        setStatus(fs::u8path(mPath).filename().u8string() + "  |  " + name + "  |  " +
+        const std::string name =
+            track->getTrackName().empty() ? _("Unnamed track") : cvOneLineText(track->getTrackName());
+        setStatus(cvOneLineText(fs::u8path(mPath).filename().u8string()) + "  |  " + name + "  |  " +
                   countText(track->getWayPointCount(), "%d point", "%d points"));
     }
     updateMarkInfo();

@@ -12,6 +12,8 @@
 #include "RovantaEngine.h"
 #include "res.h"
 
+#include "cvUtf8.h"
+
 #include "GuiEngine.h"
 #include "GuiFonts.h"
 #include "GuiGlobals.h"
@@ -30,7 +32,7 @@ std::string windowTitleFor(const std::string& documentPath)
 {
     if (documentPath.empty())
         return kVersionText;
-    return std::filesystem::u8path(documentPath).filename().u8string() + " – " + kVersionText;
+    return cvOneLineText(std::filesystem::u8path(documentPath).filename().u8string()) + " – " + kVersionText;
 }
 
 namespace {

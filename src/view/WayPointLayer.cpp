@@ -6,6 +6,8 @@
 #include "ViewProjection.h"
 #include "WayPoint.h"
 
+#include "cvUtf8.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -162,7 +164,7 @@ void drawWayPoints(cairo_t* cr, const std::vector<const WayPoint*>& points, cons
     std::vector<std::string> names;
     names.reserve(points.size());
     for (const WayPoint* p : points)
-        names.push_back(p->getName());
+        names.push_back(cvOneLineText(p->getName()));
     const TextBoxMeasure measure = [cr](const std::string& text) {
         cairo_text_extents_t e;
         cairo_text_extents(cr, text.c_str(), &e);
