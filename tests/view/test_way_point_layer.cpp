@@ -243,4 +243,20 @@ TEST(WayPointLayer, ANameByTheRightEdgeIsDrawnLeftOfItsMarker)
     EXPECT_GT(OneWayPointScene::inkBetween(*canvas, x - 90, x - 6, scene.y), 30) << "the name left of it";
 }
 
+// A name holding a line break or a tab is drawn as with spaces in their
+// places, not with the font's box for a missing glyph.
+TEST(WayPointLayer, ControlCharactersInANameAreDrawnAsSpaces)
+{
+    const auto drawn = [](const std::string& name) { return OneWayPointScene(10.2, 20.5, name).draw(true); };
+    const auto withControls = drawn("Up\nthe\thill");
+    const auto withSpaces = drawn("Up the hill");
+    int differing = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Rgb8 a = withControls->pixel(x, y), b = withSpaces->pixel(x, y);
+            differing += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    EXPECT_EQ(differing, 0);
+}
+
 } // namespace
