@@ -256,9 +256,17 @@ TEST(ViewerSpeedOnX11, StartsAndSleepsWhileIdle)
     const WindowImage first = waitForTrack(window, 20);
     ASSERT_GT(trackPixels(first), 20) << "the sample never showed";
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const long before = program.mainThreadWakeUps();
+    // The start's last frames are over once the loop has slept through a
+    // tenth of a second; a loop that never sleeps is measured after ten.
+    long before = program.mainThreadWakeUps();
     ASSERT_GE(before, 0);
+    for (int i = 0; i < 100; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const long now = program.mainThreadWakeUps();
+        if (now == before)
+            break;
+        before = now;
+    }
     std::this_thread::sleep_for(std::chrono::seconds(3));
     EXPECT_LT(program.mainThreadWakeUps() - before, 30) << "wake-ups of the main loop in three idle seconds";
     EXPECT_TRUE(program.running());
