@@ -218,12 +218,12 @@ bool GuiEngine::destroyWindow(Uint32 id)
 
     GuiGlobalWindowList.erase(std::remove(GuiGlobalWindowList.begin(), GuiGlobalWindowList.end(), aw),
                               GuiGlobalWindowList.end());
-    if (aw == MainAppWindow)
-        MainAppWindow = nullptr;
-
     // A dialog that had the keys (or was hidden with them) hands them back.
     SDL_Window* keyboard = SDL_GetKeyboardFocus();
     const bool handsFocusBack = aw != MainAppWindow && (!keyboard || keyboard == aw->window);
+    if (aw == MainAppWindow)
+        MainAppWindow = nullptr;
+
     if (aw->main_window && aw->main_window == mModalWindow) {
         mModalWindow = nullptr;
         mTextFocus = mSavedTextFocus;
