@@ -69,12 +69,12 @@ void RovantaEngine::setStatus(const std::string& text)
 
 // [SECTION] loading
 
-void RovantaEngine::loadInitialFile(const std::string& path)
+void RovantaEngine::loadInitialFile(const std::string& path, bool withItsMap)
 {
-    loadFile(path);
+    loadFile(path, withItsMap);
 }
 
-void RovantaEngine::loadFile(const std::string& path)
+void RovantaEngine::loadFile(const std::string& path, bool withItsMap)
 {
     try {
         if (const std::string refusal = folderRefusal(path); !refusal.empty()) {
@@ -90,7 +90,7 @@ void RovantaEngine::loadFile(const std::string& path)
         setStatus(_("Reading ") + path);
         presentMainWindow();
         // A refused document leaves the track and its map as they were.
-        if (adoptGpx(std::unique_ptr<Gpx>(AnalyzeXmlFile(path.c_str())), path))
+        if (adoptGpx(std::unique_ptr<Gpx>(AnalyzeXmlFile(path.c_str())), path) && withItsMap)
             loadMapBeside(path);
     } catch (const std::exception& e) {
         setStatus(_("Could not load GPX: ") + std::string(e.what()));

@@ -99,7 +99,7 @@ int startViewer(StartupOptions& options)
     if (content.sample)
         engine.loadInitialSample();
     else
-        engine.loadInitialFile(content.track);
+        engine.loadInitialFile(content.track, content.trackMap);
     if (!content.map.empty())
         engine.loadInitialMap(content.map);
     else if (content.defaultMap)
