@@ -334,8 +334,18 @@ void BM_MapGeometryPixelDetail(benchmark::State& state)
 {
     geometry(state, kPixelMapDetail);
 }
+// The pixel detail with its lines stroked by cairo instead of scanned: what
+// the scan converter saves, and how far each lies from the full drawing.
+const MapDetail kCairoLinesDetail{kPixelMapDetail.areaStep, kPixelMapDetail.dotBelow, kPixelMapDetail.fastEdges,
+                                  false};
+
+void BM_MapGeometryPixelDetailCairoLines(benchmark::State& state)
+{
+    geometry(state, kCairoLinesDetail);
+}
 BENCHMARK(BM_MapGeometryFullDetail)->Arg(100)->Arg(125)->Arg(150)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapGeometryPixelDetail)->Arg(100)->Arg(125)->Arg(150)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapGeometryPixelDetailCairoLines)->Arg(100)->Arg(125)->Arg(150)->Unit(benchmark::kMillisecond);
 
 void BM_MapCacheRebuildExtract(benchmark::State& state)
 {

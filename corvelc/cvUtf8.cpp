@@ -70,3 +70,24 @@ void cvAppendUtf8(std::string& out, uint32_t c)
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
+
+std::string cvOneLineText(const std::string& text)
+{
+    std::string line;
+    line.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        uint32_t c = 0;
+        const size_t length = cvUtf8SequenceLength(text.data() + i, text.size() - i, &c);
+        if (length == 0) {
+            line += text[i++];
+            continue;
+        }
+        const bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+        if (control)
+            line += ' ';
+        else
+            line.append(text, i, length);
+        i += length;
+    }
+    return line;
+}

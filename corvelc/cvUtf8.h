@@ -1,5 +1,5 @@
-// UTF-8 as the readers take it: the length of a valid sequence and the
-// encoding of a code point. Valid means the shortest form of a Unicode scalar
+// UTF-8 as the readers take it: the length of a valid sequence, the
+// encoding of a code point, and a text made fit for one line. Valid means the shortest form of a Unicode scalar
 // value: no overlong forms, no surrogates, nothing beyond U+10FFFF.
 #pragma once
 
@@ -15,3 +15,8 @@ size_t cvUtf8SequenceLength(const char* p, size_t available, uint32_t* codePoint
 // Appends the code point as UTF-8; what cannot be a character (0, a
 // surrogate, a value beyond U+10FFFF) becomes U+FFFD.
 void cvAppendUtf8(std::string& out, uint32_t codePoint);
+
+// The text as a place that shows one line shows it: each control character
+// (C0, DEL, C1) and each line or paragraph separator becomes one space, as
+// fonts have no glyph for them; everything else is kept byte for byte.
+std::string cvOneLineText(const std::string& text);

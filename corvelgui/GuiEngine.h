@@ -84,6 +84,8 @@ public:
     void requestDestroy(Uint32 id);
     void processDestroyRequests();
     bool destroyWindow(Uint32 id);
+    // Gives the keyboard focus back to MainAppWindow once a dialog that had it is gone.
+    static void returnFocusToMainWindow();
 
     AppWindow* activeAppWindow() const;
 

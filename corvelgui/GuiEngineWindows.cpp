@@ -218,6 +218,9 @@ bool GuiEngine::destroyWindow(Uint32 id)
 
     GuiGlobalWindowList.erase(std::remove(GuiGlobalWindowList.begin(), GuiGlobalWindowList.end(), aw),
                               GuiGlobalWindowList.end());
+    // A dialog that had the keys (or was hidden with them) hands them back.
+    SDL_Window* keyboard = SDL_GetKeyboardFocus();
+    const bool handsFocusBack = aw != MainAppWindow && (!keyboard || keyboard == aw->window);
     if (aw == MainAppWindow)
         MainAppWindow = nullptr;
 
@@ -249,5 +252,18 @@ bool GuiEngine::destroyWindow(Uint32 id)
 
     mWindows.erase(id);
     delete aw;
+    if (handsFocusBack)
+        returnFocusToMainWindow();
     return true;
+}
+
+void GuiEngine::returnFocusToMainWindow()
+{
+    if (!MainAppWindow || !MainAppWindow->window)
+        return;
+    // A window manager hands the focus back to the window the dialog was
+    // modal for; without one X leaves it with no window, and every key would
+    // be lost until the pointer crossed into another window.
+    SDL_RaiseWindow(MainAppWindow->window);
+    SDL_SetWindowInputFocus(MainAppWindow->window);
 }

@@ -2,14 +2,13 @@
 #include "RovantaEngine.h"
 
 #include "Locale.h"
-#include "Track.h"
 
 #include "GuiCairoPanel.h"
 
 void RovantaEngine::drawStatistics()
 {
     const Track* track = currentTrack();
-    if (!mStatCanvas || !mStatCanvas->mCairo || !track || track->getWayPointCount() == 0)
+    if (!mStatCanvas || !mStatCanvas->mCairo || !track)
         return;
     const StatisticTexts texts{_("Max: "), _("No heights"), _("No times")};
     if (mGraph.draw(mStatCanvas->mCairo, mStatCanvas->mW, mStatCanvas->mH, currentKey(), *track, mStatisticMode,

@@ -43,6 +43,9 @@ InitialContent chooseInitialContent(const StartupOptions& options)
         }
         if (files.size() > 1)
             content.map = files[1];
+        // A map named beside the track is the one shown: the track's area
+        // is sent to no server for another.
+        content.trackMap = !content.track.empty() && content.map.empty();
     }
     return content;
 }

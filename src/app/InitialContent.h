@@ -12,12 +12,14 @@ struct InitialContent
     std::string track;       // track file when not the sample
     std::string map;         // map file to show, empty for none
     bool defaultMap = false; // search the default map list instead
+    bool trackMap = false;   // the track's own map: its ".osm" twin, else a download
 };
 
 // Test mode: the test track and map. A first file ending exactly in one of
 // the map extensions (".osm", ".xml", ".pbf", ".gz", ".bz2"): the sample over
 // that map. Otherwise the first file as track (the
-// sample and the default map without one) and the second file as map.
+// sample and the default map without one) and the second file as map; a
+// track alone brings its own map.
 InitialContent chooseInitialContent(const StartupOptions& options);
 
 // A map file by its name: its extension is one of kOsmMapExtensions. The

@@ -1,5 +1,7 @@
 #include "Locale.h"
 
+#include "cvCountText.h"
+
 #include <libintl.h>
 
 #include <clocale>
@@ -53,9 +55,5 @@ const char* _(const char* message)
 
 std::string countText(long n, const char* singular, const char* plural)
 {
-    std::string text = ngettext(singular, plural, static_cast<unsigned long>(n));
-    const std::size_t at = text.find("%d");
-    if (at != std::string::npos)
-        text.replace(at, 2, std::to_string(n));
-    return text;
+    return cvCountText(kTextDomain, n, singular, plural);
 }

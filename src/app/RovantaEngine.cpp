@@ -14,6 +14,8 @@
 #include "WayPointLayer.h"
 #include "res.h"
 
+#include "cvUtf8.h"
+
 #include "GuiCairoPanel.h"
 #include "GuiComboBox.h"
 #include "GuiLabel.h"
@@ -69,12 +71,12 @@ void RovantaEngine::setStatus(const std::string& text)
 
 // [SECTION] loading
 
-void RovantaEngine::loadInitialFile(const std::string& path)
+void RovantaEngine::loadInitialFile(const std::string& path, bool withItsMap)
 {
-    loadFile(path);
+    loadFile(path, withItsMap);
 }
 
-void RovantaEngine::loadFile(const std::string& path)
+void RovantaEngine::loadFile(const std::string& path, bool withItsMap)
 {
     try {
         if (const std::string refusal = folderRefusal(path); !refusal.empty()) {
@@ -90,7 +92,7 @@ void RovantaEngine::loadFile(const std::string& path)
         setStatus(_("Reading ") + path);
         presentMainWindow();
         // A refused document leaves the track and its map as they were.
-        if (adoptGpx(std::unique_ptr<Gpx>(AnalyzeXmlFile(path.c_str())), path))
+        if (adoptGpx(std::unique_ptr<Gpx>(AnalyzeXmlFile(path.c_str())), path) && withItsMap)
             loadMapBeside(path);
     } catch (const std::exception& e) {
         setStatus(_("Could not load GPX: ") + std::string(e.what()));
@@ -125,7 +127,7 @@ bool RovantaEngine::adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& pat
         mTrackChoice->clear();
         for (int i = 0; i < mGpx->getTrackCount(); ++i) {
             const std::string& name = mGpx->getTrack(i)->getTrackName();
-            mTrackChoice->addItem(i, name.empty() ? _("Track ") + std::to_string(i + 1) : name);
+            mTrackChoice->addItem(i, name.empty() ? _("Track ") + std::to_string(i + 1) : cvOneLineText(name));
         }
         mTrackChoice->setSelectedIndex(0, false);
         mTrackChoice->invalidate();
@@ -153,8 +155,9 @@ void RovantaEngine::selectTrack(int index)
         mCursor = -1;
         setStatus(_("Selected track contains no waypoints"));
     } else {
-        const std::string name = track->getTrackName().empty() ? _("Unnamed track") : track->getTrackName();
-        setStatus(fs::u8path(mPath).filename().u8string() + "  |  " + name + "  |  " +
+        const std::string name =
+            track->getTrackName().empty() ? _("Unnamed track") : cvOneLineText(track->getTrackName());
+        setStatus(cvOneLineText(fs::u8path(mPath).filename().u8string()) + "  |  " + name + "  |  " +
                   countText(track->getWayPointCount(), "%d point", "%d points"));
     }
     updateMarkInfo();

@@ -76,9 +76,11 @@ public:
     int lastWaypoint() const;
     void setStatus(const std::string& text);
     const std::string& statusText() const { return mStatusText; }
-    void loadInitialFile(const std::string& path);
+    void loadInitialFile(const std::string& path, bool withItsMap = true);
     void loadInitialSample();
-    void loadFile(const std::string& path);
+    // A document opened `withItsMap` brings its map along (loadMapBeside);
+    // without, the map shown stays for the caller to replace.
+    void loadFile(const std::string& path, bool withItsMap = true);
     // False, with the status saying so, when the document has no tracks.
     bool adoptGpx(std::unique_ptr<Gpx> loaded, const std::string& path);
     void selectTrack(int index);

@@ -12,6 +12,8 @@
 #include "RovantaEngine.h"
 #include "res.h"
 
+#include "cvUtf8.h"
+
 #include "GuiEngine.h"
 #include "GuiFonts.h"
 #include "GuiGlobals.h"
@@ -30,7 +32,7 @@ std::string windowTitleFor(const std::string& documentPath)
 {
     if (documentPath.empty())
         return kVersionText;
-    return std::filesystem::u8path(documentPath).filename().u8string() + " – " + kVersionText;
+    return cvOneLineText(std::filesystem::u8path(documentPath).filename().u8string()) + " – " + kVersionText;
 }
 
 namespace {
@@ -97,7 +99,7 @@ int startViewer(StartupOptions& options)
     if (content.sample)
         engine.loadInitialSample();
     else
-        engine.loadInitialFile(content.track);
+        engine.loadInitialFile(content.track, content.trackMap);
     if (!content.map.empty())
         engine.loadInitialMap(content.map);
     else if (content.defaultMap)

@@ -137,6 +137,49 @@ std::string_view mendedForLibtidy(const char* data, size_t size, std::string* co
     return *copy;
 }
 
+// The encoding named by a declaration at the very start, lower-cased; empty
+// without one.
+std::string declaredEncoding(std::string_view input)
+{
+    if (input.substr(0, 5) != "<?xml")
+        return "";
+    const std::string_view declaration = input.substr(0, input.find("?>"));
+    size_t p = declaration.find("encoding");
+    if (p == std::string_view::npos)
+        return "";
+    p += 8;
+    const auto blanks = [&] {
+        while (p < declaration.size() && std::isspace(static_cast<unsigned char>(declaration[p])))
+            ++p;
+    };
+    blanks();
+    if (p >= declaration.size() || declaration[p] != '=')
+        return "";
+    ++p;
+    blanks();
+    if (p >= declaration.size() || (declaration[p] != '"' && declaration[p] != '\''))
+        return "";
+    const size_t close = declaration.find(declaration[p], p + 1);
+    if (close == std::string_view::npos)
+        return "";
+    std::string name(declaration.substr(p + 1, close - p - 1));
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// libtidy's name for the single-byte encoding a file declares, null for any
+// other (UTF-8 and UTF-16 it tells itself). Windows-1252 agrees with
+// ISO-8859-1 except in 0x80..0x9F, where ISO-8859-1 has only control
+// characters, so both are read as Windows-1252.
+const char* singleByteEncoding(const std::string& declared)
+{
+    for (const char* name : {"iso-8859-1", "iso8859-1", "latin1", "windows-1252", "cp1252"})
+        if (declared == name)
+            return "win1252";
+    return nullptr;
+}
+
 // The clean-up of size bytes of data, within the bounds of GpxLimits.h.
 // *refused tells a refusal (already logged) from an allocation failure.
 char* tidyInput(const char* data, size_t size, bool* refused, const char* caller)
@@ -156,6 +199,9 @@ char* tidyInput(const char* data, size_t size, bool* refused, const char* caller
     GpxTidyAllocator allocator;
     TidyDoc doc = tidyCreateWithAllocator(allocator.get());
     SetTidyDefaults(doc);
+    // Read as what it declares, written as UTF-8 like every other input.
+    if (const char* single = singleByteEncoding(declaredEncoding(input)))
+        tidySetInCharEncoding(doc, single);
     const double seconds = GpxTidyTimeBudget(size);
     GpxTidySource source(data, size, reinterpret_cast<uintptr_t>(__builtin_frame_address(0)), seconds);
     const int parsed = tidyParseSource(doc, source.get());

@@ -1,18 +1,17 @@
 #include "MapGeometry.h"
 
+#include "MapLineRaster.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-const MapDetail kFullMapDetail{0.0, 0.0, false};
-const MapDetail kPixelMapDetail{0.5, 1.0, true};
+const MapDetail kFullMapDetail{0.0, 0.0, false, false};
+const MapDetail kPixelMapDetail{0.5, 1.0, true, true};
 
 namespace {
 
-struct CanvasPoint
-{
-    double x, y;
-};
+using CanvasPoint = MapCanvasPoint;
 
 struct CanvasBox
 {
@@ -61,35 +60,38 @@ bool projectInto(const OsmWay& way, const MapView& view, double strokeWidth,
            box.bottom + strokeWidth >= region.top && box.top - strokeWidth <= region.bottom;
 }
 
-// Adds the way to the current path as a sub-path of its own, leaving out
-// points closer than `minimumStep` to the last one added (the last point
-// always stays).
-void appendPath(cairo_t* cr, const std::vector<CanvasPoint>& points, bool closed,
-                double minimumStep)
+// Adds each polyline to the current path as a sub-path of its own.
+void appendPath(cairo_t* cr, const MapPolylines& polylines)
 {
-    CanvasPoint last = points[0];
-    cairo_move_to(cr, last.x, last.y);
-    for (size_t i = 1; i < points.size(); ++i) {
-        const CanvasPoint& p = points[i];
-        const double dx = p.x - last.x, dy = p.y - last.y;
-        if (dx * dx + dy * dy < minimumStep * minimumStep && i + 1 < points.size())
-            continue;
-        cairo_line_to(cr, p.x, p.y);
-        last = p;
+    for (const MapPolylines::Line& line : polylines.lines) {
+        const CanvasPoint& first = polylines.points[line.begin];
+        cairo_move_to(cr, first.x, first.y);
+        for (size_t i = line.begin + 1; i < line.end; ++i)
+            cairo_line_to(cr, polylines.points[i].x, polylines.points[i].y);
+        if (line.closed)
+            cairo_close_path(cr);
     }
-    if (closed)
-        cairo_close_path(cr);
 }
 
-void drawArea(cairo_t* cr, const OsmWay& way, double strokeScale)
+// Fills the current path and outlines it: a solid outline through the scan
+// converter where there is one (`outline` holds the path's polylines), else
+// with cairo.
+void drawArea(cairo_t* cr, MapLineRaster* raster, const MapPolylines& outline, const OsmWay& way,
+              double strokeScale)
 {
     const OsmRgba fill = osmAreaFill(way.feature);
     setSource(cr, fill, fill.a);
+    const OsmOutlineStyle style = osmAreaOutline(way.feature, way.boundary);
+    const double width = style.baseWidth * strokeScale;
+    if (raster && !style.dashed) {
+        cairo_fill(cr);
+        raster->stroke(outline, style.colour, style.colour.a, width);
+        return;
+    }
     cairo_fill_preserve(cr);
-    const OsmOutlineStyle outline = osmAreaOutline(way.feature, way.boundary);
-    setDash(cr, outline.dashed);
-    setSource(cr, outline.colour, outline.colour.a);
-    cairo_set_line_width(cr, outline.baseWidth * strokeScale);
+    setDash(cr, style.dashed);
+    setSource(cr, style.colour, style.colour.a);
+    cairo_set_line_width(cr, width);
     cairo_stroke(cr);
     setDash(cr, false);
 }
@@ -99,21 +101,14 @@ bool isDashed(const OsmWay& way)
     return way.tunnel || osmLineStyle(way.feature).alwaysDashed;
 }
 
-void drawLine(cairo_t* cr, const OsmWay& way, double width)
+// The strokes of a line, each through `stroke(colour, alpha, width,
+// dashed)`: a bridge's casing under the line itself.
+template <typename Stroke>
+void strokeLine(const OsmWay& way, double width, Stroke stroke)
 {
-    const OsmLineStyle style = osmLineStyle(way.feature);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    if (way.bridge) {
-        setSource(cr, kOsmBridgeCasing, kOsmBridgeCasing.a);
-        cairo_set_line_width(cr, width + 2);
-        cairo_stroke_preserve(cr);
-    }
-    setDash(cr, isDashed(way));
-    setSource(cr, style.colour, way.tunnel ? kOsmTunnelAlpha : kOsmLineAlpha);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
-    setDash(cr, false);
+    if (way.bridge)
+        stroke(kOsmBridgeCasing, kOsmBridgeCasing.a, width + 2, false);
+    stroke(osmLineStyle(way.feature).colour, way.tunnel ? kOsmTunnelAlpha : kOsmLineAlpha, width, isDashed(way));
 }
 
 bool sameLineStyle(const OsmWay& a, const OsmWay& b)
@@ -121,45 +116,88 @@ bool sameLineStyle(const OsmWay& a, const OsmWay& b)
     return a.feature == b.feature && a.bridge == b.bridge && a.tunnel == b.tunnel;
 }
 
-// At a small zoom a way's nodes crowd into a few pixels, and every node of a
-// line costs a round join that changes nothing visible: solid lines skip
-// nodes closer than half a pixel. Dashed lines keep every node (their dashes
-// follow the path's length); areas follow the detail asked for.
-double minimumLineStep(const OsmWay& way)
+// The widest stroke a way of this class gets, bridge casing included.
+double strokeReach(const OsmWay& way, double strokeScale)
 {
-    return isDashed(way) ? 0.0 : 0.5;
+    if (isOsmAreaFeature(way.feature))
+        return osmAreaOutline(way.feature, way.boundary).baseWidth * strokeScale;
+    return osmLineStyle(way.feature).baseWidth * strokeScale + (way.bridge ? 2 : 0);
 }
+
+// At a small zoom a way's nodes crowd into a few pixels, and every node of a
+// line costs a round join that changes nothing visible: lines skip nodes
+// closer than half a pixel. Where cairo dashes a line, its dashes follow the
+// path it is given, so such a line keeps every node; the scan converter's
+// dashes are measured along every node before the pieces are thinned.
+constexpr double kLineStep = 0.5;
 
 // Lines that follow each other in drawing order with one style are stroked
 // together: one stroke per run instead of one per way keeps a city's map
-// fast, and dashes still start afresh on every way.
+// fast, and dashes still start afresh on every way. The scan converter draws
+// them where it can, cairo elsewhere.
 class LineRun
 {
 public:
-    LineRun(cairo_t* cr, double strokeScale) : mCr(cr), mStrokeScale(strokeScale) {}
+    LineRun(cairo_t* cr, MapLineRaster* raster, double strokeScale, const MapRegion& region)
+        : mCr(cr), mRaster(raster), mStrokeScale(strokeScale), mRegion(region)
+    {
+    }
 
     void add(const OsmWay& way, const std::vector<CanvasPoint>& points)
     {
         if (mStyle && !sameLineStyle(*mStyle, way))
             flush();
-        if (!mStyle) {
-            cairo_new_path(mCr);
+        if (!mStyle)
             mStyle = &way;
+        const bool dashed = isDashed(way);
+        if (!mRaster) {
+            addMapPolyline(points, way.area, dashed ? 0.0 : kLineStep, mLines);
+            return;
         }
-        appendPath(mCr, points, way.area, minimumLineStep(way));
+        // Dashes and bridge casings reach no farther than the widest stroke.
+        const double reach = strokeReach(way, mStrokeScale) + 1;
+        if (dashed)
+            addMapDashes(points, way.area, kOsmDashOn, kOsmDashOff, kLineStep,
+                         {mRegion.left - reach, mRegion.top - reach, mRegion.right + reach, mRegion.bottom + reach},
+                         mDashes);
+        if (!dashed || way.bridge)
+            addMapPolyline(points, way.area, kLineStep, mLines);
     }
 
     void flush()
     {
-        if (mStyle)
-            drawLine(mCr, *mStyle, osmLineStyle(mStyle->feature).baseWidth * mStrokeScale);
+        if (!mStyle)
+            return;
+        const double width = osmLineStyle(mStyle->feature).baseWidth * mStrokeScale;
+        if (mRaster) {
+            strokeLine(*mStyle, width, [&](const OsmRgba& colour, double alpha, double w, bool dashed) {
+                mRaster->stroke(dashed ? mDashes : mLines, colour, alpha, w);
+            });
+        } else {
+            cairo_new_path(mCr);
+            appendPath(mCr, mLines);
+            strokeLine(*mStyle, width, [&](const OsmRgba& colour, double alpha, double w, bool dashed) {
+                setDash(mCr, dashed);
+                setSource(mCr, colour, alpha);
+                cairo_set_line_width(mCr, w);
+                cairo_stroke_preserve(mCr);
+            });
+            setDash(mCr, false);
+            cairo_new_path(mCr);
+        }
+        mLines.clear();
+        mDashes.clear();
         mStyle = nullptr;
     }
 
 private:
     cairo_t* mCr;
+    MapLineRaster* mRaster; // null where cairo strokes every line
     double mStrokeScale;
+    MapRegion mRegion;
     const OsmWay* mStyle = nullptr;  // first way of the run, null when none is pending
+    MapPolylines mLines;             // the run's ways
+    MapPolylines mDashes;            // the pieces their dashes cover, for the scan converter
 };
 
 // Areas too small for their shape to show are drawn as their boxes, and those
@@ -169,7 +207,9 @@ private:
 class DotRun
 {
 public:
-    DotRun(cairo_t* cr, double strokeScale) : mCr(cr), mStrokeScale(strokeScale) {}
+    DotRun(cairo_t* cr, MapLineRaster* raster, double strokeScale) : mCr(cr), mRaster(raster), mStrokeScale(strokeScale)
+    {
+    }
 
     void add(const OsmWay& way, const CanvasBox& box)
     {
@@ -180,28 +220,26 @@ public:
             mStyle = &way;
         }
         cairo_rectangle(mCr, box.left, box.top, box.right - box.left, box.bottom - box.top);
+        if (mRaster)
+            addMapPolyline({{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}},
+                           true, 0.0, mBoxes);
     }
 
     void flush()
     {
         if (mStyle)
-            drawArea(mCr, *mStyle, mStrokeScale);
+            drawArea(mCr, mRaster, mBoxes, *mStyle, mStrokeScale);
+        mBoxes.clear();
         mStyle = nullptr;
     }
 
 private:
     cairo_t* mCr;
+    MapLineRaster* mRaster; // null where cairo strokes the outlines
     double mStrokeScale;
     const OsmWay* mStyle = nullptr; // first area of the run, null when none is pending
+    MapPolylines mBoxes;            // the run's boxes, for the scan converter
 };
-
-// The widest stroke a way of this class gets, bridge casing included.
-double strokeReach(const OsmWay& way, double strokeScale)
-{
-    if (isOsmAreaFeature(way.feature))
-        return osmAreaOutline(way.feature, way.boundary).baseWidth * strokeScale;
-    return osmLineStyle(way.feature).baseWidth * strokeScale + (way.bridge ? 2 : 0);
-}
 
 } // namespace
 
@@ -233,11 +271,17 @@ void drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView
 {
     const double strokeScale = osmStrokeScale(view.zoom);
     std::vector<CanvasPoint> points;
+    MapPolylines outline;
     CanvasBox box;
+    MapLineRaster raster(cr);
+    MapLineRaster* scanner = detail.scannedLines && raster.isUsable() ? &raster : nullptr;
     // Both runs build on the current path: one is flushed before the other adds.
-    LineRun lines(cr, strokeScale);
-    DotRun dots(cr, strokeScale);
+    LineRun lines(cr, scanner, strokeScale, mapCacheRegion(view));
+    DotRun dots(cr, scanner, strokeScale);
     cairo_save(cr);
+    // Every stroke of the map, lines and outlines, has round caps and joins.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     if (detail.fastEdges)
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
     for (const OsmWay* way : mapDrawingOrder(ways)) {
@@ -257,8 +301,10 @@ void drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView
         }
         dots.flush();
         cairo_new_path(cr);
-        appendPath(cr, points, way->area, detail.areaStep);
-        drawArea(cr, *way, strokeScale);
+        outline.clear();
+        addMapPolyline(points, way->area, detail.areaStep, outline);
+        appendPath(cr, outline);
+        drawArea(cr, scanner, outline, *way, strokeScale);
     }
     lines.flush();
     dots.flush();

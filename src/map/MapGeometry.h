@@ -20,20 +20,24 @@ bool isMapWayDrawn(const OsmWay& way, double zoom);
 
 // How closely the geometry follows the nodes. Solid lines always leave out
 // nodes closer than half a pixel to the last one drawn (a way's ends stay).
-// The full detail draws every node of an area and every area as it is; the
-// pixel detail, which every picture of the map uses, leaves out what no pixel
-// shows: an area's nodes closer than `areaStep` pixels to the last one drawn,
-// and the shape of an area less than `dotBelow` pixels across each way, which
-// is drawn as its box instead; and it takes cairo's fast antialiasing
-// (coarser shades along the edges), which halves the cost of the strokes and
-// changes a pixel by a fraction of a shade on average (bench_map_render
-// measures it). Dashed lines keep every node (their dashes follow the path's
-// length).
+// The full detail draws every node of an area and every area as it is, all
+// through cairo; the pixel detail, which every picture of the map uses,
+// leaves out what no pixel shows: an area's nodes closer than `areaStep`
+// pixels to the last one drawn, and the shape of an area less than
+// `dotBelow` pixels across each way, which is drawn as its box instead; it
+// takes cairo's fast antialiasing (coarser shades along the edges), which
+// halves the cost of the strokes; and with `scannedLines` it draws the lines
+// (their dashes and bridge casings too) and the solid outlines of areas
+// through the map's own scan converter (MapLineRaster) wherever the context
+// is a plain translation onto an ARGB32 image, cairo elsewhere. Each changes
+// a pixel by a fraction of a shade on average (bench_map_render measures
+// it). Dashed lines keep every node (their dashes follow the path's length).
 struct MapDetail
 {
     double areaStep;
     double dotBelow;
     bool fastEdges;
+    bool scannedLines;
 };
 extern const MapDetail kFullMapDetail;
 extern const MapDetail kPixelMapDetail;

@@ -89,7 +89,7 @@ bool BlockReader::next(std::string& data)
     mLeft -= sizeof length;
     const uint32_t size = uint32_t(length[0]) << 24 | uint32_t(length[1]) << 16 | uint32_t(length[2]) << 8 | length[3];
     if (size == 0 || size > kMaxBlockHeader)
-        throw std::runtime_error(osmTr("a block header of ") + std::to_string(size) + osmTr(" bytes"));
+        throw std::runtime_error(osmCountText(size, "a block header of %d byte", "a block header of %d bytes"));
     if (size > mLeft)
         throw std::runtime_error(early);
     mHeader.resize(size);
@@ -112,7 +112,7 @@ bool BlockReader::next(std::string& data)
         throw std::runtime_error(osmTr("a block of unknown type"));
     mFirst = false;
     if (blockSize <= 0 || blockSize > kMaxBlock)
-        throw std::runtime_error(osmTr("a block of ") + std::to_string(blockSize) + osmTr(" bytes"));
+        throw std::runtime_error(osmCountText(blockSize, "a block of %d byte", "a block of %d bytes"));
     if (static_cast<uint64_t>(blockSize) > mLeft)
         throw std::runtime_error(early);
     data.resize(static_cast<size_t>(blockSize));

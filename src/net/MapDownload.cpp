@@ -205,7 +205,7 @@ std::string sizeText(std::uint64_t bytes)
     const std::uint64_t mebibyte = 1024 * 1024;
     if (bytes % mebibyte == 0)
         return std::to_string(bytes / mebibyte) + " MiB";
-    return std::to_string(bytes) + " " + netTr("bytes");
+    return netCountText(static_cast<long long>(bytes), "%d byte", "%d bytes");
 }
 
 std::string whatFailed(const Exchange& exchange, const Transfer& transfer)

@@ -12,7 +12,11 @@ bool GraphView::draw(cairo_t* cr, int width, int height, const TrackKey& key, co
     const Shown shown{key, mode, cursor, width, height, stretch.markA, stretch.markB};
     if (shown == mShown)
         return false;
-    mCache.draw(cr, width, height, mSeries, mode, cursor, texts, stretch);
+    // The panel still holds the last track's picture: it must not stay.
+    if (mSeries.size() == 0)
+        drawStatisticGround(cr, width, height);
+    else
+        mCache.draw(cr, width, height, mSeries, mode, cursor, texts, stretch);
     mShown = shown;
     return true;
 }

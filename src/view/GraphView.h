@@ -13,9 +13,9 @@ class Track;
 class GraphView
 {
 public:
-    // Draws the graph of `track` (known by `key`, with at least one point)
-    // into cr, W x H, with the A-B stretch shaded, unless it showed the same
-    // last time; true when it drew.
+    // Draws the graph of `track` (known by `key`) into cr, W x H, with the
+    // A-B stretch shaded, unless it showed the same last time; true when it
+    // drew. A track without points gets the empty ground.
     bool draw(cairo_t* cr, int width, int height, const TrackKey& key, const Track& track, int mode, int cursor,
               const StatisticTexts& texts, const StatisticStretch& stretch = StatisticStretch{});
 

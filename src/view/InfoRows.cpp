@@ -7,6 +7,8 @@
 #include "TrackMotion.h"
 #include "WayPoint.h"
 
+#include "cvUtf8.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -38,10 +40,10 @@ std::vector<InfoRow> buildInfoRows(const Gpx& gpx, const Track& track, int markA
         add(parent, id + 1, "Moving average", formatFigure(m.movingAverage(), 1, " km/h"));
     };
     add(0, 1, "Track info", "");
-    add(1, 10, "Name", track.getTrackName().empty() ? tr("Unnamed") : track.getTrackName());
+    add(1, 10, "Name", track.getTrackName().empty() ? tr("Unnamed") : cvOneLineText(track.getTrackName()));
     add(1, 11, "Number", std::to_string(track.getTrackNumber()));
-    add(1, 12, "Creator", gpx.getCreator());
-    add(1, 13, "GPX version", gpx.getVersion());
+    add(1, 12, "Creator", cvOneLineText(gpx.getCreator()));
+    add(1, 13, "GPX version", cvOneLineText(gpx.getVersion()));
 
     add(0, 2, "Track analyses", "");
     const int n = track.getWayPointCount();
@@ -124,7 +126,7 @@ std::string wayPointStatusText(const WayPoint& point)
 {
     std::ostringstream out;
     out.imbue(std::locale::classic());
-    out << point.getName() << kSeparator << std::fixed << std::setprecision(6) << point.getLatitude() << ", "
+    out << cvOneLineText(point.getName()) << kSeparator << std::fixed << std::setprecision(6) << point.getLatitude() << ", "
         << point.getLongitude();
     if (point.hasElevation())
         out << kSeparator << std::setprecision(0) << point.getElevation() << " m";

@@ -311,12 +311,8 @@ std::vector<int> statisticPathIndices(const std::vector<double>& values, double 
     return out;
 }
 
-void drawStatisticSeries(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode,
-                         const StatisticTexts& texts, const StatisticPaths* paths)
+void drawStatisticGround(cairo_t* cr, int width, int height)
 {
-    if (!cr || series.size() == 0)
-        return;
-    const Plot plot{width, height, series.size()};
     cairo_set_source_rgb(cr, 0.98, 0.98, 0.98);
     cairo_paint(cr);
 
@@ -327,6 +323,15 @@ void drawStatisticSeries(cairo_t* cr, int width, int height, const StatisticSeri
     }
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
+}
+
+void drawStatisticSeries(cairo_t* cr, int width, int height, const StatisticSeries& series, int mode,
+                         const StatisticTexts& texts, const StatisticPaths* paths)
+{
+    if (!cr || series.size() == 0)
+        return;
+    const Plot plot{width, height, series.size()};
+    drawStatisticGround(cr, width, height);
 
     const int primary = mode == kStatisticHeightAndSpeed ? kStatisticHeight : mode;
     const auto pathOf = [&](const std::vector<double>& values, const std::vector<int>* known) {

@@ -71,6 +71,8 @@ struct StatisticPaths
 };
 StatisticPaths statisticPaths(const StatisticSeries& series, int width);
 
+// The background and the grid alone: the graph of a track without points.
+void drawStatisticGround(cairo_t* cr, int width, int height);
 // Its two layers: background, grid and series (the same whatever the
 // cursor; `paths`, when given, must be statisticPaths at this width), then
 // the A-B shading, the cursor line and the labels on top.

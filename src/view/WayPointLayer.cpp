@@ -6,6 +6,8 @@
 #include "ViewProjection.h"
 #include "WayPoint.h"
 
+#include "cvUtf8.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -87,6 +89,42 @@ Box markerBox(double x, double y)
     return Box{x - kMarkerRadius, y - kMarkerRadius, x + kMarkerRadius, y + kMarkerRadius};
 }
 
+// Where a name may go: the top-left corner of its ink, and whether it lies
+// above or below the marker (and so may slide sideways) rather than beside it
+// (sliding up or down).
+struct Spot
+{
+    double left, top;
+    bool sideways;
+    Box box(const TextBox& t) const
+    {
+        return Box{left - kPadding, top - kPadding, left + t.width + kPadding, top + t.height + kPadding};
+    }
+};
+
+bool inside(const Box& box, int width, int height)
+{
+    return box.left >= 0 && box.top >= 0 && box.right <= width && box.bottom <= height;
+}
+
+// The box slid along its side of the marker until it lies inside the canvas,
+// as far as its size allows.
+Box keptInside(Box box, bool sideways, int width, int height)
+{
+    const auto slide = [](double& low, double& high, int limit) {
+        const double by = low < 0 ? -low : high > limit ? limit - high : 0.0;
+        if (high - low <= limit) {
+            low += by;
+            high += by;
+        }
+    };
+    if (sideways)
+        slide(box.left, box.right, width);
+    else
+        slide(box.top, box.bottom, height);
+    return box;
+}
+
 } // namespace
 
 bool isWayPointEntry(const Track& track)
@@ -133,20 +171,30 @@ std::vector<PlacedName> placeWayPointNames(const std::vector<double>& xy, const 
         const TextBox t = measure(names[i]);
         const double reach = kMarkerRadius + kGap;
         // Ink top-left corners: right of, left of, above and below the marker.
-        const double spots[4][2] = {{x + reach, y - t.height / 2},
-                                    {x - reach - t.width, y - t.height / 2},
-                                    {x - t.width / 2, y - reach - t.height},
-                                    {x - t.width / 2, y + reach}};
-        for (const auto& spot : spots) {
-            const Box box{spot[0] - kPadding, spot[1] - kPadding, spot[0] + t.width + kPadding,
-                          spot[1] + t.height + kPadding};
+        const Spot spots[4] = {{x + reach, y - t.height / 2, false},
+                               {x - reach - t.width, y - t.height / 2, false},
+                               {x - t.width / 2, y - reach - t.height, true},
+                               {x - t.width / 2, y + reach, true}};
+        // A name the canvas would cut goes to the next spot that keeps it
+        // whole; only a name that no spot keeps whole (one as long as the
+        // view) takes the first free spot as it is.
+        std::vector<Box> boxes;
+        for (const Spot& spot : spots) {
+            const Box box = keptInside(spot.box(t), spot.sideways, width, height);
+            if (inside(box, width, height))
+                boxes.push_back(box);
+        }
+        if (boxes.empty())
+            for (const Spot& spot : spots)
+                boxes.push_back(spot.box(t));
+        for (const Box& box : boxes)
             if (grid.free(box)) {
                 grid.add(box);
-                placed.push_back(PlacedName{static_cast<int>(i), spot[0] - t.bearingX, spot[1] - t.bearingY, box.left,
-                                            box.top, box.right, box.bottom});
+                placed.push_back(PlacedName{static_cast<int>(i), box.left + kPadding - t.bearingX,
+                                            box.top + kPadding - t.bearingY, box.left, box.top, box.right,
+                                            box.bottom});
                 break;
             }
-        }
     }
     return placed;
 }
@@ -162,7 +210,7 @@ void drawWayPoints(cairo_t* cr, const std::vector<const WayPoint*>& points, cons
     std::vector<std::string> names;
     names.reserve(points.size());
     for (const WayPoint* p : points)
-        names.push_back(p->getName());
+        names.push_back(cvOneLineText(p->getName()));
     const TextBoxMeasure measure = [cr](const std::string& text) {
         cairo_text_extents_t e;
         cairo_text_extents(cr, text.c_str(), &e);

@@ -1,9 +1,12 @@
 // The document's named way points over the track view: a small marker at each
 // and its name beside it. Names are placed in document order, each at the
 // first of four spots (right, left, above, below the marker) that overlaps
-// neither a name placed before nor any marker; a name without a free spot is
-// left out, as the map leaves out a label that would overlap. A 64-pixel grid
-// keeps the overlap test local, so thousands of way points stay cheap.
+// neither a name placed before nor any marker and lies inside the canvas (a
+// name at an edge slides along its side of the marker to get there, or goes
+// to the other side); a name that no spot keeps whole takes the first free one.
+// A name without a free spot is left out, as the map leaves out a label that
+// would overlap. A 64-pixel grid keeps the overlap test local, so thousands of
+// way points stay cheap.
 #pragma once
 
 #include <cairo.h>

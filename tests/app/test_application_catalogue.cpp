@@ -33,9 +33,11 @@ TEST_F(ApplicationCatalogue, ExtractionFindsEveryKindOfMarkedText)
 {
     // Passed to _, a tree label given to add, a text given to the translation
     // parameter, a legend name marked in its table, the singular of a count,
-    // a message of rovanta-info.
+    // a message of rovanta-info, the map reader's and the download's own
+    // texts and counts.
     for (const char* text : {"Open GPX", "Track analyses", "free cursor", "Major road", "Max: ", "%d point",
-                             "rovanta-info: %s: no tracks found\\n"})
+                             "rovanta-info: %s: no tracks found\\n", "a block of unknown type", "a block of %d byte",
+                             "the answer is empty", "%d byte"})
         EXPECT_NE(mTemplate.find(std::string("\nmsgid \"") + text + "\"\n"), std::string::npos) << text;
 }
 

@@ -144,6 +144,23 @@ TEST_F(EngineDownload, WithTheDownloadOffATrackWithoutPointsRaisesNoError)
     EXPECT_EQ(engine->statusText().substr(engine->statusText().size() - off.size()), off);
 }
 
+TEST_F(EngineDownload, ATrackOpenedWithoutItsOwnMapAsksNothingAndKeepsTheMap)
+{
+    // A track named together with a map on the command line: the map named
+    // is the one shown, so the track's area goes to no server.
+    dir.write("walk.gpx", kWalk);
+    engine->loadMap(testsupport::kOverpassAnswer);
+    const size_t ways = engine->map().ways().size();
+    ASSERT_GT(ways, 0u);
+    pointAt("ok");
+    engine->loadInitialFile(dir.file("walk.gpx"), false);
+    EXPECT_EQ(engine->currentTrack()->getTrackName(), "Walk");
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_FALSE(fs::exists(dir.file("walk.osm")));
+    EXPECT_EQ(engine->map().ways().size(), ways);
+    EXPECT_EQ(logged(), "");
+}
+
 TEST_F(EngineDownload, ARefusedDocumentAsksNothing)
 {
     dir.write("notes.gpx", "just text\n");

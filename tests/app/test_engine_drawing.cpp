@@ -1,7 +1,9 @@
 // The engine's drawTrack through the track view panel onto SDL's software
 // renderer: grid without a document, the track colour along a straight track,
-// the flags' feet at its ends, and nothing drawn again while nothing changed.
+// the flags' feet at its ends, and nothing drawn again while nothing changed;
+// the graph of a track without points keeps nothing of the track before.
 #include "RovantaEngine.h"
+#include "Track.h"
 
 #include "GuiCairoPanel.h"
 #include "gui_test_support.h"
@@ -131,6 +133,35 @@ TEST_F(EngineDrawing, GraphShadesTheStretchOnceBothMarkersAreSet)
     engine->setCursor(2);
     engine->setMark(false);
     EXPECT_TRUE(shaded()) << "A and B";
+    engine->mStatCanvas = nullptr;
+}
+
+TEST_F(EngineDrawing, GraphOfATrackWithoutPointsShowsNoneOfTheTrackBefore)
+{
+    engine->mStatCanvas = panel.get();
+    const std::string path = dir.path() + "/two.gpx";
+    std::ofstream(path) << "<gpx version=\"1.1\"><trk><name>Climb</name><trkseg>"
+                           "<trkpt lat=\"10\" lon=\"20\"><ele>100</ele></trkpt>"
+                           "<trkpt lat=\"10\" lon=\"20.5\"><ele>300</ele></trkpt></trkseg></trk>"
+                           "<trk><name>Nothing</name><trkseg/></trk></gpx>";
+    engine->loadFile(path);
+    ASSERT_NE(engine->currentTrack(), nullptr);
+    const SDL_Color series{31, 107, 173, 255};
+    const SDL_Color cursor{230, 140, 13, 255};
+    const auto pixelsOf = [&](SDL_Color colour) {
+        engine->drawStatistics();
+        panel->render(screen.renderer);
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                n += testsupport::near(screen.pixel(x, y), colour, 8);
+        return n;
+    };
+    ASSERT_GT(pixelsOf(series), 50);
+    engine->selectTrack(1);
+    ASSERT_EQ(engine->currentTrack()->getWayPointCount(), 0);
+    EXPECT_EQ(pixelsOf(series), 0) << "the other track's profile";
+    EXPECT_EQ(pixelsOf(cursor), 0) << "a cursor line without a cursor";
     engine->mStatCanvas = nullptr;
 }
 

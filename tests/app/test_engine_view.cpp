@@ -98,6 +98,26 @@ TEST_F(EngineView, TheWindowTitleNamesTheOpenFile)
     EXPECT_STREQ(SDL_GetWindowTitle(window->window), "sample.gpx – Rovanta 0.0.0-2-g372c6b9 [DEBUG]");
 }
 
+// A name holding a line break, a tab or another control character shows
+// them as spaces where it is shown in one line; the document keeps the name.
+TEST_F(EngineView, ControlCharactersInNamesShowAsSpaces)
+{
+    const std::string name = "Up\nand\tround\r\nit";
+    auto gpx = std::make_unique<Gpx>();
+    gpx->setCreator("logger\n2.0");
+    gpx->setVersion("1.1\t");
+    gpx->addTrack(northTrack(3, name).release());
+    engine->adoptGpx(std::move(gpx), "/tmp/two\nlines.gpx");
+    const std::string shown = "Up and round  it";
+    EXPECT_EQ(engine->statusText(), "two lines.gpx  |  " + shown + "  |  3 points");
+    EXPECT_EQ(treeValue(engine->mInfoTree, 10), shown);
+    EXPECT_EQ(treeValue(engine->mInfoTree, 12), "logger 2.0");
+    EXPECT_EQ(treeValue(engine->mInfoTree, 13), "1.1 ");
+    EXPECT_EQ(engine->mTrackChoice->getSelectedLabel(), shown);
+    EXPECT_STREQ(SDL_GetWindowTitle(window->window), "two lines.gpx – Rovanta 0.0.0-2-g372c6b9 [DEBUG]");
+    EXPECT_EQ(engine->currentTrack()->getTrackName(), name);
+}
+
 TEST_F(EngineView, ControlAOrAltBSetNoMarker)
 {
     open(northTrack(5));

@@ -103,6 +103,9 @@ TEST(WayPointStatus, NamesThePointWithItsPositionAndHeight)
     EXPECT_EQ(wayPointStatusText(hut), "Hut  |  -33.500000, 151.250000");
     hut.setElevation(612.6);
     EXPECT_EQ(wayPointStatusText(hut), "Hut  |  -33.500000, 151.250000  |  613 m");
+    hut.setName("Hut\nby the\tlake");
+    EXPECT_EQ(wayPointStatusText(hut), "Hut by the lake  |  -33.500000, 151.250000  |  613 m")
+        << "a line break shows as a space";
 }
 
 class EngineDrop : public EngineWindowTest

@@ -1,6 +1,9 @@
 // gettext start-up: where catalogues are looked for, which one is bound, and
-// that a German catalogue translates while stream numbers keep the full stop.
+// that a German catalogue translates while stream numbers keep the full stop;
+// counts in the plural forms of their number.
 #include "Locale.h"
+#include "NetText.h"
+#include "OsmText.h"
 
 #include "german_locale.h"
 #include "test_startup_run.h"
@@ -134,6 +137,39 @@ TEST_F(LocaleTest, CountsTakeTheFormOfTheirNumber)
     initializeLocale(nullptr);
     for (const auto& c : cases)
         EXPECT_EQ(countText(c.n, "%d point", "%d points"), c.german) << c.n;
+}
+
+// The byte counts of the map reader's and the download's messages, in
+// English and with the German catalogue the build compiles.
+TEST_F(LocaleTest, ByteCountsTakeTheFormOfTheirNumber)
+{
+    using Count = std::string (*)(long long, const char*, const char*);
+    const struct {
+        Count count;
+        const char* singular;
+        const char* plural;
+        long long n;
+        const char* english;
+        const char* german;
+    } cases[] = {
+        {netCountText, "%d byte", "%d bytes", 1, "1 byte", "1 Byte"},
+        {netCountText, "%d byte", "%d bytes", 1000, "1000 bytes", "1000 Bytes"},
+        {netCountText, "%d byte", "%d bytes", 5000000000, "5000000000 bytes", "5000000000 Bytes"},
+        {osmCountText, "a block of %d byte", "a block of %d bytes", 1, "a block of 1 byte", "ein Block von 1 Byte"},
+        {osmCountText, "a block of %d byte", "a block of %d bytes", 0, "a block of 0 bytes", "ein Block von 0 Bytes"},
+        {osmCountText, "a block header of %d byte", "a block header of %d bytes", 1, "a block header of 1 byte",
+         "ein Blockkopf von 1 Byte"},
+        {osmCountText, "a block header of %d byte", "a block header of %d bytes", 70000,
+         "a block header of 70000 bytes", "ein Blockkopf von 70000 Bytes"},
+    };
+    initializeLocale(nullptr, ROVANTA_BUILD_DIR);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.count(c.n, c.singular, c.plural), c.english) << c.n;
+    setenv("LANGUAGE", "de", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    initializeLocale(nullptr, ROVANTA_BUILD_DIR);
+    for (const auto& c : cases)
+        EXPECT_EQ(c.count(c.n, c.singular, c.plural), c.german) << c.n;
 }
 
 // Before the program has moved to its data root, the catalogues are looked

@@ -149,6 +149,7 @@ struct ContentCase {
     std::string track;
     std::string map;
     bool defaultMap;
+    bool trackMap;
 };
 
 void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.why; }
@@ -166,20 +167,23 @@ TEST_P(InitialContentChoice, FollowsTheFiles)
     EXPECT_EQ(content.track, c.track) << c.why;
     EXPECT_EQ(content.map, c.map) << c.why;
     EXPECT_EQ(content.defaultMap, c.defaultMap) << c.why;
+    EXPECT_EQ(content.trackMap, c.trackMap) << c.why;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, InitialContentChoice,
     ::testing::Values(
-        ContentCase{"nothing: sample and default map", {}, true, "", "", true},
-        ContentCase{"a track", {"walk.gpx"}, false, "walk.gpx", "", false},
-        ContentCase{"track and map", {"walk.gpx", "town.osm"}, false, "walk.gpx", "town.osm", false},
-        ContentCase{"map first: sample over it", {"town.osm", "walk.gpx"}, true, "", "town.osm", false},
-        ContentCase{"xml map first", {"town.xml"}, true, "", "town.xml", false},
-        ContentCase{"pbf map first", {"region.osm.pbf"}, true, "", "region.osm.pbf", false},
-        ContentCase{"compressed map first", {"region.osm.bz2", "walk.gpx"}, true, "", "region.osm.bz2", false},
-        ContentCase{"capital extension is a track", {"town.OSM"}, false, "town.OSM", "", false},
+        ContentCase{"nothing: sample and default map", {}, true, "", "", true, false},
+        ContentCase{"a track: with its own map", {"walk.gpx"}, false, "walk.gpx", "", false, true},
+        ContentCase{"track and map: only the map named", {"walk.gpx", "town.osm"}, false, "walk.gpx", "town.osm",
+                    false, false},
+        ContentCase{"map first: sample over it", {"town.osm", "walk.gpx"}, true, "", "town.osm", false, false},
+        ContentCase{"xml map first", {"town.xml"}, true, "", "town.xml", false, false},
+        ContentCase{"pbf map first", {"region.osm.pbf"}, true, "", "region.osm.pbf", false, false},
+        ContentCase{"compressed map first", {"region.osm.bz2", "walk.gpx"}, true, "", "region.osm.bz2", false,
+                    false},
+        ContentCase{"capital extension is a track", {"town.OSM"}, false, "town.OSM", "", false, true},
         ContentCase{"test mode ignores files", {"--testmode", "walk.gpx"}, false, "data/test-track.gpx",
-                    "data/test-map.osm", false}));
+                    "data/test-map.osm", false, false}));
 
 } // namespace

@@ -54,3 +54,28 @@ TEST(CvUtf8, InvalidSequences)
     for (const char* text : cases)
         EXPECT_EQ(cvUtf8SequenceLength(text, std::char_traits<char>::length(text)), 0u) << text;
 }
+
+// A text for one line: control characters and line separators become one
+// space each, everything else (other characters, broken bytes) stays.
+TEST(CvUtf8, OneLineTextShowsControlCharactersAsSpaces)
+{
+    const struct {
+        const char* why;
+        std::string text;
+        std::string line;
+    } cases[] = {
+        {"plain text stays", "Caf\xC3\xA9 \xC4\x9B \xE2\x80\x93 walk", "Caf\xC3\xA9 \xC4\x9B \xE2\x80\x93 walk"},
+        {"line feed", "Morning\nwalk", "Morning walk"},
+        {"carriage return and line feed: two", "a\r\nb", "a  b"},
+        {"tab, bell and escape", "a\tb\x07" "c\x1B", "a b c "},
+        {"NUL inside the text", std::string("a\0b", 3), "a b"},
+        {"DEL", "a\x7F" "b", "a b"},
+        {"C1 next line and U+009F", "a\xC2\x85" "b\xC2\x9F", "a b "},
+        {"line and paragraph separators", "a\xE2\x80\xA8" "b\xE2\x80\xA9" "c", "a b c"},
+        {"U+00A0 and U+2027 are no controls", "a\xC2\xA0" "b\xE2\x80\xA7", "a\xC2\xA0" "b\xE2\x80\xA7"},
+        {"broken bytes are kept", "a\xFF\xC3" "b", "a\xFF\xC3" "b"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cvOneLineText(c.text), c.line) << c.why;
+}

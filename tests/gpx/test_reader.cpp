@@ -508,3 +508,32 @@ TEST(GpxReader, ACommentOfAByteOrderMarkAloneCostsNothing)
     ASSERT_EQ(r.gpx->getTrackCount(), 2);
     EXPECT_EQ(r.gpx->getTrack(0)->getTrackName(), "ab");
 }
+
+TEST(GpxReader, ADeclaredSingleByteEncodingIsReadAsThatEncoding)
+{
+    // "Überführung Straße" with its letters as single bytes, and in UTF-8.
+    const std::string latin = "\xdc" "berf\xfc" "hrung Stra\xdf" "e";
+    const std::string utf8 = "\xc3\x9c" "berf\xc3\xbc" "hrung Stra\xc3\x9f" "e";
+    struct Case
+    {
+        const char* encoding;
+        std::string name;
+        std::string read;
+    };
+    const Case cases[] = {
+        {"ISO-8859-1", latin, utf8},
+        {"iso-8859-1", latin, utf8},
+        {"latin1", latin, utf8},
+        {"windows-1252", latin + " \x80", utf8 + " \xe2\x82\xac"},
+        {"UTF-8", utf8, utf8},
+    };
+    for (const Case& c : cases) {
+        const Reading r = readText(std::string("<?xml version=\"1.0\" encoding=\"") + c.encoding +
+                                   "\"?>\n<gpx version=\"1.1\"><trk><name>" + c.name +
+                                   "</name><trkseg><trkpt lat=\"47\" lon=\"8\"/></trkseg></trk></gpx>\n");
+        ASSERT_TRUE(r.gpx) << c.encoding;
+        ASSERT_EQ(r.gpx->getTrackCount(), 1) << c.encoding;
+        EXPECT_EQ(r.gpx->getTrack(0)->getTrackName(), c.read) << c.encoding;
+        EXPECT_EQ(r.gpx->getTrack(0)->getWayPointCount(), 1) << c.encoding;
+    }
+}

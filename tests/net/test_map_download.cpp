@@ -233,6 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"never_answers", "silent", "Timeout was reached", 1},
         FailureCase{"endless_over_the_cap", "endless", "the answer is larger than 1 MiB", 20, 1024 * 1024},
         FailureCase{"declared_over_the_cap", "ok", "the answer is larger than 1000 bytes", 20, 1000},
+        FailureCase{"declared_over_a_cap_of_one_byte", "ok", "the answer is larger than 1 byte", 20, 1},
         FailureCase{"redirect_loop", "loop", "Number of redirects hit maximum amount", 20,
                     std::uint64_t(512) * 1024 * 1024, 6},
         FailureCase{"redirect_to_plain_http_elsewhere", "redirect-http",

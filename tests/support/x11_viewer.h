@@ -6,6 +6,7 @@
 //   answersPing     whether a window answers the window manager's ping
 //   findWindowNamed a top-level window by its title
 //   waitForImage    the window's pixels once they show what a test waits for
+//   showsSoon       whether the window comes to show it
 //   mapInkedPixels  pixels of the track view coloured by a map
 #pragma once
 
@@ -210,6 +211,13 @@ WindowImage waitForImage(unsigned long window, Shown shown, double seconds = 20)
             return image;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+// Whether the window comes to show what `shown` looks for within `seconds`.
+template <typename Shown>
+bool showsSoon(unsigned long window, Shown shown, double seconds = 20)
+{
+    return shown(waitForImage(window, shown, seconds));
 }
 
 // Pixels of the track view (340, 42) .. (W - 240, H - 156) that are neither

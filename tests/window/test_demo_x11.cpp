@@ -62,7 +62,6 @@ void clickAt(const std::map<std::string, int>& window, int x, int y)
 {
     const std::string at = std::to_string(window.at("X") + x) + " " + std::to_string(window.at("Y") + y);
     EXPECT_EQ(std::system(("xdotool mousemove --sync " + at + " click 1").c_str()), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
 }
 
 bool waitForLine(const std::string& file, const std::string& line)
@@ -99,14 +98,28 @@ TEST(DemoOnX11, FileMenuOpensTheChooserAndAFileInAFolderIsPicked)
     ASSERT_TRUE(waitForLine(log, "Ready"));
     const auto window = geometry(main);
     clickAt(window, 20, 12);  // File
+    // The bar fills the open menu's title in dark blue.
+    ASSERT_TRUE(x11viewer::showsSoon(std::stoul(main), [](const x11viewer::WindowImage& image) {
+        return image.count(x11viewer::Rgb{0, 0, 150}, 0, 0, 60, 25, 3) > 100;
+    })) << "the File menu did not open";
     clickAt(window, 40, 40);  // Open...
 
     const std::string chooser = windowNamed("Open a file");
     ASSERT_FALSE(chooser.empty()) << "the file chooser did not open";
     const auto dialog = geometry(chooser);
     const int w = dialog.at("WIDTH"), h = dialog.at("HEIGHT");
-    clickAt(dialog, w / 2, h - 54);  // the file-name field
+    // The file-name field, w - 20 x 22 at (10, h - 65): clicked once the
+    // chooser is drawn, and its name is chosen once the field shows it.
+    const int fieldY = h - 65, fieldW = w - 20, fieldH = 22;
+    ASSERT_TRUE(x11viewer::showsSoon(std::stoul(chooser), [](const x11viewer::WindowImage& image) {
+        return image.darkColumns(0, 0, image.width(), image.height()).first >= 0;
+    })) << "the chooser was not drawn";
+    clickAt(dialog, w / 2, h - 54);
     EXPECT_EQ(std::system("xdotool type --delay 40 'tracks/walk.gpx'"), 0);
+    EXPECT_TRUE(x11viewer::showsSoon(std::stoul(chooser), [&](const x11viewer::WindowImage& image) {
+        const auto [first, last] = image.darkColumns(12, fieldY + 2, 10 + fieldW - 2, fieldY + fieldH - 2);
+        return first >= 0 && last - first > 60;
+    })) << "the typed name does not show in the field";
     clickAt(dialog, w - 168, h - 22);  // Open
 
     EXPECT_TRUE(waitForLine(log, "Chosen: " + chosen)) << testsupport::readWholeFile(log);
@@ -128,14 +141,15 @@ TEST(DemoOnX11, AClickIntoTheLineFieldShowsTheCaret)
     const auto window = geometry(main);
     // The one-line field: 460 x 26 at (670, 298), its text ends well left of the middle.
     const int fieldX = 670, fieldY = 298, fieldW = 460, fieldH = 26;
-    const auto darkInField = [&] {
-        const x11viewer::WindowImage image(std::stoul(main));
-        return image.count(x11viewer::Rgb{0, 0, 0}, fieldX + 2, fieldY + 2, fieldX + fieldW - 2,
-                           fieldY + fieldH - 2, 60);
+    const auto darkInField = [&](const x11viewer::WindowImage& image) {
+        return image.count(x11viewer::Rgb{0, 0, 0}, fieldX + 2, fieldY + 2, fieldX + fieldW - 2, fieldY + fieldH - 2, 60);
     };
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the first frames are on the screen
-    const int before = darkInField();
-    clickAt(window, fieldX + fieldW - 20, fieldY + fieldH / 2);  // sleeps 400 ms: the caret is steady then
-    const int after = darkInField();
-    EXPECT_GE(after - before, 8) << "dark pixels before the click " << before << ", after " << after;
+    // The field's text shows once the first frame is on the screen.
+    const int before = darkInField(x11viewer::waitForImage(std::stoul(main), darkInField));
+    ASSERT_GT(before, 0) << "the demo's window was not drawn";
+    clickAt(window, fieldX + fieldW - 20, fieldY + fieldH / 2);
+    // The caret blinks: it is looked for until it shows.
+    const auto caretShown = [&](const x11viewer::WindowImage& image) { return darkInField(image) - before >= 8; };
+    EXPECT_TRUE(x11viewer::showsSoon(std::stoul(main), caretShown))
+        << "dark pixels before the click " << before << ", after " << darkInField(x11viewer::WindowImage(std::stoul(main)));
 }

@@ -2,7 +2,8 @@
 // dialog (XDestroyWindow from outside as `xdotool windowclose` does, or a
 // WM_DELETE_WINDOW message) cancels it and leaves the main window open; Escape
 // cancels and Return accepts in the message box, the question dialog and the
-// file chooser, where Return in the name field opens as the Open button does.
+// file chooser, where Return in the name field opens as the Open button does;
+// once a dialog is gone the keys reach the main window again.
 #include "GuiMessageDialog.h"
 #include "GuiOpenFileDialog.h"
 #include "GuiQuestionDialog.h"
@@ -74,6 +75,16 @@ protected:
         return xdotool.run(args);
     }
     bool dialogOpen() const { return engine->mWindows.count(dialogId()) == 1; }
+    // Whether the main window received a press of `key` since event number `from`.
+    bool mainWindowKeyDown(size_t from, SDL_Keycode key) const
+    {
+        for (size_t i = from; i < engine->events.size(); ++i) {
+            const SeenEvent& seen = engine->events[i];
+            if (seen.window == aw && seen.hasRaw && seen.raw.type == SDL_KEYDOWN && seen.raw.key.keysym.sym == key)
+                return true;
+        }
+        return false;
+    }
     Uint32 dialogId() const { return mDialogId; }
 
     // Runs until the owner saw the dialog end (or the frame limit); the main
@@ -216,4 +227,35 @@ TEST_F(DialogsOnX11, ANameTypedAsSoonAsTheFileChooserOpensIsWhatReturnOpens)
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(owner->closed[0].result, static_cast<int>(ModalResult::Ok));
     EXPECT_EQ(picked, std::filesystem::canonical(tmp.path()).string() + "/walk.gpx");
+}
+
+TEST_F(DialogsOnX11, KeysReachTheMainWindowAgainOnceADialogClosed)
+{
+    // Without a window manager nobody hands the focus back: X leaves it with
+    // no window once the dialog that had it is gone.
+    struct Case
+    {
+        const char* what;
+        std::function<void()> open;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"message box", [&] { openDialog<GuiMessageDialog>("Saved."); }, "Return"},
+        {"file chooser", [&] { openDialog<GuiOpenFileDialog>(tmp.path(), std::vector<std::string>{".gpx"}); },
+         "Escape"},
+    };
+    for (const Case& c : cases) {
+        owner->closed.clear();
+        c.open();
+        ASSERT_NE(dialogWindow, nullptr) << c.what;
+        runUntilClosed([&] { EXPECT_TRUE(keysToDialog({c.key})); });
+        if (HasFatalFailure())
+            return;
+        const size_t from = engine->events.size();
+        engine->mQuitRequested = false;
+        engine->mStopping = false;
+        runScript({{[] { return true; }, [&] { EXPECT_TRUE(pointerAt(30, 30, {"key", "--delay", "60", "F5"})); }},
+                   {[&] { return mainWindowKeyDown(from, SDLK_F5); }, [] {}}});
+        EXPECT_TRUE(mainWindowKeyDown(from, SDLK_F5)) << c.what;
+    }
 }

@@ -12,6 +12,10 @@
 #include <map>
 #include <memory>
 
+// Last: Xlib's macros (None, Bool) would clash with names in the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
 using namespace guitest;
 
 namespace {
@@ -28,17 +32,29 @@ protected:
 
     AppWindow* makeWindow(const char* title, int w = 320, int h = 240)
     {
-        return engine->createAppWindow(engine.get(), title, 40, 40, w, h, SDL_WINDOW_SHOWN,
-                                       SDL_Color{200, 200, 200, 255});
+        AppWindow* aw = engine->createAppWindow(engine.get(), title, 40, 40, w, h, SDL_WINDOW_SHOWN,
+                                                SDL_Color{200, 200, 200, 255});
+        if (aw)
+            shown = aw->window;
+        return aw;
     }
 
     // Lets the X server deliver what the window manager-less Xvfb sends
-    // (map, expose, focus) and drops it.
+    // (map, expose, focus) and drops it. A round trip on SDL's connection
+    // brings in all the server sent until then; SDL's answers to it may ask
+    // for more, so it is repeated until a pump finds nothing.
     void settle()
     {
-        for (int i = 0; i < 10; ++i) {
-            SDL_Delay(5);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_TRUE(shown && SDL_GetWindowWMInfo(shown, &info) && info.subsystem == SDL_SYSWM_X11);
+        for (int round = 0; round < 20; ++round) {
+            XSync(info.info.x11.display, False);
+            SDL_PumpEvents();
+            const bool any = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
             drainSdlEvents();
+            if (!any)
+                return;
         }
     }
 
@@ -52,6 +68,7 @@ protected:
     }
 
     std::unique_ptr<RecordingEngine> engine;
+    SDL_Window* shown = nullptr;  // the window made last
 };
 } // namespace
 

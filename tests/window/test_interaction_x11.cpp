@@ -151,6 +151,19 @@ std::vector<int> pixelsIn(const WindowImage& image, int x0, int y0, int x1, int 
     return pixels;
 }
 
+// Width of the track line's pixels in the view.
+int trackWidth(const WindowImage& image)
+{
+    int left = 1 << 30, right = -1;
+    for (int py = kViewY; py < kViewY + kViewH; ++py)
+        for (int px = kViewX; px < kViewX + kViewW; ++px)
+            if (x11viewer::near(image.at(px, py), kTrackColour, 3)) {
+                left = std::min(left, px);
+                right = std::max(right, px);
+            }
+    return right - left;
+}
+
 // The X angle field of the right-hand column at the design size.
 const int kAngleFieldX = 888 + 12, kAngleFieldY = 152 + 12;
 
@@ -158,11 +171,16 @@ TEST_F(InteractionOnX11, AClickOnTheViewTakesTheKeysFromAnAngleField)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     const int treeBottom = lowestTreeText(WindowImage(window));
+    const int width = trackWidth(WindowImage(window));
     pointer(kAngleFieldX, kAngleFieldY);
     x11viewer::xdotool("click 1");
-    // Typed into the field: neither marker nor cursor step.
-    keys("Return a Prior b");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Typed into the field: neither marker nor cursor step. A wheel step over
+    // the view, sent after the keys by the same run, zooms once the viewer
+    // has taken in every key before it.
+    x11viewer::xdotool("key --delay 40 Return a Prior b mousemove --window " + str(window) + " " +
+                       str(kViewX + kViewW / 2) + " " + str(kViewY + kViewH / 2) + " click 4");
+    ASSERT_TRUE(waitFor([width](const WindowImage& image) { return std::abs(trackWidth(image) - width) > 10; }))
+        << "the wheel step after the keys should zoom";
     EXPECT_EQ(lowestTreeText(WindowImage(window)), treeBottom);
     pointer(kViewX + 60, kViewY + kViewH - 60);
     x11viewer::xdotool("click 1");
@@ -189,19 +207,6 @@ TEST_F(InteractionOnX11, EscapeInAnAngleFieldRestoresItAndGivesTheKeysBack)
         << "the markers' stretch should show in the tree";
 }
 
-// Width of the track line's pixels in the view.
-int trackWidth(const WindowImage& image)
-{
-    int left = 1 << 30, right = -1;
-    for (int py = kViewY; py < kViewY + kViewH; ++py)
-        for (int px = kViewX; px < kViewX + kViewW; ++px)
-            if (x11viewer::near(image.at(px, py), kTrackColour, 3)) {
-                left = std::min(left, px);
-                right = std::max(right, px);
-            }
-    return right - left;
-}
-
 TEST_F(InteractionOnX11, PlusAndMinusZoomAsAUsKeyboardSendsThem)
 {
     ASSERT_NO_FATAL_FAILURE(start());
@@ -220,48 +225,48 @@ TEST_F(InteractionOnX11, PlusAndMinusZoomAsAUsKeyboardSendsThem)
     }
 }
 
+// The legend's ten swatches, 13 x 7 pixels in two columns of five on its
+// plate in the view's lower-left corner: how many of their pixels show their
+// colour. The swatches are opaque, so the count does not depend on the map's
+// picture under the plate.
+int legendSwatchPixels(const WindowImage& image)
+{
+    const Rgb colours[10] = {{224, 122, 51},  {168, 163, 153}, {140, 110, 71},  {97, 99, 105},   {64, 148, 199},
+                             {140, 110, 166}, {117, 171, 107}, {173, 204, 122}, {184, 171, 158}, {161, 148, 133}};
+    const int top = kViewH - (5 * 15 + 5) - 12;
+    int n = 0;
+    for (int i = 0; i < 10; ++i) {
+        const int left = kViewX + (i / 5) * 142 + 20, y = kViewY + top + 15 + (i % 5) * 15 - 8;
+        n += image.count(colours[i], left, y, left + 13, y + 7, 3);
+    }
+    return n;
+}
+const int kSwatchPixels = 10 * 13 * 7;
+
 TEST_F(InteractionOnX11, TheLegendKeyHidesTheLegendAndTheTitleNamesTheFile)
 {
     const std::string data = std::string(ROVANTA_BUILD_DIR) + "/data/";
     ASSERT_NO_FATAL_FAILURE(start({data + "test-track.gpx", data + "test-map.osm"}));
     EXPECT_EQ(x11viewer::commandOutput("xdotool getwindowname " + str(window)),
               "test-track.gpx – Rovanta 0.0.0-2-g372c6b9 [DEBUG]\n");
-    // The legend's plate lies in the view's lower-left corner.
-    const auto corner = [this] {
-        return pixelsIn(WindowImage(window), kViewX, kViewY + kViewH / 2, kViewX + kViewW / 2, kViewY + kViewH);
-    };
-    // The map's picture is made by a thread of its own and replaces the first
-    // frames' plain geometry when it is ready: wait until the corner stays.
-    std::vector<int> shown = corner();
-    for (int i = 0; i < 50; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        const std::vector<int> now = corner();
-        if (now == shown)
-            break;
-        shown = now;
-    }
+    const auto shown = [](const WindowImage& image) { return legendSwatchPixels(image) >= kSwatchPixels * 9 / 10; };
+    const auto hidden = [](const WindowImage& image) { return legendSwatchPixels(image) <= kSwatchPixels / 10; };
+    ASSERT_TRUE(waitFor(shown)) << legendSwatchPixels(WindowImage(window)) << " swatch pixels";
     keys("l");
-    EXPECT_TRUE(waitFor([&](const WindowImage&) { return corner() != shown; })) << "the legend is hidden";
+    EXPECT_TRUE(waitFor(hidden)) << "the legend is hidden: " << legendSwatchPixels(WindowImage(window));
     keys("l");
-    EXPECT_TRUE(waitFor([&](const WindowImage&) { return corner() == shown; })) << "and back";
+    EXPECT_TRUE(waitFor(shown)) << "and back: " << legendSwatchPixels(WindowImage(window));
 }
 
 TEST_F(InteractionOnX11, ARightButtonDragPansTheViewByTheDrag)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     const auto before = trackCorner(WindowImage(window));
-    // Each step is given time to arrive, so the press is not taken before the
-    // pointer reached its place.
-    const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
-    pointer(kViewX + 200, kViewY + 200);
-    settle();
-    x11viewer::xdotool("mousedown 3");
-    settle();
-    pointer(kViewX + 210, kViewY + 205);
-    settle();
-    pointer(kViewX + 223, kViewY + 214);
-    settle();
-    x11viewer::xdotool("mouseup 3");
+    // One run of xdotool sends the whole drag, so the server takes its steps
+    // in order: the press only once the pointer is at its place.
+    const auto to = [this](int x, int y) { return " mousemove --window " + str(window) + " " + str(x) + " " + str(y); };
+    x11viewer::xdotool(to(kViewX + 200, kViewY + 200) + " mousedown 3" + to(kViewX + 210, kViewY + 205) +
+                       to(kViewX + 223, kViewY + 214) + " mouseup 3");
     EXPECT_TRUE(waitFor([before](const WindowImage& image) {
         const auto after = trackCorner(image);
         return after.first == before.first + 23 && after.second == before.second + 14;
@@ -327,10 +332,11 @@ TEST_F(InteractionOnX11, ControlOOpensTheChooserAndTheChosenFileIsRead)
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     ASSERT_NE(dialog, 0u) << "no file chooser";
-    // Clicks reach it once it is on the screen at its size.
-    for (int i = 0; i < 150 && WindowImage(dialog).width() != 560; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Clicks reach it once it is on the screen at its size with its controls drawn.
+    const auto drawn = [](const WindowImage& image) {
+        return image.width() == 560 && image.darkColumns(0, 0, image.width(), image.height()).first >= 0;
+    };
+    ASSERT_TRUE(x11viewer::showsSoon(dialog, drawn)) << "the chooser never showed";
     // The chooser is 560 x 460: the file name field at (10, 395), the accept button at (342, 425).
     x11viewer::xdotool("mousemove --window " + str(dialog) + " 100 405 click 1");
     x11viewer::xdotool("type --delay 10 '" + track + "'");

@@ -143,19 +143,28 @@ void expectLayout(const WindowImage& image)
     expectStatusText(image, expectedStatus(corpusFile("georust__garmin-activity.gpx")));
 }
 
+// The window's pixels once it shows a frame drawn at w x h: the track, and
+// the right-hand column and the status line where that size puts them.
+// Until then the server may show the old frame, cut or with the new parts
+// not drawn yet. The last pixels taken after ten seconds.
+WindowImage waitForFrameAt(unsigned long window, int w, int h)
+{
+    return x11viewer::waitForImage(
+        window,
+        [w, h](const WindowImage& image) {
+            return image.width() == w && image.height() == h && trackPixels(image) > 20 &&
+                   x11viewer::near(image.at(w - 238, 42 + 25), kControlColour) &&
+                   x11viewer::near(image.at(w - 5, h - 24), kControlColour);
+        },
+        10);
+}
+
 WindowImage resizeAndWait(unsigned long window, int w, int h)
 {
     // At the screen's corner every size tried fits on the 1600 x 1200 screen.
     x11viewer::xdotool("windowmove " + std::to_string(window) + " 0 0");
     x11viewer::xdotool("windowsize " + std::to_string(window) + " " + std::to_string(w) + " " + std::to_string(h));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        WindowImage image(window);
-        if ((image.width() == w && image.height() == h && trackPixels(image) > 20) ||
-            std::chrono::steady_clock::now() > end)
-            return image;
-    }
+    return waitForFrameAt(window, w, h);
 }
 
 TEST(ViewerLayoutOnX11, ResizingKeepsTheLayoutRules)
@@ -189,16 +198,7 @@ TEST(ViewerLayoutOnX11, ASizeBelowTheMinimumIsSetBack)
                            std::to_string(h));
         const int wantW = std::max(w, 850);
         const int wantH = std::max(h, 650);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        WindowImage image(window);
-        while ((image.width() != wantW || image.height() != wantH || trackPixels(image) <= 20) &&
-               std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            image = WindowImage(window);
-        }
-        // The frame at the new size may still be on its way.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        image = WindowImage(window);
+        const WindowImage image = waitForFrameAt(window, wantW, wantH);
         SCOPED_TRACE("asked for " + std::to_string(w) + " x " + std::to_string(h));
         ASSERT_EQ(image.width(), wantW);
         ASSERT_EQ(image.height(), wantH);
@@ -256,9 +256,17 @@ TEST(ViewerSpeedOnX11, StartsAndSleepsWhileIdle)
     const WindowImage first = waitForTrack(window, 20);
     ASSERT_GT(trackPixels(first), 20) << "the sample never showed";
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const long before = program.mainThreadWakeUps();
+    // The start's last frames are over once the loop has slept through a
+    // tenth of a second; a loop that never sleeps is measured after ten.
+    long before = program.mainThreadWakeUps();
     ASSERT_GE(before, 0);
+    for (int i = 0; i < 100; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const long now = program.mainThreadWakeUps();
+        if (now == before)
+            break;
+        before = now;
+    }
     std::this_thread::sleep_for(std::chrono::seconds(3));
     EXPECT_LT(program.mainThreadWakeUps() - before, 30) << "wake-ups of the main loop in three idle seconds";
     EXPECT_TRUE(program.running());

@@ -2,7 +2,8 @@
 """How much a program does while nobody touches it.
 
 Starts PROGRAM on the current X server (run it under tools/with-xvfb.sh),
-waits until its window shows and a few seconds more, then measures for
+waits until its window shows and its start is over (it used under 5 % of a
+core for half a second; --settle seconds at most), then measures for
 --seconds: the process CPU (all threads, from /proc/PID/stat) as a share of
 one core, and the wake-ups per second (context switches of all its threads,
 from /proc/PID/task/*/status). The program is ended afterwards.
@@ -17,6 +18,8 @@ import sys
 import time
 
 TICKS = os.sysconf("SC_CLK_TCK")
+REST_SECONDS = 0.5
+REST_SHARE = 0.05
 
 
 def cpu_seconds(pid):
@@ -39,6 +42,20 @@ def context_switches(pid):
     return total
 
 
+def wait_for_rest(pid, limit):
+    """Waits until the process used less than REST_SHARE of a core over
+    REST_SECONDS; False when it did not within `limit` seconds."""
+    end = time.monotonic() + limit
+    before = cpu_seconds(pid)
+    while time.monotonic() < end:
+        time.sleep(REST_SECONDS)
+        now = cpu_seconds(pid)
+        if now - before < REST_SHARE * REST_SECONDS:
+            return True
+        before = now
+    return False
+
+
 def wait_for_window(pid, seconds):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
@@ -53,7 +70,7 @@ def wait_for_window(pid, seconds):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--seconds", type=float, default=10.0)
-    parser.add_argument("--settle", type=float, default=3.0)
+    parser.add_argument("--settle", type=float, default=30.0)
     parser.add_argument("program", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     if not args.program:
@@ -63,7 +80,8 @@ def main():
         if not wait_for_window(process.pid, 30.0):
             print("idle_meter: no window within 30 s", file=sys.stderr)
             return 1
-        time.sleep(args.settle)
+        if not wait_for_rest(process.pid, args.settle):
+            print("idle_meter: still busy after %g s, measured all the same" % args.settle, file=sys.stderr)
         cpu0, switches0, t0 = cpu_seconds(process.pid), context_switches(process.pid), time.monotonic()
         time.sleep(args.seconds)
         cpu1, switches1, t1 = cpu_seconds(process.pid), context_switches(process.pid), time.monotonic()

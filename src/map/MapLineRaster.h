@@ -1,0 +1,66 @@
+// Solid lines with round caps and joins scanned straight into the pixels of
+// an ARGB32 image. A map picture's lines break up into tens of thousands of
+// segments about a pixel long, and cairo's general stroker spends many times
+// more on each of them than the few pixels it covers.
+#pragma once
+
+#include "MapPolylines.h"
+#include "OsmFeature.h"
+
+#include <cairo.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// Draws into the target of a context that reaches an ARGB32 image surface
+// through a plain translation, with the OVER operator and at most one
+// whole-pixel clip rectangle. Elsewhere (other surfaces, scaled or rotated
+// contexts) it is not usable and the caller strokes with cairo.
+class MapLineRaster
+{
+public:
+    explicit MapLineRaster(cairo_t* cr);
+
+    bool isUsable() const { return mUsable; }
+
+    // Strokes all `polylines` at `width` as one shape, as cairo strokes one
+    // path: where they overlap or join, a pixel takes the largest coverage
+    // once, never the sum, so a translucent line does not darken there.
+    // Coverage of a pixel is the box filter of the stroke's cross-section at
+    // the pixel centre's distance from the line.
+    void stroke(const MapPolylines& polylines, const OsmRgba& colour, double alpha, double width);
+
+private:
+    struct Pen;
+
+    void polyline(const Pen& pen, const MapCanvasPoint* points, size_t count, bool closed);
+    // The band along an edge of direction `u`, its pixels nearest to the
+    // edge's inside, reaching `before` and `after` past its ends.
+    void band(const Pen& pen, MapCanvasPoint from, MapCanvasPoint to, MapCanvasPoint u, double before,
+              double after) const;
+    // The disc about a node where it lies in front of `in` and behind `out`
+    // (either null for no such side): the outside of a join or a cap.
+    void joint(const Pen& pen, MapCanvasPoint v, const MapCanvasPoint* in, const MapCanvasPoint* out) const;
+    // The clip's pixels of a row whose centres lie in left..right.
+    bool pixels(double left, double right, int& first, int& last) const;
+    template <typename CoverageAt>
+    void span(const Pen& pen, int y, int first, int last, CoverageAt coverageAt) const;
+    static void cover(const Pen& pen, uint8_t& cell, unsigned char* pixel, uint32_t coverage);
+    const float* shareFor(double alpha);
+
+    bool mUsable = false;
+    cairo_surface_t* mSurface = nullptr;
+    unsigned char* mData = nullptr; // the image's pixels, valid while a stroke runs
+    int mWidth = 0, mHeight = 0, mStride = 0;
+    // The translation from canvas to image pixels.
+    double mOffsetX = 0, mOffsetY = 0;
+    // The pixels that may change: left, top inclusive; right, bottom exclusive.
+    int mLeft = 0, mTop = 0, mRight = 0, mBottom = 0;
+    // The blending shares of each alpha drawn so far (see Pen).
+    std::vector<std::pair<double, std::array<float, 256>>> mShares;
+    std::vector<MapCanvasPoint> mPoints; // the polyline in image pixels, repeats left out
+    std::vector<MapCanvasPoint> mDirections; // of its edges, of length 1
+};

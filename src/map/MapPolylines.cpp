@@ -1,0 +1,154 @@
+#include "MapPolylines.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A polyline being added point by point, thinned as it goes.
+class PolylineBuilder
+{
+public:
+    PolylineBuilder(MapPolylines& into, double minimumStep) : mInto(into), mStep2(minimumStep * minimumStep) {}
+
+    void start(const MapCanvasPoint& p)
+    {
+        mBegin = mInto.points.size();
+        mInto.points.push_back(p);
+    }
+
+    // A point within the line: left out when it lies too close to the last one kept.
+    void pass(const MapCanvasPoint& p)
+    {
+        const MapCanvasPoint& last = mInto.points.back();
+        const double dx = p.x - last.x, dy = p.y - last.y;
+        if (dx * dx + dy * dy >= mStep2)
+            mInto.points.push_back(p);
+    }
+
+    void finish(const MapCanvasPoint& p, bool closed)
+    {
+        mInto.points.push_back(p);
+        mInto.lines.push_back({mBegin, mInto.points.size(), closed});
+    }
+
+private:
+    MapPolylines& mInto;
+    double mStep2;
+    size_t mBegin = 0;
+};
+
+} // namespace
+
+void addMapPolyline(const std::vector<MapCanvasPoint>& points, bool closed, double minimumStep,
+                    MapPolylines& into)
+{
+    PolylineBuilder line(into, minimumStep);
+    line.start(points.front());
+    for (size_t i = 1; i + 1 < points.size(); ++i)
+        line.pass(points[i]);
+    if (points.size() > 1)
+        line.finish(points.back(), closed);
+    else
+        into.lines.push_back({into.points.size() - 1, into.points.size(), closed});
+}
+
+void addMapDashes(const std::vector<MapCanvasPoint>& points, bool closed, double on, double off,
+                  double minimumStep, const MapRegion& region, MapPolylines& into)
+{
+    PolylineBuilder piece(into, minimumStep);
+    const double period = on + off;
+    double phase = 0; // along the pattern: a dash below `on`, a gap above
+    bool open = false; // a piece is under way, which holds while inside and within a dash
+    const size_t edges = closed ? points.size() : points.size() - 1;
+    for (size_t i = 0; i < edges; ++i) {
+        const MapCanvasPoint& p = points[i];
+        const MapCanvasPoint& q = points[(i + 1) % points.size()];
+        const double length = std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
+        double enter, leave;
+        if (!(length > 0))
+            continue;
+        if (!clipMapEdge(p, q, region, enter, leave)) {
+            if (open)
+                piece.finish(p, false);
+            open = false;
+            phase = std::fmod(phase + length, period);
+            continue;
+        }
+        // Distances within the region run from where the edge enters it: a
+        // far-off end would cost the points near the region their precision.
+        const MapCanvasPoint inFrom = pointAlong(p, q, enter), inTo = pointAlong(p, q, leave);
+        const double span = std::sqrt((inTo.x - inFrom.x) * (inTo.x - inFrom.x) + (inTo.y - inFrom.y) * (inTo.y - inFrom.y));
+        const double ux = (q.x - p.x) / length, uy = (q.y - p.y) / length;
+        const auto at = [&](double distance) {
+            return distance >= span ? inTo : MapCanvasPoint{inFrom.x + distance * ux, inFrom.y + distance * uy};
+        };
+        if (enter > 0) {
+            if (open)
+                piece.finish(p, false);
+            open = false;
+            phase = std::fmod(phase + enter * length, period);
+        }
+        double done = 0;
+        if (!open && phase < on) {
+            piece.start(inFrom);
+            open = true;
+        }
+        for (;;) {
+            const double change = open ? on - phase : period - phase;
+            if (done + change >= span)
+                break;
+            done += change;
+            if (open)
+                piece.finish(at(done), false);
+            else
+                piece.start(at(done));
+            open = !open;
+            phase = open ? 0 : on;
+        }
+        phase += span - done;
+        if (leave < 1) {
+            if (open)
+                piece.finish(inTo, false);
+            open = false;
+            phase = std::fmod(phase + (1 - leave) * length, period);
+        } else if (open && i + 1 < edges) {
+            piece.pass(q);
+        }
+    }
+    if (open)
+        piece.finish(points[edges % points.size()], false);
+}
+
+bool clipMapEdge(const MapCanvasPoint& a, const MapCanvasPoint& b, const MapRegion& region, double& enter,
+                 double& leave)
+{
+    enter = 0;
+    leave = 1;
+    const auto inside = [&](const MapCanvasPoint& p) {
+        return p.x >= region.left && p.x <= region.right && p.y >= region.top && p.y <= region.bottom;
+    };
+    if (inside(a) && inside(b))
+        return true;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    // p * t <= q for t along the edge.
+    const auto side = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+        return enter <= leave;
+    };
+    return side(-dx, a.x - region.left) && side(dx, region.right - a.x) && side(-dy, a.y - region.top) &&
+           side(dy, region.bottom - a.y);
+}
+
+MapCanvasPoint pointAlong(const MapCanvasPoint& a, const MapCanvasPoint& b, double t)
+{
+    if (t <= 0.5)
+        return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+    return {b.x - (1 - t) * (b.x - a.x), b.y - (1 - t) * (b.y - a.y)};
+}
