@@ -267,7 +267,8 @@ bool isMapWayDrawn(const OsmWay& way, double zoom)
     return !(minimumOsmGeometryZoom(way.feature) > zoom);
 }
 
-void drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view, const MapDetail& detail)
+void drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view, const MapDetail& detail,
+                     const std::atomic<bool>* stop)
 {
     const double strokeScale = osmStrokeScale(view.zoom);
     std::vector<CanvasPoint> points;
@@ -285,6 +286,8 @@ void drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView
     if (detail.fastEdges)
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
     for (const OsmWay* way : mapDrawingOrder(ways)) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            break;
         if (!isMapWayDrawn(*way, view.zoom))
             continue;
         if (!projectInto(*way, view, strokeReach(*way, strokeScale), points, box))

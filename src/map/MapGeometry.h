@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include <atomic>
 #include <vector>
 
 // Pointers to the ways, stably sorted by layer key (layer * 3, -1 for a
@@ -42,5 +43,7 @@ struct MapDetail
 extern const MapDetail kFullMapDetail;
 extern const MapDetail kPixelMapDetail;
 
+// Draws the ways in their drawing order; once `stop` is set, the ways still
+// to come are left out (a picture no longer wanted).
 void drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view,
-                     const MapDetail& detail = kPixelMapDetail);
+                     const MapDetail& detail = kPixelMapDetail, const std::atomic<bool>* stop = nullptr);

@@ -14,37 +14,14 @@ MapPicture::~MapPicture()
         cairo_surface_destroy(image);
 }
 
-namespace {
-
-// The view's projection, or, once `abandon` is set, a point far outside the
-// image for every node: the geometry pass then culls every way still to come.
-MapView abandonable(MapView view, const std::atomic<bool>* abandon)
-{
-    if (!abandon)
-        return view;
-    const double farX = -view.width - 1e4, farY = -view.height - 1e4;
-    view.project = [project = std::move(view.project), abandon, farX, farY](double latitude, double longitude,
-                                                                             double& x, double& y) {
-        if (abandon->load(std::memory_order_relaxed)) {
-            x = farX;
-            y = farY;
-            return;
-        }
-        project(latitude, longitude, x, y);
-    };
-    return view;
-}
-
-} // namespace
-
 std::unique_ptr<MapPicture> renderMapPicture(const MapCacheKey& key, const ViewProjection& projection,
                                              const std::vector<OsmWay>& ways, MapLabelImages& names,
                                              cairo_surface_t* reuse, const std::atomic<bool>* abandon)
 {
     auto picture = std::make_unique<MapPicture>(key, projection);
     const MapView view = groundMapView(key.view, projection);
-    const MapView drawn = abandonable(view, abandon);
-    picture->image = MapCache::render(key, [&](cairo_t* cr) { drawMapGeometry(cr, ways, drawn); }, reuse);
+    picture->image = MapCache::render(
+        key, [&](cairo_t* cr) { drawMapGeometry(cr, ways, view, kPixelMapDetail, abandon); }, reuse);
     picture->abandoned = abandon && abandon->load(std::memory_order_relaxed);
     if (!picture->abandoned)
         picture->labels = makeMapLabelSprites(ways, view, names);

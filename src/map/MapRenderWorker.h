@@ -2,9 +2,9 @@
 // one: the frame asks for the picture of its view and goes on showing the
 // last picture it has, and takes the new one once it is finished. Only the
 // newest request counts: one not yet begun is replaced by a newer one, one
-// being made is abandoned when a newer one arrives (its ways from then on
-// land far outside the image, so the geometry pass culls them all), and a
-// finished picture not yet taken is replaced by the one finished after it.
+// being made is abandoned when a newer one arrives (the geometry pass
+// leaves out the ways still to come), and a finished picture not yet taken
+// is replaced by the one finished after it.
 // The worker draws into image surfaces of its own and reads the ways through
 // a shared pointer, so nothing it touches changes under it; the images of
 // pictures no longer shown come back to it to be drawn into again.

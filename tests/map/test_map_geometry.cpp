@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -257,4 +258,16 @@ TEST(MapGeometry, PixelDetailDrawsEveryTinyAreaAsADotAndKeepsTheShapesThatShow)
         }
     EXPECT_LT(sum / (3 * 160 * 120), 1.0);
     EXPECT_LT(apart, 3 * 160 * 120 / 50);
+}
+
+TEST(MapGeometry, AStopSetBeforehandLeavesEveryWayOut)
+{
+    const std::vector<OsmWay> ways = roadWaterBuilding();
+    const MapView view = identityView(160, 120, 1.5);
+    TestCanvas canvas(160, 120);
+    canvas.fill(kBackground);
+    const std::atomic<bool> stop{true};
+    drawMapGeometry(canvas.cr(), ways, view, kPixelMapDetail, &stop);
+    EXPECT_PRED2(near, canvas.at(80, 20), kBackground) << canvas.at(80, 20);
+    EXPECT_PRED2(near, canvas.at(40, 65), kBackground) << canvas.at(40, 65);
 }
