@@ -47,7 +47,11 @@ void GuiCairoPanel::resize(SDL_Renderer* renderer, int w, int h)
     mSurface = cairo_image_surface_create_for_data(mPixels, CAIRO_FORMAT_ARGB32, w, h, mStride);
     mCairo = cairo_create(mSurface);
     if (renderer) {
-        mTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        // Copied without blending, so the alpha byte is never looked at: a
+        // texture without one (cairo's ARGB32 bytes as XRGB) is what a
+        // software window's surface holds, and is shown by a plain copy
+        // instead of a conversion of every pixel.
+        mTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (mTexture)
             SDL_SetTextureBlendMode(mTexture, SDL_BLENDMODE_NONE);
     }

@@ -175,5 +175,5 @@ void MapLayer::draw(cairo_t* cr, const ViewState& view, const ViewProjection& pr
             requestPicture();
     }
     if (mLegendShown)
-        drawMapLegend(cr, view.mWidth, view.mHeight, mTranslate);
+        mLegend.paint(cr, view.mWidth, view.mHeight, mTranslate);
 }
