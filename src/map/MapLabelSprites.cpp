@@ -47,10 +47,10 @@ void MapLabelSprite::paintPlaced(cairo_t* cr, double dx, double dy) const
     paintImage(cr, mSurface, mLeft + dx, mTop + dy);
 }
 
-void MapLabelSprite::paintAt(cairo_t* cr, const MapProjection& project) const
+void MapLabelSprite::paintAt(cairo_t* cr, const MapView& view) const
 {
     double x, y;
-    project(mLatitude, mLongitude, x, y);
+    view.toCanvas(mLatitude, mLongitude, x, y);
     if (std::isfinite(x) && std::isfinite(y))
         paintImage(cr, mSurface, std::round(x + mOffsetX), std::round(y + mOffsetY));
 }

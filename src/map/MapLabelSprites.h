@@ -33,8 +33,8 @@ public:
     // At rest: the image's corner where it was placed, moved by (dx, dy).
     void paintPlaced(cairo_t* cr, double dx, double dy) const;
     // Moving: the image's corner on whole pixels, as far from the anchor's
-    // position in `project` as from the anchor where it was placed.
-    void paintAt(cairo_t* cr, const MapProjection& project) const;
+    // position in `view` as from the anchor where it was placed.
+    void paintAt(cairo_t* cr, const MapView& view) const;
 
     cairo_surface_t* surface() const { return mSurface; }
     double left() const { return mLeft; }

@@ -59,7 +59,7 @@ std::vector<Label> collectCandidates(const std::vector<OsmWay>& ways, const MapV
             continue;
         const OsmPoint anchor = anchorOf(way);
         Label label{&way.name, anchor.latitude, anchor.longitude, 0, 0, osmLabelPriority(way.feature)};
-        view.project(anchor.latitude, anchor.longitude, label.x, label.y);
+        view.toCanvas(anchor.latitude, anchor.longitude, label.x, label.y);
         if (std::isfinite(label.x) && std::isfinite(label.y))
             labels.push_back(label);
     }

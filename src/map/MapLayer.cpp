@@ -147,7 +147,7 @@ bool MapLayer::paintMoved(cairo_t* cr, const ViewProjection& projection) const
     cairo_restore(cr);
     const MapView map = groundMapView(mKey.view, projection);
     for (const MapLabelSprite& label : mLabels)
-        label.paintAt(cr, map.project);
+        label.paintAt(cr, map);
     return true;
 }
 
