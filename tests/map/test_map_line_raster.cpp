@@ -61,29 +61,6 @@ void strokeWithRaster(cairo_t* cr, const MapPolylines& polylines, double alpha, 
     raster.stroke(polylines, kRoad, alpha, width);
 }
 
-// How far two images lie apart per stored byte (premultiplied, 0..255).
-struct Apart
-{
-    int largest = 0;
-    double mean = 0;
-};
-
-Apart apart(const TestCanvas& a, const TestCanvas& b)
-{
-    Apart d;
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const testsupport::Rgb8 p = a.pixel(x, y), q = b.pixel(x, y);
-            for (const int channel : {p.r - q.r, p.g - q.g, p.b - q.b}) {
-                d.largest = std::max(d.largest, std::abs(channel));
-                sum += std::abs(channel);
-            }
-        }
-    d.mean = sum / (3.0 * a.width() * a.height());
-    return d;
-}
-
 // Whether the pixel is inked: it differs from the paper by more than a shade.
 bool inked(const TestCanvas& canvas, int x, int y)
 {
@@ -124,7 +101,7 @@ TEST(MapLineRaster, CoverageFollowsCairosStroke)
         byRaster.fill(kPaper);
         strokeWithCairo(byCairo.cr(), polylines, c.alpha, c.width);
         strokeWithRaster(byRaster.cr(), polylines, c.alpha, c.width);
-        const Apart d = apart(byCairo, byRaster);
+        const CanvasApart d = canvasApart(byCairo, byRaster);
         // Cairo samples its coverage, the scan converter takes it across the
         // line: shades along the edges differ a little, no more.
         EXPECT_LE(d.largest, 40) << c.name;
@@ -265,7 +242,7 @@ TEST(MapLineRaster, StaysWithinTheImageAndItsClip)
     }
     strokeWithRaster(diagonal.cr(), polylinesOf({{{0, 0}, {60, 40}}}), 0.82, 3.0);
     strokeWithCairo(diagonalByCairo.cr(), polylinesOf({{{0, 0}, {60, 40}}}), 0.82, 3.0);
-    EXPECT_LT(apart(diagonal, diagonalByCairo).mean, 0.25);
+    EXPECT_LT(canvasApart(diagonal, diagonalByCairo).mean, 0.25);
 }
 
 TEST(MapLineRaster, FarOffEndsDrawAsTheirPartInside)
@@ -286,7 +263,7 @@ TEST(MapLineRaster, FarOffEndsDrawAsTheirPartInside)
         byNear.fill(kPaper);
         strokeWithRaster(byFar.cr(), polylinesOf({c.far}), 0.82, 2.5);
         strokeWithRaster(byNear.cr(), polylinesOf({c.near}), 0.82, 2.5);
-        const Apart d = apart(byFar, byNear);
+        const CanvasApart d = canvasApart(byFar, byNear);
         EXPECT_LE(d.largest, 3) << c.name;
         const double y = c.near[0].y + (50.5 - c.near[0].x) * (c.near[1].y - c.near[0].y) / (c.near[1].x - c.near[0].x);
         EXPECT_TRUE(inked(byFar, 50, int(y))) << c.name;
@@ -364,11 +341,11 @@ TEST(MapLineRaster, CairoStrokesWhereTheContextIsNoPlainTranslationOntoAnImage)
         if (c.usable) {
             // The areas' fast edges differ a little; each line differs by a
             // few shades along its edges at most.
-            const Apart d = apart(scanned, finest);
+            const CanvasApart d = canvasApart(scanned, finest);
             EXPECT_LT(d.mean, 1.0) << c.name;
             EXPECT_LE(d.largest, 32) << c.name;
         } else {
-            EXPECT_EQ(apart(scanned, stroked).largest, 0) << c.name;
+            EXPECT_EQ(canvasApart(scanned, stroked).largest, 0) << c.name;
         }
     }
 
@@ -391,7 +368,7 @@ TEST(MapLineRaster, CairoStrokesWhereTheContextIsNoPlainTranslationOntoAnImage)
         cairo_paint(canvas->cr());
         cairo_surface_destroy(recorded);
     }
-    EXPECT_EQ(apart(replayed, stroked).largest, 0);
+    EXPECT_EQ(canvasApart(replayed, stroked).largest, 0);
     EXPECT_TRUE(replayed.anyOtherThan(kPaper, 0, 0, 100, 60));
     cairo_surface_destroy(alphaOnly);
     cairo_surface_destroy(recording);

@@ -6,8 +6,10 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 
@@ -101,3 +103,27 @@ private:
     cairo_surface_t* mSurface;
     cairo_t* mCr;
 };
+
+// How far two canvases of one size lie apart per stored colour byte
+// (premultiplied, 0..255).
+struct CanvasApart
+{
+    int largest = 0;
+    double mean = 0;
+};
+
+inline CanvasApart canvasApart(const TestCanvas& a, const TestCanvas& b)
+{
+    CanvasApart d;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const testsupport::Rgb8 p = a.pixel(x, y), q = b.pixel(x, y);
+            for (const int channel : {p.r - q.r, p.g - q.g, p.b - q.b}) {
+                d.largest = std::max(d.largest, std::abs(channel));
+                sum += std::abs(channel);
+            }
+        }
+    d.mean = sum / (3.0 * a.width() * a.height());
+    return d;
+}
