@@ -178,28 +178,16 @@ TEST(MapAreaRaster, KeepsToTheClipAndTheImage)
     EXPECT_LE(d.largest, kLargestApart);
     EXPECT_LT(d.mean, kMeanApart);
 
-    // The image's rows with guard bytes before and after: a write outside
-    // the image changes them. Shapes and boxes reach over every edge.
-    constexpr int kWidth = 40, kHeight = 30, kGuard = 256;
-    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, kWidth);
-    std::vector<unsigned char> memory(size_t(stride) * kHeight + 2 * kGuard, 0x5a);
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(memory.data() + kGuard, CAIRO_FORMAT_ARGB32, kWidth, kHeight, stride);
-    cairo_t* cr = cairo_create(surface);
+    // Shapes and boxes reach over every edge of an image, and no farther.
+    GuardedImage image(40, 30);
     {
-        MapAreaRaster raster(cr);
+        MapAreaRaster raster(image.cr());
         ASSERT_TRUE(raster.isUsable());
         raster.fill(polygonsOf({{{-5, -5}, {45, -5}, {45, 35}, {-5, 35}}, {{-1e15, 0.2}, {1e15, 0.2}, {0, 1e15}}}),
                     kFill, kFill.a);
         raster.fillBoxes({{-3, -3, 43, 1}, {39.5, -1e12, 1e12, 1e12}, {20, 29.5, 20.8, 31}}, kFill, kFill.a);
     }
-    cairo_surface_flush(surface);
-    for (int i = 0; i < kGuard; ++i) {
-        EXPECT_EQ(memory[size_t(i)], 0x5a) << "before the image, byte " << i;
-        EXPECT_EQ(memory[memory.size() - 1 - size_t(i)], 0x5a) << "after the image, byte " << i;
-    }
+    EXPECT_TRUE(image.guardsKept());
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{39, 0}, std::pair{39, 29}, std::pair{0, 29}})
-        EXPECT_NE(memory[kGuard + size_t(y) * size_t(stride) + 4 * size_t(x)], 0x5a) << x << ", " << y;
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
+        EXPECT_NE(image.firstByte(x, y), GuardedImage::kGuardByte) << x << ", " << y;
 }

@@ -183,14 +183,7 @@ TEST(MapLineRaster, DashPiecesLieWhereThePatternPutsThem)
 
 TEST(MapLineRaster, StaysWithinTheImageAndItsClip)
 {
-    // The image's rows with guard bytes before and after: a write outside
-    // the image changes them.
-    constexpr int kWidth = 40, kHeight = 30, kGuard = 256;
-    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, kWidth);
-    std::vector<unsigned char> memory(size_t(stride) * kHeight + 2 * kGuard, 0x5a);
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(memory.data() + kGuard, CAIRO_FORMAT_ARGB32, kWidth, kHeight, stride);
-    cairo_t* cr = cairo_create(surface);
+    GuardedImage image(40, 30);
     const std::vector<Points> lines = {
         {{-5, -5}, {45, 35}},                     // corner to corner, ends off the image
         {{-1e15, 0.2}, {1e15, 0.2}},              // along the top edge, far off both ways
@@ -200,20 +193,14 @@ TEST(MapLineRaster, StaysWithinTheImageAndItsClip)
         {{-3, 10}, {-3, 20}},                     // just off the left edge: its edge shows
     };
     {
-        MapLineRaster raster(cr);
+        MapLineRaster raster(image.cr());
         ASSERT_TRUE(raster.isUsable());
         raster.stroke(polylinesOf(lines), kRoad, 0.82, 8.0);
     }
-    cairo_surface_flush(surface);
-    for (int i = 0; i < kGuard; ++i) {
-        EXPECT_EQ(memory[size_t(i)], 0x5a) << "before the image, byte " << i;
-        EXPECT_EQ(memory[memory.size() - 1 - size_t(i)], 0x5a) << "after the image, byte " << i;
-    }
+    EXPECT_TRUE(image.guardsKept());
     // The lines reach every edge of the image.
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{20, 0}, std::pair{39, 15}, std::pair{20, 29}, std::pair{0, 15}})
-        EXPECT_NE(memory[kGuard + size_t(y) * size_t(stride) + 4 * size_t(x)], 0x5a) << x << ", " << y;
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
+        EXPECT_NE(image.firstByte(x, y), GuardedImage::kGuardByte) << x << ", " << y;
 
     // A whole-pixel clip: what lies outside it stays as it was, the lines
     // reach its edges, and within it they match cairo's stroke.
