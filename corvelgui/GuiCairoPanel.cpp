@@ -19,6 +19,27 @@ Uint32 textureFormat(SDL_Renderer* renderer)
                                                                                : SDL_PIXELFORMAT_ARGB8888;
 }
 
+// The texture's own memory, where cairo can draw into it for good: a software
+// renderer's streaming texture hands out the same pixels with the same pitch
+// on every lock and keeps them between locks, so no copy is needed to show
+// them. Other renderers hand out a passing buffer; there it is null.
+unsigned char* lastingTexturePixels(SDL_Renderer* renderer, SDL_Texture* texture, int stride)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0)
+        return nullptr;
+    void* first = nullptr;
+    void* again = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &first, &pitch) != 0)
+        return nullptr;
+    SDL_UnlockTexture(texture);
+    if (pitch != stride || SDL_LockTexture(texture, nullptr, &again, &pitch) != 0)
+        return nullptr;
+    SDL_UnlockTexture(texture);
+    return first == again ? static_cast<unsigned char*>(first) : nullptr;
+}
+
 } // namespace
 
 GuiCairoPanel::GuiCairoPanel(GuiObject* parent, int id, int x, int y, int w, int h, SDL_Color color,
@@ -44,8 +65,10 @@ void GuiCairoPanel::releaseBuffers()
     if (mSurface)
         cairo_surface_destroy(mSurface);
     mSurface = nullptr;
-    delete[] mPixels;
+    if (!mPixelsInTexture)
+        delete[] mPixels;
     mPixels = nullptr;
+    mPixelsInTexture = false;
 }
 
 void GuiCairoPanel::resize(SDL_Renderer* renderer, int w, int h)
@@ -56,16 +79,23 @@ void GuiCairoPanel::resize(SDL_Renderer* renderer, int w, int h)
     mH = h;
     releaseBuffers();
     mStride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
-    // Zeroed: pixels the owner does not paint show as transparent black rather
-    // than whatever the heap held before.
-    mPixels = new unsigned char[static_cast<size_t>(mStride) * static_cast<size_t>(h)]();
-    mSurface = cairo_image_surface_create_for_data(mPixels, CAIRO_FORMAT_ARGB32, w, h, mStride);
-    mCairo = cairo_create(mSurface);
+    const size_t bytes = static_cast<size_t>(mStride) * static_cast<size_t>(h);
     if (renderer) {
         mTexture = SDL_CreateTexture(renderer, textureFormat(renderer), SDL_TEXTUREACCESS_STREAMING, w, h);
-        if (mTexture)
+        if (mTexture) {
             SDL_SetTextureBlendMode(mTexture, SDL_BLENDMODE_NONE);
+            mPixels = lastingTexturePixels(renderer, mTexture, mStride);
+            mPixelsInTexture = mPixels != nullptr;
+        }
     }
+    // Zeroed: pixels the owner does not paint show as transparent black rather
+    // than whatever the heap or the texture held before.
+    if (mPixelsInTexture)
+        std::fill(mPixels, mPixels + bytes, 0);
+    else
+        mPixels = new unsigned char[bytes]();
+    mSurface = cairo_image_surface_create_for_data(mPixels, CAIRO_FORMAT_ARGB32, w, h, mStride);
+    mCairo = cairo_create(mSurface);
     mContentChanged = true;
 }
 
@@ -97,7 +127,8 @@ void GuiCairoPanel::render(SDL_Renderer* renderer)
     const Uint32 now = GuiGetTicks();
     if (uploadDue(now) && (mContentChanged || !mUploadOnChangeOnly)) {
         cairo_surface_flush(mSurface);
-        SDL_UpdateTexture(mTexture, nullptr, mPixels, mStride);
+        if (!mPixelsInTexture)
+            SDL_UpdateTexture(mTexture, nullptr, mPixels, mStride);
         mContentChanged = false;
         mLastUpload = now;
     }

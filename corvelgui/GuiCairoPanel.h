@@ -1,7 +1,7 @@
 #pragma once
 // GuiCairoPanel: a drawing panel. Its owner draws with cairo (mCairo) into a pixel
 // buffer of the panel's size; render() uploads the buffer into a streaming texture
-// and shows it. Uploads can be limited to a frame rate or to changed content.
+// (unless the buffer is the texture's own memory) and shows it. Uploads can be limited to a frame rate or to changed content.
 #include "GuiObject.h"
 
 #include <cairo.h>
@@ -41,6 +41,9 @@ public:
     cairo_t* mCairo = nullptr;
     SDL_Texture* mTexture = nullptr;
     int mStride = 0;
+    // mPixels is the texture's own memory (a software renderer's): what cairo
+    // draws there is shown without an upload.
+    bool mPixelsInTexture = false;
     Uint32 mFrameInterval = 0;
     Uint32 mLastUpload = 0;
     bool mUploadOnChangeOnly = false;
