@@ -84,7 +84,7 @@ void GuiCairoPanel::resize(SDL_Renderer* renderer, int w, int h)
         mTexture = SDL_CreateTexture(renderer, textureFormat(renderer), SDL_TEXTUREACCESS_STREAMING, w, h);
         if (mTexture) {
             SDL_SetTextureBlendMode(mTexture, SDL_BLENDMODE_NONE);
-            mPixels = lastingTexturePixels(renderer, mTexture, mStride);
+            mPixels = mDrawsIntoTexture ? lastingTexturePixels(renderer, mTexture, mStride) : nullptr;
             mPixelsInTexture = mPixels != nullptr;
         }
     }
@@ -138,6 +138,12 @@ void GuiCairoPanel::render(SDL_Renderer* renderer)
         GuiEngine::requestFrame();
     const SDL_Rect dst{mX, mY, mW, mH};
     SDL_RenderCopy(renderer, mTexture, nullptr, &dst);
+}
+
+void GuiCairoPanel::drawIntoTexture(SDL_Renderer* renderer)
+{
+    mDrawsIntoTexture = true;
+    resize(renderer, mW, mH);
 }
 
 bool GuiCairoPanel::wantsRenderCache() const

@@ -31,6 +31,12 @@ public:
     // Uploads at most `fps` times per second; 0 or less uploads on every draw.
     void setTargetFPS(int fps);
     bool needsRedraw() const;
+    // From now on cairo draws into the texture's own memory where the renderer
+    // keeps it (a software one), so nothing is uploaded: there any frame shows
+    // what is drawn, neither mUploadOnChangeOnly nor the frame interval holds
+    // it back. For owners that draw whole pictures and then call
+    // contentChanged(). Re-creates the buffer as resize() does.
+    void drawIntoTexture(SDL_Renderer* renderer);
     // Marks the buffer as changed (for mUploadOnChangeOnly) and asks for a
     // frame, unless it is drawn into while the frames are drawn and before this
     // panel is: then the frame being drawn shows it.
@@ -41,6 +47,7 @@ public:
     cairo_t* mCairo = nullptr;
     SDL_Texture* mTexture = nullptr;
     int mStride = 0;
+    bool mDrawsIntoTexture = false;
     // mPixels is the texture's own memory (a software renderer's): what cairo
     // draws there is shown without an upload.
     bool mPixelsInTexture = false;

@@ -110,6 +110,8 @@ public:
         // layout() sizes the panels; the window must not stretch them as well.
         p->mStretchWidth = p->mStretchHeight = false;
         p->mUploadOnChangeOnly = true;
+        // Each owner draws whole pictures and then calls contentChanged().
+        p->drawIntoTexture(mWindow->renderer);
         fillWithOwnColor(p);
         return p;
     }

@@ -78,6 +78,7 @@ TEST(PanelTexture, FramesDrawnIntoTheTextureEqualFramesUploaded)
         ASSERT_NE(aw, nullptr) << driver;
         auto* panel = aw->main_window->addChild(new GuiCairoPanel(aw->main_window, 1, px, py, pw, ph, background,
                                                                   aw->renderer));
+        panel->drawIntoTexture(aw->renderer);
         void* locked = nullptr;
         int pitch = 0;
         ASSERT_EQ(SDL_LockTexture(panel->mTexture, nullptr, &locked, &pitch), 0) << driver;
