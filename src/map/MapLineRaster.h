@@ -37,19 +37,13 @@ private:
     struct Pen;
 
     void polyline(const Pen& pen, const MapCanvasPoint* points, size_t count, bool closed);
-    // The band along an edge of direction `u`, its pixels nearest to the
-    // edge's inside, reaching `before` and `after` past its ends.
-    void band(const Pen& pen, MapCanvasPoint from, MapCanvasPoint to, MapCanvasPoint u, double before,
+    // The band along the edge from `a` to `b`, of direction `u`, reaching
+    // `before` and `after` past its ends.
+    void band(const Pen& pen, MapCanvasPoint a, MapCanvasPoint b, MapCanvasPoint u, double before,
               double after) const;
-    // The disc about a node where it lies in front of `in` and behind `out`
-    // (either null for no such side): the outside of a join or a cap.
-    void joint(const Pen& pen, MapCanvasPoint v, const MapCanvasPoint* in, const MapCanvasPoint* out) const;
-    // The clip's pixels of a row whose centres lie in left..right.
-    bool pixels(double left, double right, int& first, int& last) const;
     template <typename CoverageAt>
     void span(const Pen& pen, int y, int first, int last, CoverageAt coverageAt) const;
-    static void cover(const Pen& pen, uint8_t& cell, unsigned char* pixel, uint32_t coverage);
-    const float* shareFor(double alpha);
+    const uint32_t* shareFor(double alpha);
 
     bool mUsable = false;
     cairo_surface_t* mSurface = nullptr;
@@ -60,7 +54,7 @@ private:
     // The pixels that may change: left, top inclusive; right, bottom exclusive.
     int mLeft = 0, mTop = 0, mRight = 0, mBottom = 0;
     // The blending shares of each alpha drawn so far (see Pen).
-    std::vector<std::pair<double, std::array<float, 256>>> mShares;
+    std::vector<std::pair<double, std::array<uint32_t, 256>>> mShares;
     std::vector<MapCanvasPoint> mPoints; // the polyline in image pixels, repeats left out
     std::vector<MapCanvasPoint> mDirections; // of its edges, of length 1
 };
