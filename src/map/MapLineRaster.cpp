@@ -1,5 +1,7 @@
 #include "MapLineRaster.h"
 
+#include "MapLineCoverage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -61,31 +63,19 @@ inline bool centres(double from, double to, int low, int high, int& first, int& 
     return first <= last;
 }
 
-// The larger and the smaller of two numbers in the form that compiles to one
-// instruction: a branch on a pixel's coverage would be mispredicted often.
-inline float larger(float a, float b)
-{
-    return a > b ? a : b;
-}
 
-inline float smaller(float a, float b)
-{
-    return a < b ? a : b;
-}
-
-// A band between two lines `slope` * dy + `middle` -+ `half` of the x of a
-// row dy below the band's start.
+// The x between `slope` * dy + `middle` -+ `half` of a row dy below a point.
 struct Slab
 {
     double slope, middle, half;
 
-    // The pixel centres where `along` * (dx, dy) lies within -+`half` of
-    // `centre`, `along` being of length 1.
-    static Slab across(double alongX, double alongY, double centre, double half)
+    // Where `along` * (x - `x0`, dy) lies within -+`half` of `centre`,
+    // `along` being of length 1.
+    static Slab across(double alongX, double alongY, double x0, double centre, double half)
     {
         if (std::fabs(alongX) < kFlat)
             return {0, 0, HUGE_VAL};
-        return {-alongY / alongX, centre / alongX, half / std::fabs(alongX)};
+        return {-alongY / alongX, x0 + centre / alongX, half / std::fabs(alongX)};
     }
 };
 
@@ -115,7 +105,7 @@ struct Ink
         const uint32_t applied = cell;
         const uint32_t raised = std::max(coverage, applied);
         cell = uint8_t(raised);
-        const uint32_t part = std::min(256u, ((raised - applied) * share[applied] + 32768) >> 16);
+        const uint32_t part = ((raised - applied) * share[applied] + 32768) >> 16;
         uint32_t pixel;
         std::memcpy(&pixel, at, 4);
         const uint32_t keep = 256 - part;
@@ -130,8 +120,8 @@ struct Ink
 
 struct MapLineRaster::Pen
 {
-    double reach; // half the width + 0.5: a pixel centre this far off gets nothing
-    double most;  // the coverage of a pixel the line crosses whole: min(1, width)
+    double half;  // half the width
+    double reach; // a pixel centre this far off gets nothing, whatever the line's direction
     MapRegion near; // beyond it nothing reaches the clip
     uint32_t stroke; // the stroke's stamp in the mask
     CoverageMask* mask;
@@ -187,8 +177,8 @@ void MapLineRaster::stroke(const MapPolylines& polylines, const OsmRgba& colour,
     if (!mUsable || mRight <= mLeft || mBottom <= mTop || !(width > 0) || !(alpha > 0))
         return;
     Pen pen;
-    pen.reach = width / 2 + 0.5;
-    pen.most = std::min(1.0, width);
+    pen.half = width / 2;
+    pen.reach = MapLineCoverage::widestReach(pen.half);
     // Cut ends lie a pixel beyond the reach of the clip: their caps show nowhere.
     pen.near = {mLeft - pen.reach - 1, mTop - pen.reach - 1, mRight + pen.reach + 1, mBottom + pen.reach + 1};
     pen.mask = &threadMask();
@@ -210,7 +200,9 @@ const uint32_t* MapLineRaster::shareFor(double alpha)
             return share.data();
     mShares.emplace_back(alpha, std::array<uint32_t, 256>());
     std::array<uint32_t, 256>& share = mShares.back().second;
-    // Capped at 2^24: times c - m, at most 255, it stays within 32 bits.
+    // At most 2^24 (c - m) / (255 - m) + 1/2, so the share is at most 256 and
+    // the product stays within 32 bits. The cap only holds for m = 255,
+    // where c - m is 0.
     for (int m = 0; m < 256; ++m)
         share[size_t(m)] = uint32_t(std::lround(
             std::min(65536.0 * 256 / 255 * alpha / std::max(1e-6, 1 - alpha * m / 255.0), 65536.0 * 256)));
@@ -272,8 +264,7 @@ void MapLineRaster::band(const Pen& pen, MapCanvasPoint a, MapCanvasPoint b, Map
                          double after) const
 {
     const MapRegion& near = pen.near;
-    if (!(a.x >= near.left && a.x <= near.right && a.y >= near.top && a.y <= near.bottom && b.x >= near.left &&
-          b.x <= near.right && b.y >= near.top && b.y <= near.bottom)) {
+    if (!isInMapRegion(a, near) || !isInMapRegion(b, near)) {
         // A far-off end would lose its neighbour's precision: cut to the clip
         // first. What lies past a cut end lies outside the clip.
         double enter, leave;
@@ -286,7 +277,9 @@ void MapLineRaster::band(const Pen& pen, MapCanvasPoint a, MapCanvasPoint b, Map
     const double length = (b.x - a.x) * u.x + (b.y - a.y) * u.y;
     if (!(length >= 0))
         return;
-    const double ux = u.x, uy = u.y, reach = pen.reach;
+    const double ux = u.x, uy = u.y;
+    const MapLineCoverage coverage(ux, uy, pen.half);
+    const double reach = coverage.reach();
     const double alongFrom = -before - kSeam, alongTo = length + after + kSeam;
     // The rows and, per row, the pixels both of the box about the edge and
     // of the band's parallelogram: where the distances along the edge and
@@ -297,49 +290,50 @@ void MapLineRaster::band(const Pen& pen, MapCanvasPoint a, MapCanvasPoint b, Map
                  std::min(std::max(a.y, b.y) + reach, a.y + endsBottom + reach * std::fabs(ux)), mTop, mBottom, top,
                  bottom))
         return;
-    const Slab along = Slab::across(ux, uy, (alongFrom + alongTo) / 2, (alongTo - alongFrom) / 2);
-    const Slab across = Slab::across(-uy, ux, 0, reach);
+    const Slab along = Slab::across(ux, uy, a.x, (alongFrom + alongTo) / 2, (alongTo - alongFrom) / 2);
+    const Slab across = Slab::across(-uy, ux, a.x, 0, reach);
     const double boxLeft = std::min(a.x, b.x) - reach, boxRight = std::max(a.x, b.x) + reach;
-    const float fReach = float(reach), fMost = float(pen.most), fLength = float(length);
-    const float stepAlong = float(ux), stepAcross = float(-uy);
+    const float middle = float(length / 2), stepAlong = float(ux), stepAcross = float(-uy);
     for (int y = top; y <= bottom; ++y) {
         const double dy = y + 0.5 - a.y;
         const double alongMiddle = along.middle + along.slope * dy, acrossMiddle = across.middle + across.slope * dy;
-        const double left = std::max({boxLeft, a.x + alongMiddle - along.half, a.x + acrossMiddle - across.half});
-        const double right = std::min({boxRight, a.x + alongMiddle + along.half, a.x + acrossMiddle + across.half});
+        const double left = std::max({boxLeft, alongMiddle - along.half, acrossMiddle - across.half});
+        const double right = std::min({boxRight, alongMiddle + along.half, acrossMiddle + across.half});
         int first, last;
         if (!centres(left, right, mLeft, mRight, first, last))
             continue;
         const double dx = first + 0.5 - a.x;
-        const float alongAt = float(ux * dx + uy * dy), acrossAt = float(ux * dy - uy * dx);
-        span(pen, y, first, last, [&](int i) {
-            const float t = alongAt + stepAlong * float(i), c = acrossAt + stepAcross * float(i);
-            const float past = larger(larger(-t, t - fLength), 0.0f);
-            return smaller(fMost, fReach - std::sqrt(c * c + past * past));
+        float t = float(ux * dx + uy * dy), c = float(ux * dy - uy * dx);
+        span(pen, y, first, last, [&] {
+            // How far the pixel lies past the nearer end, 0 beside the edge.
+            const float beyond = std::fabs(t - middle) - middle, past = (beyond + std::fabs(beyond)) / 2;
+            const uint32_t value = coverage.at(std::sqrt(c * c + past * past));
+            t += stepAlong;
+            c += stepAcross;
+            return value;
         });
     }
 }
 
-template <typename CoverageAt>
-void MapLineRaster::span(const Pen& pen, int y, int first, int last, CoverageAt coverageAt) const
+template <typename Next>
+void MapLineRaster::span(const Pen& pen, int y, int first, int last, Next next) const
 {
     // Copies the pixels' stores cannot change.
     const Ink ink = pen.ink;
     const uint32_t stroke = pen.stroke;
-    uint8_t* const coverage = pen.mask->coverage.data();
-    uint32_t* const stamps = pen.mask->stamps.data();
     const size_t tileRow = size_t(y >> 3) * pen.mask->tilesAcross;
+    uint32_t* const stamps = pen.mask->stamps.data() + tileRow;
+    uint8_t* const tiles = pen.mask->coverage.data() + 64 * tileRow;
     const size_t inTile = size_t(y & 7) * 8;
     unsigned char* pixel = mData + size_t(y) * size_t(mStride) + 4 * size_t(first);
     for (int x = first; x <= last;) {
-        const size_t tile = tileRow + size_t(x >> 3);
-        uint8_t* cells = coverage + 64 * tile;
+        const size_t tile = size_t(x >> 3);
+        uint8_t* const cells = tiles + 64 * tile;
         if (stamps[tile] != stroke) {
             stamps[tile] = stroke;
             std::memset(cells, 0, 64);
         }
-        cells += inTile;
         for (const int end = std::min(last, x | 7); x <= end; ++x, pixel += 4)
-            ink.cover(cells[x & 7], pixel, uint32_t(std::max(0, int(coverageAt(x - first) * 255 + 0.5f))));
+            ink.cover(cells[inTile + size_t(x & 7)], pixel, next());
     }
 }

@@ -41,8 +41,10 @@ private:
     // `before` and `after` past its ends.
     void band(const Pen& pen, MapCanvasPoint a, MapCanvasPoint b, MapCanvasPoint u, double before,
               double after) const;
-    template <typename CoverageAt>
-    void span(const Pen& pen, int y, int first, int last, CoverageAt coverageAt) const;
+    // Raises the pixels first..last of row y to the coverage `next()` gives
+    // each in turn.
+    template <typename Next>
+    void span(const Pen& pen, int y, int first, int last, Next next) const;
     const uint32_t* shareFor(double alpha);
 
     bool mUsable = false;
