@@ -5,7 +5,8 @@
 
 namespace {
 
-// Edge k has the direction whose tangent is k / (kDirections - 1): the
+// Edge k has the direction whose sine is k / (kDirections - 1) of the
+// diagonal's, in steps of three to four degrees from along a row: the
 // pixel's square seen across it is the sum of two even spreads, of widths
 // cos and sin of that angle, the share on the near side their spread's
 // cumulative distribution.
@@ -18,7 +19,7 @@ struct EdgeShares
     EdgeShares()
     {
         for (int k = 0; k < kDirections; ++k) {
-            const double angle = std::atan(double(k) / (kDirections - 1));
+            const double angle = std::asin(double(k) / (kDirections - 1) * std::sqrt(0.5));
             const double a = std::cos(angle), b = std::sin(angle);
             reach[k] = (a + b) / 2;
             const auto ramp2 = [](double x) { return x > 0 ? x * x : 0.0; };
@@ -44,9 +45,8 @@ const EdgeShares& edgeShares()
 
 MapLineCoverage::MapLineCoverage(double x, double y, double half)
 {
-    const double across = std::fabs(x), down = std::fabs(y);
-    const double tangent = std::min(across, down) / std::max(across, down);
-    const int k = std::isfinite(tangent) ? int(tangent * (kDirections - 1) + 0.5) : 0;
+    const double sine = std::min(std::fabs(x), std::fabs(y));
+    const int k = std::min(kDirections - 1, int(sine * ((kDirections - 1) / std::sqrt(0.5)) + 0.5));
     const EdgeShares& shares = edgeShares();
     mEdge = shares.share[k];
     mHalf = float(half);

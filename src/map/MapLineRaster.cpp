@@ -236,14 +236,14 @@ void MapLineRaster::polyline(const Pen& pen, const MapCanvasPoint* points, size_
         return;
     }
     const bool loop = closed && n > 2;
-    const size_t edges = loop ? n : n - 1;
+    if (loop)
+        p.push_back(p.front());
+    const size_t edges = p.size() - 1;
     std::vector<MapCanvasPoint>& u = mDirections;
     u.resize(edges);
     for (size_t k = 0; k < edges; ++k) {
-        const MapCanvasPoint& a = p[k];
-        const MapCanvasPoint& b = p[(k + 1) % n];
-        const double length = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
-        u[k] = {(b.x - a.x) / length, (b.y - a.y) / length};
+        const double dx = p[k + 1].x - p[k].x, dy = p[k + 1].y - p[k].y, inverse = 1 / std::sqrt(dx * dx + dy * dy);
+        u[k] = {dx * inverse, dy * inverse};
     }
     // How far the bands reach past the node between edges `in` and `out`:
     // the sine of half the turn, of the reach.
@@ -255,7 +255,7 @@ void MapLineRaster::polyline(const Pen& pen, const MapCanvasPoint* points, size_
     double before = first;
     for (size_t k = 0; k < edges; ++k) {
         const double after = k + 1 < edges ? reachPast(k, k + 1) : loop ? first : cap;
-        band(pen, p[k], p[(k + 1) % n], u[k], before, after);
+        band(pen, p[k], p[k + 1], u[k], before, after);
         before = after;
     }
 }
