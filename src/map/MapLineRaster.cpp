@@ -302,6 +302,10 @@ void MapLineRaster::band(const Pen& pen, MapCanvasPoint a, MapCanvasPoint b, Map
         int first, last;
         if (!centres(left, right, mLeft, mRight, first, last))
             continue;
+        // The band's next rows lie about here: their pixels may be far off
+        // in the cache by now.
+        const int ahead = std::min(y + 2, bottom);
+        __builtin_prefetch(mData + size_t(ahead) * size_t(mStride) + 4 * size_t(first), 1);
         const double dx = first + 0.5 - a.x;
         float t = float(ux * dx + uy * dy), c = float(ux * dy - uy * dx);
         span(pen, y, first, last, [&] {
