@@ -79,43 +79,6 @@ struct Slab
     }
 };
 
-uint8_t channel(double value)
-{
-    return uint8_t(std::lround(std::clamp(value, 0.0, 1.0) * 255));
-}
-
-// The source at full opacity and how much of it each pixel takes.
-struct Ink
-{
-    // The source as two pairs of channels: red and blue, alpha and green,
-    // eight bits each in 16-bit lanes.
-    uint32_t redBlue, alphaGreen;
-    // Raising a pixel's coverage in this stroke from m to c blends the source
-    // over it at a share of (c - m) * share[m] / 2^24 (of 256): with alpha a
-    // that is a(c - m) / (1 - a m), which leaves the pixel at source * a c +
-    // what was under it * (1 - a c), as one cairo stroke at coverage c would.
-    const uint32_t* share;
-
-    // Raises the coverage of the pixel `at`, whose coverage so far in this
-    // stroke is `cell`, to `coverage` (0..255) if that is more.
-    void cover(uint8_t& cell, unsigned char* at, uint32_t coverage) const
-    {
-        // Branch-free: a pixel whose coverage does not rise blends at share 0,
-        // which leaves it exactly as it was.
-        const uint32_t applied = cell;
-        const uint32_t raised = std::max(coverage, applied);
-        cell = uint8_t(raised);
-        const uint32_t part = ((raised - applied) * share[applied] + 32768) >> 16;
-        uint32_t pixel;
-        std::memcpy(&pixel, at, 4);
-        const uint32_t keep = 256 - part;
-        const uint32_t rb = ((redBlue * part + (pixel & 0xff00ffu) * keep + 0x800080u) >> 8) & 0xff00ffu;
-        const uint32_t ag = ((alphaGreen * part + ((pixel >> 8) & 0xff00ffu) * keep + 0x800080u) >> 8) & 0xff00ffu;
-        pixel = rb | ag << 8;
-        std::memcpy(at, &pixel, 4);
-    }
-};
-
 } // namespace
 
 struct MapLineRaster::Pen
@@ -125,52 +88,13 @@ struct MapLineRaster::Pen
     MapRegion near; // beyond it nothing reaches the clip
     uint32_t stroke; // the stroke's stamp in the mask
     CoverageMask* mask;
-    Ink ink;
+    Source source;
+    // Raising a pixel's coverage in this stroke from m to c blends the source
+    // over it at a share of (c - m) * share[m] / 2^24 (of 256): with alpha a
+    // that is a(c - m) / (1 - a m), which leaves the pixel at source * a c +
+    // what was under it * (1 - a c), as one cairo stroke at coverage c would.
+    const uint32_t* share;
 };
-
-MapLineRaster::MapLineRaster(cairo_t* cr)
-{
-    cairo_surface_t* target = cairo_get_group_target(cr);
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
-        return;
-    cairo_matrix_t matrix;
-    cairo_get_matrix(cr, &matrix);
-    double scaleX, scaleY, deviceX, deviceY;
-    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
-    cairo_surface_get_device_offset(target, &deviceX, &deviceY);
-    if (matrix.xx != 1 || matrix.yy != 1 || matrix.xy != 0 || matrix.yx != 0 || scaleX != 1 || scaleY != 1)
-        return;
-    mOffsetX = matrix.x0 + deviceX;
-    mOffsetY = matrix.y0 + deviceY;
-    if (!std::isfinite(mOffsetX) || !std::isfinite(mOffsetY))
-        return;
-    mRight = mWidth = cairo_image_surface_get_width(target);
-    mBottom = mHeight = cairo_image_surface_get_height(target);
-    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
-    const bool plain = clip->status == CAIRO_STATUS_SUCCESS && clip->num_rectangles <= 1;
-    if (plain && clip->num_rectangles == 0)
-        mRight = mBottom = 0;
-    if (plain && clip->num_rectangles == 1) {
-        const cairo_rectangle_t& r = clip->rectangles[0];
-        const double left = r.x + mOffsetX, top = r.y + mOffsetY;
-        const double right = left + r.width, bottom = top + r.height;
-        mUsable = left == std::floor(left) && top == std::floor(top) && right == std::floor(right) &&
-                  bottom == std::floor(bottom);
-        if (mUsable) {
-            mLeft = int(std::clamp(left, 0.0, double(mRight)));
-            mTop = int(std::clamp(top, 0.0, double(mBottom)));
-            mRight = int(std::clamp(right, double(mLeft), double(mRight)));
-            mBottom = int(std::clamp(bottom, double(mTop), double(mBottom)));
-        }
-    } else {
-        mUsable = plain;
-    }
-    cairo_rectangle_list_destroy(clip);
-    mSurface = target;
-    mStride = cairo_image_surface_get_stride(target);
-}
 
 void MapLineRaster::stroke(const MapPolylines& polylines, const OsmRgba& colour, double alpha, double width)
 {
@@ -183,8 +107,8 @@ void MapLineRaster::stroke(const MapPolylines& polylines, const OsmRgba& colour,
     pen.near = {mLeft - pen.reach - 1, mTop - pen.reach - 1, mRight + pen.reach + 1, mBottom + pen.reach + 1};
     pen.mask = &threadMask();
     pen.stroke = pen.mask->nextStroke(mWidth, mHeight);
-    pen.ink = {uint32_t(channel(colour.r)) << 16 | channel(colour.b), 255u << 16 | channel(colour.g),
-               shareFor(std::min(alpha, 1.0))};
+    pen.source = sourceOf(colour);
+    pen.share = shareFor(std::min(alpha, 1.0));
 
     cairo_surface_flush(mSurface);
     mData = cairo_image_surface_get_data(mSurface);
@@ -323,7 +247,8 @@ template <typename Next>
 void MapLineRaster::span(const Pen& pen, int y, int first, int last, Next next) const
 {
     // Copies the pixels' stores cannot change.
-    const Ink ink = pen.ink;
+    const Source source = pen.source;
+    const uint32_t* const share = pen.share;
     const uint32_t stroke = pen.stroke;
     const size_t tileRow = size_t(y >> 3) * pen.mask->tilesAcross;
     uint32_t* const stamps = pen.mask->stamps.data() + tileRow;
@@ -337,7 +262,13 @@ void MapLineRaster::span(const Pen& pen, int y, int first, int last, Next next) 
             stamps[tile] = stroke;
             std::memset(cells, 0, 64);
         }
-        for (const int end = std::min(last, x | 7); x <= end; ++x, pixel += 4)
-            ink.cover(cells[inTile + size_t(x & 7)], pixel, next());
+        for (const int end = std::min(last, x | 7); x <= end; ++x, pixel += 4) {
+            // Branch-free: a pixel whose coverage does not rise blends at
+            // share 0, which leaves it exactly as it was.
+            uint8_t& cell = cells[inTile + size_t(x & 7)];
+            const uint32_t applied = cell, raised = std::max(next(), applied);
+            cell = uint8_t(raised);
+            blend(source, ((raised - applied) * share[applied] + 32768) >> 16, pixel);
+        }
     }
 }
