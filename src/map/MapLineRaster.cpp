@@ -133,8 +133,8 @@ const uint32_t* MapLineRaster::shareFor(double alpha)
     return share.data();
 }
 
-// A pixel gets the coverage of its distance to the line, the largest one
-// any piece gives it. Each edge's band gives the pixels in it their distance
+// A pixel gets the coverage of its distance to the line (for the line's
+// direction there), the largest one any piece gives it. Each edge's band gives the pixels in it their distance
 // to the edge, and past the edge's ends their distance to the end node: a
 // band reaching far enough past a node where the line turns covers its half
 // of the outside of the turn (split along the bisector), past an end it
@@ -170,7 +170,7 @@ void MapLineRaster::polyline(const Pen& pen, const MapCanvasPoint* points, size_
         u[k] = {dx * inverse, dy * inverse};
     }
     // How far the bands reach past the node between edges `in` and `out`:
-    // the sine of half the turn, of the reach.
+    // the widest reach times the sine of half the turn there.
     const auto reachPast = [&](size_t in, size_t out) {
         const double turn = u[in].x * u[out].x + u[in].y * u[out].y;
         return pen.reach * std::sqrt(std::max(0.0, (1 - turn) / 2)) + kSeam;
