@@ -49,7 +49,8 @@ MapLineCoverage::MapLineCoverage(double x, double y, double half)
     const int k = std::min(kDirections - 1, int(sine * ((kDirections - 1) / std::sqrt(0.5)) + 0.5));
     const EdgeShares& shares = edgeShares();
     mEdge = shares.share[k];
-    mHalf = float(half);
+    mOuter = float((kSpan + half) * kScale + 0.5);
+    mInner = float((kSpan - half) * kScale + 0.5);
     mReach = half + shares.reach[k];
 }
 

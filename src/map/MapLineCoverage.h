@@ -11,6 +11,9 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#else
+#include <algorithm>
+#include <cmath>
 #endif
 
 class MapLineCoverage
@@ -27,15 +30,24 @@ public:
     // Beyond this distance from the middle a pixel centre gets nothing.
     double reach() const { return mReach; }
 
-    // The coverage, 0..255, of a pixel whose centre lies `distance` (0 or
-    // more) off the middle of the line. Branch-free: whether a pixel lies
-    // past an edge is hard to predict.
-    uint32_t at(float distance) const
+    // The coverage, 0..255, of a pixel whose centre lies at the square root
+    // of `distance2` off the middle of the line. Branch-free: whether a pixel
+    // lies past an edge is hard to predict, and the compiler would turn a
+    // plain comparison into a branch.
+    uint32_t at(float distance2) const
     {
-        const float outer = least(distance + mHalf, float(kSpan));
-        const float inner = least(most(distance - mHalf, -float(kSpan)), float(kSpan));
-        const float centre = float(kSpan * kScale + 0.5);
-        return uint32_t(mEdge[int(outer * kScale + centre)] - mEdge[int(inner * kScale + centre)] + 128) >> 8;
+#if defined(__SSE2__)
+        const __m128 scaled = _mm_mul_ss(_mm_sqrt_ss(_mm_set_ss(distance2)), _mm_set_ss(float(kScale)));
+        const __m128 last = _mm_set_ss(float(kSize - 1));
+        const int outer = _mm_cvttss_si32(_mm_min_ss(_mm_add_ss(scaled, _mm_set_ss(mOuter)), last));
+        const int inner =
+            _mm_cvttss_si32(_mm_min_ss(_mm_max_ss(_mm_add_ss(scaled, _mm_set_ss(mInner)), _mm_setzero_ps()), last));
+#else
+        const float scaled = std::sqrt(distance2) * kScale;
+        const int outer = int(std::min(scaled + mOuter, float(kSize - 1)));
+        const int inner = int(std::min(std::max(scaled + mInner, 0.0f), float(kSize - 1)));
+#endif
+        return uint32_t(mEdge[outer] - mEdge[inner] + 128) >> 8;
     }
 
     // The tables: for kDirections directions of edges, from along a row to
@@ -47,16 +59,7 @@ public:
     static constexpr int kSize = int(2 * kSpan * kScale) + 1;
 
 private:
-    // The compiler would turn a plain comparison into a branch here.
-#if defined(__SSE2__)
-    static float least(float a, float b) { return _mm_cvtss_f32(_mm_min_ss(_mm_set_ss(a), _mm_set_ss(b))); }
-    static float most(float a, float b) { return _mm_cvtss_f32(_mm_max_ss(_mm_set_ss(a), _mm_set_ss(b))); }
-#else
-    static float least(float a, float b) { return a < b ? a : b; }
-    static float most(float a, float b) { return a > b ? a : b; }
-#endif
-
     const uint16_t* mEdge; // the shares of an edge of the line's direction
-    float mHalf;
+    float mOuter, mInner; // the entries of the line's edges at distance 0, rounding included
     double mReach;
 };

@@ -235,7 +235,7 @@ void MapLineRaster::band(const Pen& pen, MapCanvasPoint a, MapCanvasPoint b, Map
         span(pen, y, first, last, [&] {
             // How far the pixel lies past the nearer end, 0 beside the edge.
             const float beyond = std::fabs(t - middle) - middle, past = (beyond + std::fabs(beyond)) / 2;
-            const uint32_t value = coverage.at(std::sqrt(c * c + past * past));
+            const uint32_t value = coverage.at(c * c + past * past);
             t += stepAlong;
             c += stepAcross;
             return value;
