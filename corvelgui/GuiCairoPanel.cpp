@@ -6,6 +6,21 @@
 
 #include <algorithm>
 
+namespace {
+
+// Cairo's ARGB32 bytes, read with their alpha where the renderer's output
+// keeps one. A window without alpha never shows it: there the same bytes
+// read as XRGB are what a software window's surface holds, so the copy
+// without blending is a plain copy instead of a conversion of every pixel.
+Uint32 textureFormat(SDL_Renderer* renderer)
+{
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    return window && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888
+                                                                               : SDL_PIXELFORMAT_ARGB8888;
+}
+
+} // namespace
+
 GuiCairoPanel::GuiCairoPanel(GuiObject* parent, int id, int x, int y, int w, int h, SDL_Color color,
                              SDL_Renderer* renderer)
     : GuiObject(parent, id, x, y, w, h, color)
@@ -47,7 +62,7 @@ void GuiCairoPanel::resize(SDL_Renderer* renderer, int w, int h)
     mSurface = cairo_image_surface_create_for_data(mPixels, CAIRO_FORMAT_ARGB32, w, h, mStride);
     mCairo = cairo_create(mSurface);
     if (renderer) {
-        mTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        mTexture = SDL_CreateTexture(renderer, textureFormat(renderer), SDL_TEXTUREACCESS_STREAMING, w, h);
         if (mTexture)
             SDL_SetTextureBlendMode(mTexture, SDL_BLENDMODE_NONE);
     }

@@ -1,5 +1,6 @@
 #include "MapCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -67,6 +68,42 @@ void MapCache::adopt(const MapCacheKey& key, cairo_surface_t* surface)
 
 namespace {
 
+// The part of an image that may hold pixels, in image pixels [left, right)
+// by [top, bottom); kept with the image as its user data.
+struct DrawnPart
+{
+    int left, top, right, bottom;
+};
+
+const cairo_user_data_key_t kDrawnPart{};
+
+void setDrawnPart(cairo_surface_t* image, const DrawnPart& part)
+{
+    auto* kept = new DrawnPart(part);
+    if (cairo_surface_set_user_data(image, &kDrawnPart, kept, [](void* p) { delete static_cast<DrawnPart*>(p); }) !=
+        CAIRO_STATUS_SUCCESS)
+        delete kept;
+}
+
+// Clears what the last drawing may have left: the part it noted, else all.
+void clearDrawn(cairo_surface_t* image, int width, int height)
+{
+    const auto* noted = static_cast<const DrawnPart*>(cairo_surface_get_user_data(image, &kDrawnPart));
+    const DrawnPart part = noted ? *noted : DrawnPart{0, 0, width, height};
+    if (part.left >= part.right || part.top >= part.bottom)
+        return;
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const size_t stride = size_t(cairo_image_surface_get_stride(image));
+    cairo_surface_flush(image);
+    if (part.left == 0 && part.right == width) {
+        std::memset(data + stride * size_t(part.top), 0, stride * size_t(part.bottom - part.top));
+    } else {
+        for (int y = part.top; y < part.bottom; ++y)
+            std::memset(data + stride * size_t(y) + 4 * size_t(part.left), 0, 4 * size_t(part.right - part.left));
+    }
+    cairo_surface_mark_dirty(image);
+}
+
 bool fits(cairo_surface_t* image, int width, int height)
 {
     return cairo_surface_status(image) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(image) == width &&
@@ -81,10 +118,7 @@ cairo_surface_t* MapCache::render(const MapCacheKey& key, const Render& render, 
     cairo_surface_t* surface = nullptr;
     if (reuse && fits(reuse, width, height)) {
         surface = reuse;
-        cairo_surface_flush(surface);
-        std::memset(cairo_image_surface_get_data(surface), 0,
-                    size_t(cairo_image_surface_get_stride(surface)) * size_t(height));
-        cairo_surface_mark_dirty(surface);
+        clearDrawn(surface, width, height);
     } else {
         if (reuse)
             cairo_surface_destroy(reuse);
@@ -94,9 +128,27 @@ cairo_surface_t* MapCache::render(const MapCacheKey& key, const Render& render, 
         if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
             return surface;
     }
+    // Whatever `render` draws may lie anywhere, unless noted otherwise.
+    setDrawnPart(surface, DrawnPart{0, 0, width, height});
     cairo_t* context = cairo_create(surface);
     cairo_translate(context, key.view.mWidth, key.view.mHeight);
     render(context);
     cairo_destroy(context);
     return surface;
+}
+
+void MapCache::noteDrawn(cairo_surface_t* image, const MapCacheKey& key, const MapRegion& drawn)
+{
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS)
+        return;
+    const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+    // Canvas coordinates to image pixels, a pixel more on every side.
+    const auto pixel = [](double at, double offset, int size, double outward) {
+        return int(std::clamp(std::floor(at + offset) + outward, 0.0, double(size)));
+    };
+    DrawnPart part{pixel(drawn.left, key.view.mWidth, width, -1), pixel(drawn.top, key.view.mHeight, height, -1),
+                   pixel(drawn.right, key.view.mWidth, width, 2), pixel(drawn.bottom, key.view.mHeight, height, 2)};
+    if (!(drawn.left <= drawn.right && drawn.top <= drawn.bottom))
+        part = DrawnPart{0, 0, 0, 0};
+    setDrawnPart(image, part);
 }

@@ -2,6 +2,7 @@
 // pans a little and rendered again on any other change of its key.
 #pragma once
 
+#include "MapView.h"
 #include "TrackKey.h"
 #include "ViewProjection.h"
 
@@ -52,6 +53,10 @@ public:
     // into again when it has the key's size (allocating a new one would
     // fault in every page of it), else destroyed; the call takes it over.
     static cairo_surface_t* render(const MapCacheKey& key, const Render& render, cairo_surface_t* reuse = nullptr);
+    // Notes that render() drew into `image` only within `drawn` (canvas
+    // coordinates of `key`'s view): drawn into again, the image is cleared
+    // only there, not all nine canvas sizes of it.
+    static void noteDrawn(cairo_surface_t* image, const MapCacheKey& key, const MapRegion& drawn);
     // Takes over an image made by render() for `key`, in place of the old one.
     void adopt(const MapCacheKey& key, cairo_surface_t* surface);
     // Paints the image into `cr` at the offset of `key`'s pan since rendering.

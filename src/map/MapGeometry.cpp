@@ -38,16 +38,18 @@ void setDash(cairo_t* cr, bool dashed)
 // Projects the way into `points` and `box`; false when the box, widened by
 // the stroke, misses the region. Far-off coordinates (a one-point track makes
 // the scale huge) would wrap in cairo's fixed-point numbers and draw spurious
-// lines.
+// lines. A way to be drawn widens `reached` by its box and stroke, and the
+// pixel its edges' shades reach beyond.
 bool projectInto(const OsmWay& way, const MapView& view, double strokeWidth,
-                 std::vector<CanvasPoint>& points, CanvasBox& box)
+                 std::vector<CanvasPoint>& points, CanvasBox& box, MapRegion& reached)
 {
     points.clear();
+    points.reserve(way.points.size());
     const double inf = std::numeric_limits<double>::infinity();
     box = CanvasBox{inf, inf, -inf, -inf};
     for (const OsmPoint& p : way.points) {
         CanvasPoint c;
-        view.project(p.latitude, p.longitude, c.x, c.y);
+        view.toCanvas(p.latitude, p.longitude, c.x, c.y);
         points.push_back(c);
         box.left = std::min(box.left, c.x);
         box.right = std::max(box.right, c.x);
@@ -57,8 +59,15 @@ bool projectInto(const OsmWay& way, const MapView& view, double strokeWidth,
     const MapRegion region = mapCacheRegion(view);
     const bool finite = std::isfinite(box.left) && std::isfinite(box.right) && std::isfinite(box.top) &&
                         std::isfinite(box.bottom);
-    return finite && box.right + strokeWidth >= region.left && box.left - strokeWidth <= region.right &&
-           box.bottom + strokeWidth >= region.top && box.top - strokeWidth <= region.bottom;
+    if (!(finite && box.right + strokeWidth >= region.left && box.left - strokeWidth <= region.right &&
+          box.bottom + strokeWidth >= region.top && box.top - strokeWidth <= region.bottom))
+        return false;
+    const double reach = strokeWidth + 1;
+    reached.left = std::min(reached.left, box.left - reach);
+    reached.top = std::min(reached.top, box.top - reach);
+    reached.right = std::max(reached.right, box.right + reach);
+    reached.bottom = std::max(reached.bottom, box.bottom + reach);
+    return true;
 }
 
 // Adds each polyline to the current path as a sub-path of its own.
@@ -282,9 +291,16 @@ bool isMapWayDrawn(const OsmWay& way, double zoom)
     return !(minimumOsmGeometryZoom(way.feature) > zoom);
 }
 
-void drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view, const MapDetail& detail,
-                     const std::atomic<bool>* stop)
+MapRegion drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view, const MapDetail& detail,
+                          const std::atomic<bool>* stop, const std::vector<const OsmWay*>* order)
 {
+    const double inf = std::numeric_limits<double>::infinity();
+    MapRegion reached{inf, inf, -inf, -inf};
+    std::vector<const OsmWay*> sorted;
+    if (!order) {
+        sorted = mapDrawingOrder(ways);
+        order = &sorted;
+    }
     const double strokeScale = osmStrokeScale(view.zoom);
     std::vector<CanvasPoint> points;
     MapPolylines outline;
@@ -301,12 +317,12 @@ void drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     if (detail.fastEdges)
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
-    for (const OsmWay* way : mapDrawingOrder(ways)) {
+    for (const OsmWay* way : *order) {
         if (stop && stop->load(std::memory_order_relaxed))
             break;
         if (!isMapWayDrawn(*way, view.zoom))
             continue;
-        if (!projectInto(*way, view, strokeReach(*way, strokeScale), points, box))
+        if (!projectInto(*way, view, strokeReach(*way, strokeScale), points, box, reached))
             continue;
         if (!isOsmAreaFeature(way->feature)) {
             dots.flush();
@@ -327,4 +343,5 @@ void drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView
     dots.flush();
     cairo_restore(cr);
     cairo_new_path(cr);
+    return reached;
 }

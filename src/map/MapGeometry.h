@@ -44,7 +44,10 @@ struct MapDetail
 extern const MapDetail kFullMapDetail;
 extern const MapDetail kPixelMapDetail;
 
-// Draws the ways in their drawing order; once `stop` is set, the ways still
-// to come are left out (a picture no longer wanted).
-void drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view,
-                     const MapDetail& detail = kPixelMapDetail, const std::atomic<bool>* stop = nullptr);
+// Draws the ways in their drawing order (`order`, mapDrawingOrder of the
+// ways kept by the caller, or sorted here); once `stop` is set, the ways
+// still to come are left out (a picture no longer wanted). Returns the
+// canvas region that holds every pixel drawn (left above right when none).
+MapRegion drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view,
+                          const MapDetail& detail = kPixelMapDetail, const std::atomic<bool>* stop = nullptr,
+                          const std::vector<const OsmWay*>* order = nullptr);

@@ -47,10 +47,10 @@ void MapLabelSprite::paintPlaced(cairo_t* cr, double dx, double dy) const
     paintImage(cr, mSurface, mLeft + dx, mTop + dy);
 }
 
-void MapLabelSprite::paintAt(cairo_t* cr, const MapProjection& project) const
+void MapLabelSprite::paintAt(cairo_t* cr, const MapView& view) const
 {
     double x, y;
-    project(mLatitude, mLongitude, x, y);
+    view.toCanvas(mLatitude, mLongitude, x, y);
     if (std::isfinite(x) && std::isfinite(y))
         paintImage(cr, mSurface, std::round(x + mOffsetX), std::round(y + mOffsetY));
 }
@@ -69,18 +69,34 @@ MapLabelImages::~MapLabelImages()
     cairo_surface_destroy(mScratch);
 }
 
-const MapLabelImages::Image& MapLabelImages::image(const std::string& text, double labelScale)
+MapLabelImages::Kept& MapLabelImages::kept(const std::string& text, double labelScale)
 {
     const auto found = mImages.find({text, labelScale});
     if (found != mImages.end()) {
         found->second.lastPicture = mPicture;
-        return found->second.image;
+        return found->second;
     }
+    Kept made{};
+    cairo_text_extents(measuring(labelScale), text.c_str(), &made.ink);
+    made.lastPicture = mPicture;
+    return mImages.emplace(std::make_pair(text, labelScale), made).first->second;
+}
+
+const cairo_text_extents_t& MapLabelImages::ink(const std::string& text, double labelScale)
+{
+    return kept(text, labelScale).ink;
+}
+
+const MapLabelImages::Image& MapLabelImages::image(const std::string& text, double labelScale)
+{
+    Kept& name = kept(text, labelScale);
+    if (name.drawn)
+        return name.image;
+    name.drawn = true;
     // The padding around the ink holds the halo; whole-pixel edges around
     // the whole-pixel origin keep the letters where the cache image has them.
-    cairo_text_extents_t ink;
-    cairo_text_extents(measuring(labelScale), text.c_str(), &ink);
-    Image made;
+    const cairo_text_extents_t& ink = name.ink;
+    Image& made = name.image;
     made.left = static_cast<int>(std::floor(ink.x_bearing - kMapLabelPadding));
     made.top = static_cast<int>(std::floor(ink.y_bearing - kMapLabelPadding));
     const int right = static_cast<int>(std::ceil(ink.x_bearing + ink.width + kMapLabelPadding));
@@ -95,7 +111,7 @@ const MapLabelImages::Image& MapLabelImages::image(const std::string& text, doub
     } else {
         cairo_surface_destroy(surface);
     }
-    return mImages.emplace(std::make_pair(text, labelScale), Kept{made, mPicture}).first->second.image;
+    return made;
 }
 
 cairo_t* MapLabelImages::measuring(double labelScale)
@@ -122,7 +138,8 @@ std::vector<MapLabelSprite> makeMapLabelSprites(const std::vector<OsmWay>& ways,
                                                 MapLabelImages& images)
 {
     const double labelScale = mapLabelScale(view.zoom);
-    const std::vector<MapPlacedLabel> placed = placeMapLabels(images.measuring(labelScale), ways, view);
+    const std::vector<MapPlacedLabel> placed = placeMapLabels(
+        [&](const std::string& text, cairo_text_extents_t& ink) { ink = images.ink(text, labelScale); }, ways, view);
     std::vector<MapLabelSprite> sprites;
     for (const MapPlacedLabel& label : placed) {
         const MapLabelImages::Image& image = images.image(*label.text, labelScale);

@@ -33,8 +33,8 @@ public:
     // At rest: the image's corner where it was placed, moved by (dx, dy).
     void paintPlaced(cairo_t* cr, double dx, double dy) const;
     // Moving: the image's corner on whole pixels, as far from the anchor's
-    // position in `project` as from the anchor where it was placed.
-    void paintAt(cairo_t* cr, const MapProjection& project) const;
+    // position in `view` as from the anchor where it was placed.
+    void paintAt(cairo_t* cr, const MapView& view) const;
 
     cairo_surface_t* surface() const { return mSurface; }
     double left() const { return mLeft; }
@@ -47,8 +47,8 @@ private:
     double mOffsetX, mOffsetY;    // that corner from the anchor then
 };
 
-// The names' images by text and label scale, for the pictures one thread
-// makes (it is not shared between threads).
+// The names' images and ink extents by text and label scale, for the
+// pictures one thread makes (it is not shared between threads).
 class MapLabelImages
 {
 public:
@@ -68,6 +68,9 @@ public:
     // last kKeptPictures drew or used it. It lives while a sprite or the
     // store holds it.
     const Image& image(const std::string& text, double labelScale);
+    // The ink extents of `text` at `labelScale`, measured unless a picture
+    // of the last kKeptPictures measured or used it.
+    const cairo_text_extents_t& ink(const std::string& text, double labelScale);
     // Ends a picture: drops the images the last kKeptPictures did not use.
     void endPicture();
     // A context with the label font at `labelScale`, for measuring names.
@@ -79,9 +82,12 @@ public:
 private:
     struct Kept
     {
+        cairo_text_extents_t ink;
+        bool drawn; // `image` made
         Image image;
         std::size_t lastPicture;
     };
+    Kept& kept(const std::string& text, double labelScale);
     std::map<std::pair<std::string, double>, Kept> mImages;
     std::size_t mPicture = 0;
     cairo_surface_t* mScratch; // measures the text

@@ -59,7 +59,7 @@ std::vector<Label> collectCandidates(const std::vector<OsmWay>& ways, const MapV
             continue;
         const OsmPoint anchor = anchorOf(way);
         Label label{&way.name, anchor.latitude, anchor.longitude, 0, 0, osmLabelPriority(way.feature)};
-        view.project(anchor.latitude, anchor.longitude, label.x, label.y);
+        view.toCanvas(anchor.latitude, anchor.longitude, label.x, label.y);
         if (std::isfinite(label.x) && std::isfinite(label.y))
             labels.push_back(label);
     }
@@ -175,6 +175,14 @@ void drawMapLabel(cairo_t* cr, const char* text, double textX, double textY, dou
 
 std::vector<MapPlacedLabel> placeMapLabels(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view)
 {
+    return placeMapLabels([cr](const std::string& text, cairo_text_extents_t& ink) {
+        cairo_text_extents(cr, text.c_str(), &ink);
+    }, ways, view);
+}
+
+std::vector<MapPlacedLabel> placeMapLabels(const MapLabelMeasure& measure, const std::vector<OsmWay>& ways,
+                                           const MapView& view)
+{
     const MapRegion region = mapCacheRegion(view);
     std::vector<Label> labels = collectCandidates(ways, view);
     cullFarOutside(labels, region);
@@ -182,7 +190,7 @@ std::vector<MapPlacedLabel> placeMapLabels(cairo_t* cr, const std::vector<OsmWay
     std::vector<MapPlacedLabel> placed;
     for (const Label& label : labels) {
         cairo_text_extents_t ink;
-        cairo_text_extents(cr, label.text->c_str(), &ink);
+        measure(*label.text, ink);
         const double textX = label.x - ink.width / 2 - ink.x_bearing;
         const double textY = label.y - ink.height / 2 - ink.y_bearing;
         const MapLabelBox box{textX + ink.x_bearing - kMapLabelPadding, textY + ink.y_bearing - kMapLabelPadding,

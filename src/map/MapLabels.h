@@ -9,6 +9,7 @@
 #include <cairo.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,13 @@ struct MapPlacedLabel
 // the context's other state).
 void setMapLabelFont(cairo_t* cr, double labelScale);
 
+// The ink extents of a name in the label font.
+using MapLabelMeasure = std::function<void(const std::string& text, cairo_text_extents_t& ink)>;
+
 // The names that find room over the cache image's region, in drawing order,
-// measured with the label font of `cr` (setMapLabelFont).
+// measured through `measure`, or with the label font of `cr` (setMapLabelFont).
+std::vector<MapPlacedLabel> placeMapLabels(const MapLabelMeasure& measure, const std::vector<OsmWay>& ways,
+                                           const MapView& view);
 std::vector<MapPlacedLabel> placeMapLabels(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view);
 
 // The whole pixel a name's text origin is drawn at: the letters of a name

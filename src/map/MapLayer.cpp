@@ -147,7 +147,7 @@ bool MapLayer::paintMoved(cairo_t* cr, const ViewProjection& projection) const
     cairo_restore(cr);
     const MapView map = groundMapView(mKey.view, projection);
     for (const MapLabelSprite& label : mLabels)
-        label.paintAt(cr, map.project);
+        label.paintAt(cr, map);
     return true;
 }
 
@@ -175,5 +175,5 @@ void MapLayer::draw(cairo_t* cr, const ViewState& view, const ViewProjection& pr
             requestPicture();
     }
     if (mLegendShown)
-        drawMapLegend(cr, view.mWidth, view.mHeight, mTranslate);
+        mLegend.paint(cr, view.mWidth, view.mHeight, mTranslate);
 }

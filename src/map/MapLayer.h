@@ -95,6 +95,7 @@ private:
     std::optional<ViewProjection> mWantedProjection;
     std::size_t mWantedViews = 0;
     bool mLegendShown = true;
+    MapLegendPicture mLegend;
     GeoBox mExtent;
     bool mHasExtent = false;
     MapRenderWorker mWorker; // last member: ended before what it renders for

@@ -1,5 +1,7 @@
 #include "MapLegend.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr int kEntries = 10;
@@ -73,5 +75,47 @@ void drawMapLegend(cairo_t* cr, int width, int height, MapTextTranslation transl
         cairo_move_to(cr, entryLeft + 19, y - 1);
         cairo_show_text(cr, translate(entry.name));
     }
+    cairo_restore(cr);
+}
+
+MapLegendPicture::~MapLegendPicture()
+{
+    if (mPicture)
+        cairo_surface_destroy(mPicture);
+}
+
+void MapLegendPicture::paint(cairo_t* cr, int width, int height, MapTextTranslation translate)
+{
+    std::vector<std::string> names;
+    for (const LegendEntry& entry : kLegend)
+        names.push_back(translate(entry.name));
+    if (!mPicture || width != mWidth || height != mHeight || names != mNames) {
+        if (mPicture)
+            cairo_surface_destroy(mPicture);
+        // The plate's frame reaches half a pixel past it; whole-pixel corners
+        // keep every edge and letter where the canvas would have it.
+        const MapLegendLayout layout = mapLegendLayout(width, height);
+        mLeft = int(std::floor(layout.left)) - 1;
+        mTop = int(std::floor(layout.top)) - 1;
+        const int right = int(std::ceil(layout.left + layout.width)) + 1;
+        const int bottom = int(std::ceil(layout.top + layout.height)) + 1;
+        mPicture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right - mLeft, bottom - mTop);
+        mWidth = width;
+        mHeight = height;
+        mNames = names;
+        if (cairo_surface_status(mPicture) == CAIRO_STATUS_SUCCESS) {
+            cairo_t* plate = cairo_create(mPicture);
+            cairo_translate(plate, -mLeft, -mTop);
+            drawMapLegend(plate, width, height, translate);
+            cairo_destroy(plate);
+        }
+    }
+    if (cairo_surface_status(mPicture) != CAIRO_STATUS_SUCCESS) {
+        drawMapLegend(cr, width, height, translate);
+        return;
+    }
+    cairo_save(cr);
+    cairo_set_source_surface(cr, mPicture, mLeft, mTop);
+    cairo_paint(cr);
     cairo_restore(cr);
 }

@@ -4,6 +4,9 @@
 
 #include <cairo.h>
 
+#include <string>
+#include <vector>
+
 using MapTextTranslation = const char* (*)(const char* text);
 
 // Draws into the canvas context of a W x H canvas; the names go through
@@ -18,3 +21,23 @@ struct MapLegendLayout
 };
 
 MapLegendLayout mapLegendLayout(int width, int height);
+
+// The legend drawn once into a picture of its own and painted from it into
+// every frame; drawn again when the canvas size or a translated name changes.
+class MapLegendPicture
+{
+public:
+    MapLegendPicture() = default;
+    ~MapLegendPicture();
+    MapLegendPicture(const MapLegendPicture&) = delete;
+    MapLegendPicture& operator=(const MapLegendPicture&) = delete;
+
+    // As drawMapLegend, from the picture where one could be made.
+    void paint(cairo_t* cr, int width, int height, MapTextTranslation translate);
+
+private:
+    cairo_surface_t* mPicture = nullptr;
+    int mWidth = 0, mHeight = 0;
+    std::vector<std::string> mNames; // translated, as drawn into the picture
+    int mLeft = 0, mTop = 0;         // the picture's corner on the canvas
+};

@@ -16,12 +16,15 @@ MapPicture::~MapPicture()
 
 std::unique_ptr<MapPicture> renderMapPicture(const MapCacheKey& key, const ViewProjection& projection,
                                              const std::vector<OsmWay>& ways, MapLabelImages& names,
-                                             cairo_surface_t* reuse, const std::atomic<bool>* abandon)
+                                             cairo_surface_t* reuse, const std::atomic<bool>* abandon,
+                                             const std::vector<const OsmWay*>* order)
 {
     auto picture = std::make_unique<MapPicture>(key, projection);
     const MapView view = groundMapView(key.view, projection);
+    MapRegion drawn{};
     picture->image = MapCache::render(
-        key, [&](cairo_t* cr) { drawMapGeometry(cr, ways, view, kPixelMapDetail, abandon); }, reuse);
+        key, [&](cairo_t* cr) { drawn = drawMapGeometry(cr, ways, view, kPixelMapDetail, abandon, order); }, reuse);
+    MapCache::noteDrawn(picture->image, key, drawn);
     picture->abandoned = abandon && abandon->load(std::memory_order_relaxed);
     if (!picture->abandoned)
         picture->labels = makeMapLabelSprites(ways, view, names);
@@ -101,8 +104,12 @@ void MapRenderWorker::run()
         mRendering = true;
         cairo_surface_t* reuse = std::exchange(mSpare, nullptr);
         lock.unlock();
+        if (mOrderedWays.lock() != job.ways) {
+            mOrder = mapDrawingOrder(*job.ways);
+            mOrderedWays = job.ways;
+        }
         std::unique_ptr<MapPicture> picture =
-            renderMapPicture(job.key, job.projection, *job.ways, mNames, reuse, &mNewer);
+            renderMapPicture(job.key, job.projection, *job.ways, mNames, reuse, &mNewer, &mOrder);
         lock.lock();
         mRendering = false;
         if (picture->abandoned) {

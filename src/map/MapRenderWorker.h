@@ -7,7 +7,8 @@
 // is replaced by the one finished after it.
 // The worker draws into image surfaces of its own and reads the ways through
 // a shared pointer, so nothing it touches changes under it; the images of
-// pictures no longer shown come back to it to be drawn into again.
+// pictures no longer shown come back to it to be drawn into again. The ways'
+// drawing order is sorted once for each set of ways.
 #pragma once
 
 #include "MapCache.h"
@@ -45,12 +46,14 @@ struct MapPicture
 };
 
 // The picture of `ways` for the key's view, in the calling thread, its
-// names' images from `names`, drawn into `reuse` (MapCache::render). Once
-// `abandon` is set the rest of the picture is left out.
+// names' images from `names`, drawn into `reuse` (MapCache::render), the
+// ways taken in `order` (their mapDrawingOrder, sorted here without one).
+// Once `abandon` is set the rest of the picture is left out.
 std::unique_ptr<MapPicture> renderMapPicture(const MapCacheKey& key, const ViewProjection& projection,
                                              const std::vector<OsmWay>& ways, MapLabelImages& names,
                                              cairo_surface_t* reuse = nullptr,
-                                             const std::atomic<bool>* abandon = nullptr);
+                                             const std::atomic<bool>* abandon = nullptr,
+                                             const std::vector<const OsmWay*>* order = nullptr);
 
 class MapRenderWorker
 {
@@ -97,5 +100,9 @@ private:
     std::unique_ptr<MapPicture> mFinished;
     std::function<void()> mNotice;
     MapLabelImages mNames; // the thread's own
+    // The drawing order of the ways drawn last, sorted once per set of ways
+    // (the thread's own; the ways are not kept alive for it).
+    std::weak_ptr<const std::vector<OsmWay>> mOrderedWays;
+    std::vector<const OsmWay*> mOrder;
     std::thread mThread; // started with the first request
 };

@@ -12,5 +12,6 @@ MapView groundMapView(const ViewState& view, const ViewProjection& projection)
     map.project = [projection](double latitude, double longitude, double& x, double& y) {
         projection.projectGround(latitude, longitude, x, y);
     };
+    map.ground = projection;
     return map;
 }

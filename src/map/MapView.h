@@ -4,10 +4,10 @@
 // the drawing itself knows nothing of tracks or angles.
 #pragma once
 
-#include <functional>
+#include "ViewProjection.h"
 
-struct ViewState;
-class ViewProjection;
+#include <functional>
+#include <optional>
 
 using MapProjection = std::function<void(double latitude, double longitude, double& x, double& y)>;
 
@@ -17,6 +17,19 @@ struct MapView
     int height = 0; // canvas height H
     double zoom = 1.0;
     MapProjection project;
+    // The track view's ground plane, when the map is drawn for one: every
+    // node goes through its few multiplications inline, not through a call
+    // of `project` (which does the same) per node.
+    std::optional<ViewProjection> ground;
+
+    // Where a map position lands on the canvas.
+    void toCanvas(double latitude, double longitude, double& x, double& y) const
+    {
+        if (ground)
+            ground->projectGround(latitude, longitude, x, y);
+        else
+            project(latitude, longitude, x, y);
+    }
 };
 
 // The map of the track view: the view's canvas and zoom, every node in the

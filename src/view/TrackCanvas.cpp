@@ -5,6 +5,7 @@
 //   cache       TrackCanvas: reuse of coordinates, projection and the base picture
 #include "TrackCanvas.h"
 
+#include "CanvasGrid.h"
 #include "DotStamps.h"
 #include "Track.h"
 #include "TrackBackground.h"
@@ -275,24 +276,6 @@ void keptRange(const Projected& pts, int begin, int end, size_t& first, size_t& 
 
 // [SECTION] layers
 
-void drawGrid(cairo_t* cr, int width, int height)
-{
-    cairo_set_source_rgb(cr, 0.96, 0.97, 0.98);
-    cairo_paint(cr);
-    cairo_new_path(cr);
-    for (int x = 0; x < width; x += 50) {
-        cairo_move_to(cr, x, 0);
-        cairo_line_to(cr, x, height);
-    }
-    for (int y = 0; y < height; y += 50) {
-        cairo_move_to(cr, 0, y);
-        cairo_line_to(cr, width, y);
-    }
-    cairo_set_line_width(cr, 1.0);
-    cairo_set_source_rgb(cr, 0.88, 0.90, 0.92);
-    cairo_stroke(cr);
-}
-
 // A polyline through the kept points [first, last), stroked every `chunk`
 // segments so no path grows with the track. Points closer than minStep to the
 // last drawn one are dropped, so are points that do not project to finite
@@ -444,12 +427,16 @@ ViewProjection projectionFor(const TrackScene& scene)
     return ViewProjection(scene.view, scene.box, *scene.track);
 }
 
-// Steps up to the A-B section: everything the cursor is drawn over.
+// Steps up to the A-B section: everything the cursor is drawn over; the
+// grid copied from `grid`, or drawn without one.
 void drawBaseLayer(cairo_t* cr, const TrackScene& scene, const Coords& coords, const Projected& pts,
-                   const DrawPrecision& precision, const DotSources& dots)
+                   const DrawPrecision& precision, const DotSources& dots, CanvasGrid* grid)
 {
     const ViewState& view = scene.view;
-    drawGrid(cr, view.mWidth, view.mHeight);
+    if (grid)
+        grid->paint(cr, view.mWidth, view.mHeight);
+    else
+        drawCanvasGrid(cr, view.mWidth, view.mHeight);
     if (!hasPoints(scene))
         return;
     const ViewProjection proj = projectionFor(scene);
@@ -555,7 +542,7 @@ void drawTrackScene(cairo_t* cr, const TrackScene& scene, const DrawPrecision& p
     }
     DotStamps waypoint(kWaypointDot), section(kSectionDot);
     const DotSources dots = precision.stampDots ? DotSources{&waypoint, &section} : DotSources{nullptr, nullptr};
-    drawBaseLayer(cr, scene, coords, pts, precision, dots);
+    drawBaseLayer(cr, scene, coords, pts, precision, dots, nullptr);
     drawOverlay(cr, scene, coords);
 }
 
@@ -603,7 +590,8 @@ bool TrackCanvas::draw(cairo_t* cr, const TrackScene& scene)
         }
         mLastDraw = DrawCounts{true, pts.index.size()};
         cairo_t* base = cairo_create(mBase);
-        drawBaseLayer(base, scene, mCoords, pts, kFastDrawing, DotSources{mWaypointStamps.get(), mSectionStamps.get()});
+        drawBaseLayer(base, scene, mCoords, pts, kFastDrawing, DotSources{mWaypointStamps.get(), mSectionStamps.get()},
+                      &mGrid);
         cairo_destroy(base);
     }
     cairo_save(cr);

@@ -8,6 +8,7 @@
 // cursor while nothing but the cursor changes.
 #pragma once
 
+#include "CanvasGrid.h"
 #include "TrackKey.h"
 #include "ViewProjection.h"
 
@@ -136,6 +137,7 @@ private:
     bool mCoordsValid = false;
     TrackKey mCoordsKey;
     cairo_surface_t* mBase = nullptr; // the picture below the cursor
+    CanvasGrid mGrid;
     std::unique_ptr<DotStamps> mWaypointStamps;
     std::unique_ptr<DotStamps> mSectionStamps;
     bool mLastValid = false;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -190,6 +192,47 @@ TEST_F(MapCacheTest, AnImageDrawnIntoAgainIsClearedFirst)
     EXPECT_EQ(cairo_image_surface_get_width(resized), 3 * (kW / 2));
     cairo_surface_destroy(resized);
     cairo_surface_destroy(again);
+}
+
+// An image noted as drawn only in a part is cleared only there when drawn
+// into again: what lies outside stays (no drawing would have put it there).
+TEST_F(MapCacheTest, AnImageNotedDrawnInAPartIsClearedOnlyThere)
+{
+    const auto square = [](double x, double y) {
+        return [x, y](cairo_t* cr) {
+            cairo_rectangle(cr, x, y, 10, 10);
+            cairo_set_source_rgb(cr, 1, 0, 0);
+            cairo_fill(cr);
+        };
+    };
+    cairo_surface_t* image = MapCache::render(mKey, square(-50, -40));
+    MapCache::noteDrawn(image, mKey, MapRegion{-50, -40, -40, -30});
+    const auto mark = [&](int x, int y) {
+        cairo_surface_flush(image);
+        const uint32_t blue = 0xff0000ff;
+        std::memcpy(cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image) + 4 * x, &blue, 4);
+        cairo_surface_mark_dirty(image);
+    };
+    mark(3 * kW - 1, 3 * kH - 1);
+    mark(kW - 50 + 2, kH - 40 + 10); // the pixel below the square, at the noted part's edge
+    cairo_surface_t* again = MapCache::render(mKey, square(150, 100), image);
+    ASSERT_EQ(again, image);
+    double alpha = -1;
+    TestCanvas::colourOf(again, kW - 50 + 5, kH - 40 + 5, &alpha);
+    EXPECT_EQ(alpha, 0.0) << "the last drawing is cleared";
+    TestCanvas::colourOf(again, kW - 50 + 2, kH - 40 + 10, &alpha);
+    EXPECT_EQ(alpha, 0.0) << "so is the pixel around it";
+    EXPECT_PRED2(near, TestCanvas::colourOf(again, 3 * kW - 1, 3 * kH - 1, &alpha), (Rgb{0, 0, 1}))
+        << "nothing outside the noted part is touched";
+    EXPECT_PRED2(near, TestCanvas::colourOf(again, kW + 155, kH + 105, &alpha), (Rgb{1, 0, 0}));
+
+    // Not noted again: the next drawing into it clears all of it.
+    cairo_surface_t* third = MapCache::render(mKey, square(0, 0), again);
+    TestCanvas::colourOf(third, 3 * kW - 1, 3 * kH - 1, &alpha);
+    EXPECT_EQ(alpha, 0.0);
+    TestCanvas::colourOf(third, kW + 155, kH + 105, &alpha);
+    EXPECT_EQ(alpha, 0.0);
+    cairo_surface_destroy(third);
 }
 
 TEST_F(MapCacheTest, AnImageCairoCannotMakeShowsNoMapAndKeepsTheCanvasUsable)

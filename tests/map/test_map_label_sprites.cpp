@@ -132,3 +132,25 @@ TEST(MapLabelSprites, SpritesPaintWhatTheNamePassDraws)
         EXPECT_TRUE(drawn.anyOtherThan({1, 1, 1}, 100, 70, 140, 90));
     }
 }
+
+// The kept ink extents of a name are those of the label font at its scale.
+TEST(MapLabelImages, KeptExtentsAreTheFontsAtEachScale)
+{
+    MapLabelImages images;
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(scratch);
+    for (int pass = 0; pass < 2; ++pass)
+        for (const char* text : {"Vaduz", "Triesenberg", "W"})
+            for (const double scale : {0.9, 1.2}) {
+                setMapLabelFont(cr, scale);
+                cairo_text_extents_t fresh;
+                cairo_text_extents(cr, text, &fresh);
+                const cairo_text_extents_t& kept = images.ink(text, scale);
+                EXPECT_EQ(kept.width, fresh.width) << text << " " << scale;
+                EXPECT_EQ(kept.x_bearing, fresh.x_bearing) << text << " " << scale;
+                EXPECT_EQ(kept.y_bearing, fresh.y_bearing) << text << " " << scale;
+                EXPECT_EQ(kept.height, fresh.height) << text << " " << scale;
+            }
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+}

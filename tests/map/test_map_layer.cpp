@@ -379,6 +379,54 @@ TEST(MapRenderWorker, DrawsTheNextPictureIntoAnImageHandedBack)
     EXPECT_TRUE(samePixels(next->image, direct->image)) << "nothing of the first picture is left";
 }
 
+// Each picture drawn into the image of the one before, which drew into
+// other parts of it, is the picture drawn into a fresh image.
+TEST(MapRenderWorker, PicturesDrawnIntoOneAnotherAreThePicturesDrawnFresh)
+{
+    const std::vector<OsmWay> ways = heavyMap();
+    ViewState panned = viewOf(1.0, 0);
+    panned.mPanX = 500;
+    panned.mPanY = -300;
+    const ViewState views[] = {viewOf(4.0, 0), viewOf(0.5, 30), viewOf(2.0, 80), panned, viewOf(1.0, 0)};
+    MapLabelImages names;
+    cairo_surface_t* image = nullptr;
+    for (const ViewState& view : views) {
+        const MapCacheKey key{kTrack, view, 1};
+        const ViewProjection projection(view, trackArea(), 0.0);
+        std::unique_ptr<MapPicture> reused = renderMapPicture(key, projection, ways, names, image);
+        std::unique_ptr<MapPicture> fresh = renderMapPicture(key, projection, ways, names);
+        EXPECT_TRUE(image == nullptr || reused->image == image);
+        EXPECT_TRUE(samePixels(reused->image, fresh->image)) << "zoom " << view.mZoom << " angle " << view.mAngleZ;
+        image = std::exchange(reused->image, nullptr);
+    }
+    cairo_surface_destroy(image);
+}
+
+// The worker keeps the drawing order of the ways it drew last: another set
+// of ways is sorted again, and drawn as a picture of its own.
+TEST(MapRenderWorker, AnotherSetOfWaysIsDrawnInItsOwnOrder)
+{
+    const std::vector<OsmWay> small = smallMap();
+    const std::vector<OsmWay> other = {
+        way(OsmFeature::Forest, {{47.03, 9.02}, {47.03, 9.08}, {47.01, 9.08}, {47.01, 9.02}, {47.03, 9.02}}, "Wood"),
+        way(OsmFeature::Railway, {{47.00, 9.00}, {47.10, 9.10}}, "")};
+    const auto smallShared = std::make_shared<const std::vector<OsmWay>>(small);
+    const auto otherShared = std::make_shared<const std::vector<OsmWay>>(other);
+    MapRenderWorker worker;
+    const ViewState view = viewOf(1.5, 20);
+    MapLabelImages names;
+    for (const auto& [shared, ways] : {std::make_pair(smallShared, &small), std::make_pair(otherShared, &other),
+                                       std::make_pair(smallShared, &small)}) {
+        worker.request(MapCacheKey{kTrack, view, 1}, ViewProjection(view, trackArea(), 0.0), shared);
+        ASSERT_TRUE(waitFor([&] { return !worker.busy(); }));
+        std::unique_ptr<MapPicture> picture = worker.take();
+        ASSERT_NE(picture, nullptr);
+        std::unique_ptr<MapPicture> direct =
+            renderMapPicture(MapCacheKey{kTrack, view, 1}, ViewProjection(view, trackArea(), 0.0), *ways, names);
+        EXPECT_TRUE(samePixels(picture->image, direct->image)) << ways->size() << " ways";
+    }
+}
+
 TEST(MapRenderWorker, EndsWhileAPictureIsBeingMade)
 {
     auto shared = std::make_shared<const std::vector<OsmWay>>(smallMap());

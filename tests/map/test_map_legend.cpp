@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -95,4 +98,60 @@ TEST(MapLegend, NamesAreDrawnAfterTheirSwatches)
         for (int x = 39; x < 90; ++x)
             ink = ink || canvas.at(x, y).r < 0.5;
     EXPECT_TRUE(ink);
+}
+
+namespace {
+
+bool gShouting = false;
+
+// The names in capitals while gShouting: another language, as far as the
+// legend can tell.
+const char* shoutingTranslation(const char* text)
+{
+    static std::vector<std::string> kept;
+    if (!gShouting)
+        return text;
+    std::string loud = text;
+    for (char& c : loud)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    kept.push_back(loud);
+    return kept.back().c_str();
+}
+
+// The largest difference of a colour component between the two canvases, in 255ths.
+int largestDifference(const TestCanvas& a, const TestCanvas& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const Rgb p = a.at(x, y), q = b.at(x, y);
+            for (double d : {p.r - q.r, p.g - q.g, p.b - q.b})
+                largest = std::max(largest, int(std::lround(std::fabs(d) * 255)));
+        }
+    return largest;
+}
+
+} // namespace
+
+// The kept picture of the legend paints what drawing it would, and is drawn
+// again for another canvas size or another language.
+TEST(MapLegend, ThePictureFollowsSizeAndLanguage)
+{
+    struct Frame
+    {
+        int width, height;
+        bool shouting;
+    };
+    const Frame frames[] = {{520, 522, false}, {520, 522, true}, {319, 400, true}, {320, 300, false}};
+    MapLegendPicture picture;
+    for (const Frame& f : frames) {
+        gShouting = f.shouting;
+        TestCanvas painted(f.width, f.height), drawn(f.width, f.height);
+        painted.fill(kBackground);
+        drawn.fill(kBackground);
+        picture.paint(painted.cr(), f.width, f.height, shoutingTranslation);
+        drawMapLegend(drawn.cr(), f.width, f.height, shoutingTranslation);
+        EXPECT_LE(largestDifference(painted, drawn), 2) << f.width << " x " << f.height << " shouting " << f.shouting;
+    }
+    gShouting = false;
 }
