@@ -59,6 +59,17 @@ void MapCache::destroy()
     mSurface = nullptr;
 }
 
+cairo_surface_t* MapCache::release()
+{
+    return std::exchange(mSurface, nullptr);
+}
+
+void MapCache::swap(MapCache& other) noexcept
+{
+    std::swap(mSurface, other.mSurface);
+    std::swap(mKey, other.mKey);
+}
+
 void MapCache::adopt(const MapCacheKey& key, cairo_surface_t* surface)
 {
     destroy();

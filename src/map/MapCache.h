@@ -62,6 +62,10 @@ public:
     // Paints the image into `cr` at the offset of `key`'s pan since rendering.
     void paint(cairo_t* cr, const MapCacheKey& key) const;
 
+    // Hands the image over to the caller: the cache is left empty.
+    cairo_surface_t* release();
+    void swap(MapCache& other) noexcept;
+
     cairo_surface_t* surface() const { return mSurface; }
     const MapCacheKey& key() const { return mKey; }
 

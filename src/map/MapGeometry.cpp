@@ -146,11 +146,12 @@ double strokeReach(const OsmWay& way, double strokeScale)
 }
 
 // At a small zoom a way's nodes crowd into a few pixels, and every node of a
-// line costs a round join that changes nothing visible: lines skip nodes
-// closer than half a pixel. Where cairo dashes a line, its dashes follow the
-// path it is given, so such a line keeps every node; the scan converter's
+// line costs a band of its own that changes nothing visible: lines skip
+// nodes closer than half a pixel, and runs of nodes that lie within a seventh
+// of a pixel of a straight chord. Where cairo dashes a line, its dashes follow
+// the path it is given, so such a line keeps every node; the scan converter's
 // dashes are measured along every node before the pieces are thinned.
-constexpr double kLineStep = 0.5;
+constexpr double kLineStep = 0.5, kLineTolerance = 0.15;
 
 // Lines that follow each other in drawing order with one style are stroked
 // together: one stroke per run instead of one per way keeps a city's map
@@ -172,7 +173,7 @@ public:
             mStyle = &way;
         const bool dashed = isDashed(way);
         if (!mRaster) {
-            addMapPolyline(points, way.area, dashed ? 0.0 : kLineStep, mLines);
+            addMapPolyline(points, way.area, dashed ? 0.0 : kLineStep, mLines, dashed ? 0.0 : kLineTolerance);
             return;
         }
         // Dashes and bridge casings reach no farther than the widest stroke.
@@ -180,9 +181,9 @@ public:
         if (dashed)
             addMapDashes(points, way.area, kOsmDashOn, kOsmDashOff, kLineStep,
                          {mRegion.left - reach, mRegion.top - reach, mRegion.right + reach, mRegion.bottom + reach},
-                         mDashes);
+                         mDashes, kLineTolerance);
         if (!dashed || way.bridge)
-            addMapPolyline(points, way.area, kLineStep, mLines);
+            addMapPolyline(points, way.area, kLineStep, mLines, kLineTolerance);
     }
 
     void flush()

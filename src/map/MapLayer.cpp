@@ -74,11 +74,24 @@ bool MapLayer::extent(GeoBox& box) const
     return mHasExtent;
 }
 
+void MapLayer::Picture::swap(Picture& other)
+{
+    cache.swap(other.cache);
+    projection.swap(other.projection);
+    labels.swap(other.labels);
+}
+
+void MapLayer::Picture::clear()
+{
+    cache.destroy();
+    projection.reset();
+    labels.clear();
+}
+
 void MapLayer::dropPicture()
 {
-    mMapCache.destroy();
-    mPictureProjection.reset();
-    mLabels.clear();
+    mShown.clear();
+    mPrevious.clear();
     mRequested.reset();
     mWanted.reset();
     ++mPictures;
@@ -88,6 +101,10 @@ void MapLayer::requestPicture()
 {
     if (!mWanted)
         return;
+    // The picture shown before does not fit the view (else the frame would
+    // have shown it again): its image takes the new picture.
+    mWorker.recycle(mPrevious.cache.release());
+    mPrevious.clear();
     mWorker.request(*mWanted, *mWantedProjection, mMapWays);
     mRequested = std::move(mWanted);
     mWanted.reset();
@@ -96,7 +113,12 @@ void MapLayer::requestPicture()
 std::size_t MapLayer::beginFrame(const TrackKey& track, const ViewState& view)
 {
     mKey = MapCacheKey{track, view, mMapRevision};
-    mAtRest = mMapCache.isReusableFor(mKey);
+    mAtRest = mShown.cache.isReusableFor(mKey);
+    if (!mAtRest && mPrevious.cache.isReusableFor(mKey)) {
+        mShown.swap(mPrevious);
+        mAtRest = true;
+        ++mPictures;
+    }
     return (mPictures * 2 + (mAtRest ? 1 : 0)) * 2 + (mLegendShown ? 1 : 0);
 }
 
@@ -106,26 +128,27 @@ bool MapLayer::adoptRendered()
     // Made for ways since replaced, or for another track or canvas size.
     if (!picture || picture->key.revision != mMapRevision || !sameMap(picture->key, mKey))
         return false;
-    // The image shown so far is drawn into again for a later picture.
-    cairo_surface_t* shown = mMapCache.surface() ? cairo_surface_reference(mMapCache.surface()) : nullptr;
-    mMapCache.adopt(picture->key, std::exchange(picture->image, nullptr));
-    mWorker.recycle(shown);
-    mPictureProjection = picture->projection;
-    mLabels = std::move(picture->labels);
+    // The picture shown so far is kept as the one before; the one before
+    // that is drawn into again for a later picture.
+    mWorker.recycle(mPrevious.cache.release());
+    mPrevious.swap(mShown);
+    mShown.cache.adopt(picture->key, std::exchange(picture->image, nullptr));
+    mShown.projection = picture->projection;
+    mShown.labels = std::move(picture->labels);
     ++mPictures;
     return true;
 }
 
 bool MapLayer::paintMoved(cairo_t* cr, const ViewProjection& projection) const
 {
-    cairo_surface_t* image = mMapCache.surface();
-    const MapCacheKey& pictureKey = mMapCache.key();
-    if (!image || cairo_surface_status(image) != CAIRO_STATUS_SUCCESS || !mPictureProjection ||
+    cairo_surface_t* image = mShown.cache.surface();
+    const MapCacheKey& pictureKey = mShown.cache.key();
+    if (!image || cairo_surface_status(image) != CAIRO_STATUS_SUCCESS || !mShown.projection ||
         !sameMap(pictureKey, mKey) || mMapWays->empty() || mMapWays->front().points.empty())
         return false;
     // Canvas positions of the picture's view to those of this one.
     const OsmPoint& origin = mMapWays->front().points.front();
-    const GroundMapping from = groundMapping(*mPictureProjection, origin);
+    const GroundMapping from = groundMapping(*mShown.projection, origin);
     const GroundMapping to = groundMapping(projection, origin);
     cairo_matrix_t fromMatrix, toMatrix, moved;
     cairo_matrix_init(&fromMatrix, from.xx, from.yx, from.xy, from.yy, from.x0, from.y0);
@@ -146,7 +169,7 @@ bool MapLayer::paintMoved(cairo_t* cr, const ViewProjection& projection) const
     cairo_paint(cr);
     cairo_restore(cr);
     const MapView map = groundMapView(mKey.view, projection);
-    for (const MapLabelSprite& label : mLabels)
+    for (const MapLabelSprite& label : mShown.labels)
         label.paintAt(cr, map);
     return true;
 }
@@ -155,9 +178,9 @@ void MapLayer::draw(cairo_t* cr, const ViewState& view, const ViewProjection& pr
 {
     if (mAtRest) {
         mWanted.reset();
-        mMapCache.paint(cr, mKey);
-        const ViewState& placed = mMapCache.key().view;
-        for (const MapLabelSprite& label : mLabels)
+        mShown.cache.paint(cr, mKey);
+        const ViewState& placed = mShown.cache.key().view;
+        for (const MapLabelSprite& label : mShown.labels)
             label.paintPlaced(cr, view.mPanX - placed.mPanX, view.mPanY - placed.mPanY);
     } else {
         const bool moved = paintMoved(cr, projection);

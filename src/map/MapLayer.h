@@ -6,7 +6,9 @@
 // view with its names upright at their new places, and notes its view, whose
 // picture the worker is asked for once the view rests. Only before the first
 // picture of a map, track or canvas size is the geometry drawn directly (and
-// its picture asked for at once). The legend lies over it all.
+// its picture asked for at once). The picture shown before stays until the
+// next one is asked for, so a view going back to it (a zoom in and out) is
+// at rest at once. The legend lies over it all.
 #pragma once
 
 #include "MapCache.h"
@@ -77,6 +79,18 @@ public:
     void requestPicture();
 
 private:
+    // A picture the layer holds: its geometry, the projection it was drawn
+    // for and its placed names.
+    struct Picture
+    {
+        MapCache cache;
+        std::optional<ViewProjection> projection;
+        std::vector<MapLabelSprite> labels;
+
+        void swap(Picture& other);
+        void clear();
+    };
+
     bool paintMoved(cairo_t* cr, const ViewProjection& projection) const;
     void dropPicture();
 
@@ -84,10 +98,12 @@ private:
     std::string mMapPath;
     MapWays mMapWays;
     std::size_t mMapRevision = 0;
-    MapCache mMapCache; // the picture's geometry
-    std::optional<ViewProjection> mPictureProjection;
-    std::vector<MapLabelSprite> mLabels;
-    std::size_t mPictures = 0; // pictures adopted
+    Picture mShown;
+    // The picture shown before, kept until a view it does not fit asks for
+    // a new one (whose image it then becomes): a view going back to it, as
+    // a zoom in and out does, shows it again at once.
+    Picture mPrevious;
+    std::size_t mPictures = 0; // pictures adopted or shown again
     MapCacheKey mKey;          // of the frame begun last
     bool mAtRest = false;
     std::optional<MapCacheKey> mRequested; // the view asked of the worker last

@@ -1,5 +1,7 @@
 #include "MapLineRaster.h"
 
+#include "MapLineCoverage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -43,32 +45,37 @@ CoverageMask& threadMask()
 // centres as its own too, so none falls between them.
 constexpr double kSeam = 1e-6;
 
-// Where a line turns by less than about 20 degrees its node draws no wedge of
-// its own: the bands on either side reach past the node far enough to cover
-// it, their distance across standing in for the distance to the node (a few
-// hundredths of a pixel less). Most nodes of a map's lines are such.
-constexpr double kStraightTurn = 0.94;
+// Below this a direction's component bounds no pixels of a row: the rows
+// alone bound the band there, and dividing by it would cost precision.
+constexpr double kFlat = 1e-6;
 
-// The side of a line through a node where n . (p - node) >= 0, taken row by
-// row.
-struct HalfPlane
+// The pixels in low..high - 1 whose centres lie in from..to.
+inline bool centres(double from, double to, int low, int high, int& first, int& last)
 {
-    double nx, ny, inverse;
+    // The pixel i has its centre at i + 0.5.
+    const double start = std::max(from - 0.5, double(low)), end = std::min(to - 0.5, double(high - 1));
+    if (!(start <= end))
+        return false;
+    // Both lie in the image now, at 0 or above: conversion rounds down.
+    first = int(start);
+    first += first < start;
+    last = int(end);
+    return first <= last;
+}
 
-    HalfPlane(double x, double y) : nx(x), ny(y), inverse(x != 0 ? 1 / x : 0) {}
 
-    // Narrows the range of x - node.x of a row `dy` below the node to the
-    // side; false when no part of the row lies on it.
-    bool narrow(double dy, double& left, double& right) const
+// The x between `slope` * dy + `middle` -+ `half` of a row dy below a point.
+struct Slab
+{
+    double slope, middle, half;
+
+    // Where `along` * (x - `x0`, dy) lies within -+`half` of `centre`,
+    // `along` being of length 1.
+    static Slab across(double alongX, double alongY, double x0, double centre, double half)
     {
-        const double bound = (-kSeam - ny * dy) * inverse;
-        if (nx > 0)
-            left = std::max(left, bound);
-        else if (nx < 0)
-            right = std::min(right, bound);
-        else
-            return ny * dy >= -kSeam;
-        return true;
+        if (std::fabs(alongX) < kFlat)
+            return {0, 0, HUGE_VAL};
+        return {-alongY / alongX, x0 + centre / alongX, half / std::fabs(alongX)};
     }
 };
 
@@ -76,17 +83,17 @@ struct HalfPlane
 
 struct MapLineRaster::Pen
 {
-    double reach; // half the width + 0.5: a pixel centre this far off gets nothing
-    double most;  // the coverage of a pixel the line crosses whole: min(1, width)
+    double half;  // half the width
+    double reach; // a pixel centre this far off gets nothing, whatever the line's direction
     MapRegion near; // beyond it nothing reaches the clip
     uint32_t stroke; // the stroke's stamp in the mask
     CoverageMask* mask;
     Source source;
     // Raising a pixel's coverage in this stroke from m to c blends the source
-    // over it at a share of (c - m) * share[m] / 256: with alpha a that is
-    // a(c - m) / (1 - a m), which leaves the pixel at source * a c + what was
-    // under it * (1 - a c), as one cairo stroke at coverage c would.
-    const float* share;
+    // over it at a share of (c - m) * share[m] / 2^24 (of 256): with alpha a
+    // that is a(c - m) / (1 - a m), which leaves the pixel at source * a c +
+    // what was under it * (1 - a c), as one cairo stroke at coverage c would.
+    const uint32_t* share;
 };
 
 void MapLineRaster::stroke(const MapPolylines& polylines, const OsmRgba& colour, double alpha, double width)
@@ -94,8 +101,8 @@ void MapLineRaster::stroke(const MapPolylines& polylines, const OsmRgba& colour,
     if (!mUsable || mRight <= mLeft || mBottom <= mTop || !(width > 0) || !(alpha > 0))
         return;
     Pen pen;
-    pen.reach = width / 2 + 0.5;
-    pen.most = std::min(1.0, width);
+    pen.half = width / 2;
+    pen.reach = MapLineCoverage::widestReach(pen.half);
     // Cut ends lie a pixel beyond the reach of the clip: their caps show nowhere.
     pen.near = {mLeft - pen.reach - 1, mTop - pen.reach - 1, mRight + pen.reach + 1, mBottom + pen.reach + 1};
     pen.mask = &threadMask();
@@ -110,36 +117,29 @@ void MapLineRaster::stroke(const MapPolylines& polylines, const OsmRgba& colour,
     cairo_surface_mark_dirty(mSurface);
 }
 
-const float* MapLineRaster::shareFor(double alpha)
+const uint32_t* MapLineRaster::shareFor(double alpha)
 {
     for (const auto& [a, share] : mShares)
         if (a == alpha)
             return share.data();
-    mShares.emplace_back(alpha, std::array<float, 256>());
-    std::array<float, 256>& share = mShares.back().second;
+    mShares.emplace_back(alpha, std::array<uint32_t, 256>());
+    std::array<uint32_t, 256>& share = mShares.back().second;
+    // At most 2^24 (c - m) / (255 - m) + 1/2, so the share is at most 256 and
+    // the product stays within 32 bits. The cap only holds for m = 255,
+    // where c - m is 0.
     for (int m = 0; m < 256; ++m)
-        share[size_t(m)] = float(256.0 / 255.0 * alpha / std::max(1e-6, 1 - alpha * m / 255.0));
+        share[size_t(m)] = uint32_t(std::lround(
+            std::min(65536.0 * 256 / 255 * alpha / std::max(1e-6, 1 - alpha * m / 255.0), 65536.0 * 256)));
     return share.data();
 }
 
-inline bool MapLineRaster::pixels(double left, double right, int& first, int& last) const
-{
-    // The pixel x has its centre at x + 0.5.
-    const double from = std::max(left - 0.5, double(mLeft)), to = std::min(right - 0.5, double(mRight - 1));
-    if (!(from <= to))
-        return false;
-    // Both lie in the image now, at 0 or above: conversion rounds down.
-    first = int(from);
-    first += first < from;
-    last = int(to);
-    return first <= last;
-}
-
-// A pixel nearest to the inside of an edge lies in the edge's band, one
-// nearest to a node in the node's wedge (between the two edges' normals
-// there, on the outer side) or cap: each piece gives the pixels in it their
-// distance to the piece, and the largest coverage wins, so every pixel gets
-// the coverage of its distance to the line while few are looked at twice.
+// A pixel gets the coverage of its distance to the line (for the line's
+// direction there), the largest one any piece gives it. Each edge's band gives the pixels in it their distance
+// to the edge, and past the edge's ends their distance to the end node: a
+// band reaching far enough past a node where the line turns covers its half
+// of the outside of the turn (split along the bisector), past an end it
+// covers the cap. So there are no separate pieces for joins and caps, and
+// few pixels are looked at twice.
 void MapLineRaster::polyline(const Pen& pen, const MapCanvasPoint* points, size_t count, bool closed)
 {
     std::vector<MapCanvasPoint>& p = mPoints;
@@ -152,146 +152,123 @@ void MapLineRaster::polyline(const Pen& pen, const MapCanvasPoint* points, size_
     if (p.size() > 1 && closed && p.back().x == p.front().x && p.back().y == p.front().y)
         p.pop_back();
     const size_t n = p.size();
+    const double cap = pen.reach + kSeam;
     if (n == 0)
         return;
     if (n == 1) {
-        joint(pen, p[0], nullptr, nullptr);
+        band(pen, p[0], p[0], {1, 0}, cap, cap);
         return;
     }
     const bool loop = closed && n > 2;
-    const size_t edges = loop ? n : n - 1;
+    if (loop)
+        p.push_back(p.front());
+    const size_t edges = p.size() - 1;
     std::vector<MapCanvasPoint>& u = mDirections;
     u.resize(edges);
     for (size_t k = 0; k < edges; ++k) {
-        const MapCanvasPoint& a = p[k];
-        const MapCanvasPoint& b = p[(k + 1) % n];
-        const double length = std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
-        u[k] = {(b.x - a.x) / length, (b.y - a.y) / length};
+        const double dx = p[k + 1].x - p[k].x, dy = p[k + 1].y - p[k].y, inverse = 1 / std::sqrt(dx * dx + dy * dy);
+        u[k] = {dx * inverse, dy * inverse};
     }
-    // How far the bands reach past the node between edges `in` and `out`;
-    // where the line turns too much for that, the node's wedge is drawn.
+    // How far the bands reach past the node between edges `in` and `out`:
+    // the widest reach times the sine of half the turn there.
     const auto reachPast = [&](size_t in, size_t out) {
         const double turn = u[in].x * u[out].x + u[in].y * u[out].y;
-        if (turn >= kStraightTurn)
-            return pen.reach * std::sqrt((1 - turn) / 2) + kSeam;
-        joint(pen, p[out], &u[in], &u[out]);
-        return 0.0;
+        return pen.reach * std::sqrt(std::max(0.0, (1 - turn) / 2)) + kSeam;
     };
-    const double first = loop ? reachPast(edges - 1, 0) : 0.0;
+    const double first = loop ? reachPast(edges - 1, 0) : cap;
     double before = first;
     for (size_t k = 0; k < edges; ++k) {
-        const double after = k + 1 < edges ? reachPast(k, k + 1) : loop ? first : 0.0;
-        band(pen, p[k], p[(k + 1) % n], u[k], before, after);
+        const double after = k + 1 < edges ? reachPast(k, k + 1) : loop ? first : cap;
+        band(pen, p[k], p[k + 1], u[k], before, after);
         before = after;
     }
-    if (!loop) {
-        const MapCanvasPoint back{-u[0].x, -u[0].y}, on{-u[edges - 1].x, -u[edges - 1].y};
-        joint(pen, p[0], &back, &u[0]);
-        joint(pen, p[n - 1], &u[edges - 1], &on);
-    }
 }
 
-void MapLineRaster::band(const Pen& pen, MapCanvasPoint from, MapCanvasPoint to, MapCanvasPoint u, double before,
+void MapLineRaster::band(const Pen& pen, MapCanvasPoint a, MapCanvasPoint b, MapCanvasPoint u, double before,
                          double after) const
 {
-    // A far-off end would lose its neighbour's precision: cut to the clip first.
-    double enter, leave;
-    if (!clipMapEdge(from, to, pen.near, enter, leave))
-        return;
-    const MapCanvasPoint a = pointAlong(from, to, enter), b = pointAlong(from, to, leave);
+    const MapRegion& near = pen.near;
+    if (!isInMapRegion(a, near) || !isInMapRegion(b, near)) {
+        // A far-off end would lose its neighbour's precision: cut to the clip
+        // first. What lies past a cut end lies outside the clip.
+        double enter, leave;
+        if (!clipMapEdge(a, b, near, enter, leave))
+            return;
+        const MapCanvasPoint from = a;
+        a = pointAlong(from, b, enter);
+        b = pointAlong(from, b, leave);
+    }
     const double length = (b.x - a.x) * u.x + (b.y - a.y) * u.y;
-    if (!(length > 0))
+    if (!(length >= 0))
         return;
-    const double ux = u.x, uy = u.y, reach = pen.reach;
-    const double rows = reach + std::max(before, after);
-    const int top = std::max(mTop, int(std::floor(std::min(a.y, b.y) - rows)));
-    const int bottom = std::min(mBottom - 1, int(std::floor(std::max(a.y, b.y) + rows)));
-    // Per row the band's pixel centres lie where both the distance along
-    // the edge and the one across it are in range: two slabs in x.
+    const double ux = u.x, uy = u.y;
+    const MapLineCoverage coverage(ux, uy, pen.half);
+    const double reach = coverage.reach();
     const double alongFrom = -before - kSeam, alongTo = length + after + kSeam;
-    const double inverseX = ux != 0 ? 1 / ux : 0, inverseY = uy != 0 ? 1 / uy : 0;
-    const float fReach = float(reach), fMost = float(pen.most), step = float(-uy);
+    // The rows and, per row, the pixels both of the box about the edge and
+    // of the band's parallelogram: where the distances along the edge and
+    // across it are in range.
+    const double endsTop = std::min(alongFrom * uy, alongTo * uy), endsBottom = std::max(alongFrom * uy, alongTo * uy);
+    int top, bottom;
+    if (!centres(std::max(std::min(a.y, b.y) - reach, a.y + endsTop - reach * std::fabs(ux)),
+                 std::min(std::max(a.y, b.y) + reach, a.y + endsBottom + reach * std::fabs(ux)), mTop, mBottom, top,
+                 bottom))
+        return;
+    const Slab along = Slab::across(ux, uy, a.x, (alongFrom + alongTo) / 2, (alongTo - alongFrom) / 2);
+    const Slab across = Slab::across(-uy, ux, a.x, 0, reach);
+    const double boxLeft = std::min(a.x, b.x) - reach, boxRight = std::max(a.x, b.x) + reach;
+    const float middle = float(length / 2), stepAlong = float(ux), stepAcross = float(-uy);
     for (int y = top; y <= bottom; ++y) {
         const double dy = y + 0.5 - a.y;
-        double left = -HUGE_VAL, right = HUGE_VAL;
-        // along: ux * dx + uy * dy in alongFrom..alongTo
-        if (ux != 0) {
-            const double p = (alongFrom - uy * dy) * inverseX, q = (alongTo - uy * dy) * inverseX;
-            left = std::min(p, q);
-            right = std::max(p, q);
-        } else if (uy * dy < alongFrom || uy * dy > alongTo) {
-            continue;
-        }
-        // across: ux * dy - uy * dx in -reach..reach
-        if (uy != 0) {
-            const double p = (ux * dy - reach) * inverseY, q = (ux * dy + reach) * inverseY;
-            left = std::max(left, std::min(p, q));
-            right = std::min(right, std::max(p, q));
-        } else if (std::fabs(dy) > reach) {
-            continue;
-        }
-        int firstX, lastX;
-        if (!pixels(a.x + left, a.x + right, firstX, lastX))
-            continue;
-        const float across = float(ux * dy - uy * (firstX + 0.5 - a.x));
-        span(pen, y, firstX, lastX, [&](int i) { return std::min(fMost, fReach - std::fabs(across + step * float(i))); });
-    }
-}
-
-void MapLineRaster::joint(const Pen& pen, MapCanvasPoint v, const MapCanvasPoint* in,
-                          const MapCanvasPoint* out) const
-{
-    if (!(v.x >= pen.near.left && v.x <= pen.near.right && v.y >= pen.near.top && v.y <= pen.near.bottom))
-        return;
-    // In front of `in`, behind `out`.
-    const HalfPlane front = in ? HalfPlane(in->x, in->y) : HalfPlane(0, 0);
-    const HalfPlane behind = out ? HalfPlane(-out->x, -out->y) : HalfPlane(0, 0);
-    const double reach = pen.reach;
-    const int top = std::max(mTop, int(std::floor(v.y - reach)));
-    const int bottom = std::min(mBottom - 1, int(std::floor(v.y + reach)));
-    const float fReach = float(reach), fMost = float(pen.most);
-    for (int y = top; y <= bottom; ++y) {
-        const double dy = y + 0.5 - v.y;
-        const double chord = reach * reach - dy * dy;
-        if (!(chord > 0))
-            continue;
-        double right = std::sqrt(chord), left = -right;
+        const double alongMiddle = along.middle + along.slope * dy, acrossMiddle = across.middle + across.slope * dy;
+        const double left = std::max({boxLeft, alongMiddle - along.half, acrossMiddle - across.half});
+        const double right = std::min({boxRight, alongMiddle + along.half, acrossMiddle + across.half});
         int first, last;
-        if (!front.narrow(dy, left, right) || !behind.narrow(dy, left, right) ||
-            !pixels(v.x + left, v.x + right, first, last))
+        if (!centres(left, right, mLeft, mRight, first, last))
             continue;
-        const float ey = float(dy), ex = float(first + 0.5 - v.x);
-        span(pen, y, first, last, [&](int i) {
-            const float x = ex + float(i);
-            return std::min(fMost, fReach - std::sqrt(x * x + ey * ey));
+        // The band's next rows lie about here: their pixels may be far off
+        // in the cache by now.
+        const int ahead = std::min(y + 2, bottom);
+        __builtin_prefetch(mData + size_t(ahead) * size_t(mStride) + 4 * size_t(first), 1);
+        const double dx = first + 0.5 - a.x;
+        float t = float(ux * dx + uy * dy), c = float(ux * dy - uy * dx);
+        span(pen, y, first, last, [&] {
+            // How far the pixel lies past the nearer end, 0 beside the edge.
+            const float beyond = std::fabs(t - middle) - middle, past = (beyond + std::fabs(beyond)) / 2;
+            const uint32_t value = coverage.at(c * c + past * past);
+            t += stepAlong;
+            c += stepAcross;
+            return value;
         });
     }
 }
 
-inline void MapLineRaster::cover(const Pen& pen, uint8_t& cell, unsigned char* at, uint32_t coverage)
+template <typename Next>
+void MapLineRaster::span(const Pen& pen, int y, int first, int last, Next next) const
 {
-    // Branch-free: a pixel whose coverage does not rise blends at share 0,
-    // which leaves it exactly as it was.
-    const uint32_t applied = cell;
-    const uint32_t raised = std::max(coverage, applied);
-    cell = uint8_t(raised);
-    blend(pen.source, uint32_t(std::min(256.0f, float(raised - applied) * pen.share[applied] + 0.5f)), at);
-}
-
-template <typename CoverageAt>
-void MapLineRaster::span(const Pen& pen, int y, int first, int last, CoverageAt coverageAt) const
-{
-    const size_t tileRow = size_t(y / 8) * pen.mask->tilesAcross;
-    const size_t inTile = size_t(y % 8) * 8;
+    // Copies the pixels' stores cannot change.
+    const Source source = pen.source;
+    const uint32_t* const share = pen.share;
+    const uint32_t stroke = pen.stroke;
+    const size_t tileRow = size_t(y >> 3) * pen.mask->tilesAcross;
+    uint32_t* const stamps = pen.mask->stamps.data() + tileRow;
+    uint8_t* const tiles = pen.mask->coverage.data() + 64 * tileRow;
+    const size_t inTile = size_t(y & 7) * 8;
     unsigned char* pixel = mData + size_t(y) * size_t(mStride) + 4 * size_t(first);
-    for (int x = first; x <= last; ++x, pixel += 4) {
-        const float coverage = std::max(0.0f, coverageAt(x - first));
-        const size_t tile = tileRow + size_t(x / 8);
-        uint8_t* cells = pen.mask->coverage.data() + 64 * tile;
-        if (pen.mask->stamps[tile] != pen.stroke) {
-            pen.mask->stamps[tile] = pen.stroke;
+    for (int x = first; x <= last;) {
+        const size_t tile = size_t(x >> 3);
+        uint8_t* const cells = tiles + 64 * tile;
+        if (stamps[tile] != stroke) {
+            stamps[tile] = stroke;
             std::memset(cells, 0, 64);
         }
-        cover(pen, cells[inTile + size_t(x % 8)], pixel, uint32_t(coverage * 255 + 0.5f));
+        for (const int end = std::min(last, x | 7); x <= end; ++x, pixel += 4) {
+            // Branch-free: a pixel whose coverage does not rise blends at
+            // share 0, which leaves it exactly as it was.
+            uint8_t& cell = cells[inTile + size_t(x & 7)];
+            const uint32_t applied = cell, raised = std::max(next(), applied);
+            cell = uint8_t(raised);
+            blend(source, ((raised - applied) * share[applied] + 32768) >> 16, pixel);
+        }
     }
 }

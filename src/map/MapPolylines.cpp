@@ -5,45 +5,95 @@
 
 namespace {
 
-// A polyline being added point by point, thinned as it goes.
+// A polyline being added point by point, thinned as it goes: a point closer
+// than the step to the one before is left out, and so is a run of points
+// that all lie within the tolerance of the chord from the last point kept to
+// the point after them.
 class PolylineBuilder
 {
 public:
-    PolylineBuilder(MapPolylines& into, double minimumStep) : mInto(into), mStep2(minimumStep * minimumStep) {}
+    PolylineBuilder(MapPolylines& into, double minimumStep, double tolerance)
+        : mInto(into), mStep2(minimumStep * minimumStep), mTolerance2(tolerance * tolerance)
+    {
+    }
 
     void start(const MapCanvasPoint& p)
     {
         mBegin = mInto.points.size();
         mInto.points.push_back(p);
+        mCount = 0;
+        mLast = p;
     }
 
-    // A point within the line: left out when it lies too close to the last one kept.
+    // A point within the line: left out when it lies too close to the one before.
     void pass(const MapCanvasPoint& p)
     {
-        const MapCanvasPoint& last = mInto.points.back();
-        const double dx = p.x - last.x, dy = p.y - last.y;
-        if (dx * dx + dy * dy >= mStep2)
+        const double dx = p.x - mLast.x, dy = p.y - mLast.y;
+        if (!(dx * dx + dy * dy >= mStep2))
+            return;
+        mLast = p;
+        if (mTolerance2 == 0) {
             mInto.points.push_back(p);
+            return;
+        }
+        if (mCount == kRun || (mCount > 0 && !straight(mInto.points.back(), p)))
+            keepRunEnd();
+        mRun[mCount++] = p;
     }
 
     void finish(const MapCanvasPoint& p, bool closed)
     {
+        if (mCount > 0 && !straight(mInto.points.back(), p))
+            keepRunEnd();
+        mCount = 0;
         mInto.points.push_back(p);
         mInto.lines.push_back({mBegin, mInto.points.size(), closed});
     }
 
 private:
+    // At most this many points after the last one kept wait for a chord that
+    // leaves them out, the last of them the chord's end so far.
+    static constexpr int kRun = 16;
+
+    void keepRunEnd()
+    {
+        mInto.points.push_back(mRun[mCount - 1]);
+        mCount = 0;
+    }
+
+    // Whether every point of the run lies within the tolerance of the chord from `a` to `b`.
+    bool straight(const MapCanvasPoint& a, const MapCanvasPoint& b) const
+    {
+        const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+        for (int i = 0; i < mCount; ++i) {
+            const double wx = mRun[i].x - a.x, wy = mRun[i].y - a.y, t = wx * dx + wy * dy;
+            double distance2;
+            if (t <= 0)
+                distance2 = wx * wx + wy * wy;
+            else if (t >= length2)
+                distance2 = (mRun[i].x - b.x) * (mRun[i].x - b.x) + (mRun[i].y - b.y) * (mRun[i].y - b.y);
+            else
+                distance2 = (wx * dy - wy * dx) * (wx * dy - wy * dx) / length2;
+            if (!(distance2 <= mTolerance2))
+                return false;
+        }
+        return true;
+    }
+
     MapPolylines& mInto;
-    double mStep2;
+    double mStep2, mTolerance2;
     size_t mBegin = 0;
+    MapCanvasPoint mLast{0, 0}; // the last point passed
+    MapCanvasPoint mRun[kRun];
+    int mCount = 0;
 };
 
 } // namespace
 
 void addMapPolyline(const std::vector<MapCanvasPoint>& points, bool closed, double minimumStep,
-                    MapPolylines& into)
+                    MapPolylines& into, double tolerance)
 {
-    PolylineBuilder line(into, minimumStep);
+    PolylineBuilder line(into, minimumStep, tolerance);
     line.start(points.front());
     for (size_t i = 1; i + 1 < points.size(); ++i)
         line.pass(points[i]);
@@ -54,9 +104,9 @@ void addMapPolyline(const std::vector<MapCanvasPoint>& points, bool closed, doub
 }
 
 void addMapDashes(const std::vector<MapCanvasPoint>& points, bool closed, double on, double off,
-                  double minimumStep, const MapRegion& region, MapPolylines& into)
+                  double minimumStep, const MapRegion& region, MapPolylines& into, double tolerance)
 {
-    PolylineBuilder piece(into, minimumStep);
+    PolylineBuilder piece(into, minimumStep, tolerance);
     const double period = on + off;
     double phase = 0; // along the pattern: a dash below `on`, a gap above
     bool open = false; // a piece is under way, which holds while inside and within a dash
@@ -65,10 +115,11 @@ void addMapDashes(const std::vector<MapCanvasPoint>& points, bool closed, double
         const MapCanvasPoint& p = points[i];
         const MapCanvasPoint& q = points[(i + 1) % points.size()];
         const double length = std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
-        double enter, leave;
         if (!(length > 0))
             continue;
-        if (!clipMapEdge(p, q, region, enter, leave)) {
+        const bool whole = isInMapRegion(p, region) && isInMapRegion(q, region);
+        double enter = 0, leave = 1;
+        if (!whole && !clipMapEdge(p, q, region, enter, leave)) {
             if (open)
                 piece.finish(p, false);
             open = false;
@@ -77,8 +128,10 @@ void addMapDashes(const std::vector<MapCanvasPoint>& points, bool closed, double
         }
         // Distances within the region run from where the edge enters it: a
         // far-off end would cost the points near the region their precision.
-        const MapCanvasPoint inFrom = pointAlong(p, q, enter), inTo = pointAlong(p, q, leave);
-        const double span = std::sqrt((inTo.x - inFrom.x) * (inTo.x - inFrom.x) + (inTo.y - inFrom.y) * (inTo.y - inFrom.y));
+        const MapCanvasPoint inFrom = whole ? p : pointAlong(p, q, enter), inTo = whole ? q : pointAlong(p, q, leave);
+        const double span =
+            whole ? length
+                  : std::sqrt((inTo.x - inFrom.x) * (inTo.x - inFrom.x) + (inTo.y - inFrom.y) * (inTo.y - inFrom.y));
         const double ux = (q.x - p.x) / length, uy = (q.y - p.y) / length;
         const auto at = [&](double distance) {
             return distance >= span ? inTo : MapCanvasPoint{inFrom.x + distance * ux, inFrom.y + distance * uy};
@@ -125,10 +178,7 @@ bool clipMapEdge(const MapCanvasPoint& a, const MapCanvasPoint& b, const MapRegi
 {
     enter = 0;
     leave = 1;
-    const auto inside = [&](const MapCanvasPoint& p) {
-        return p.x >= region.left && p.x <= region.right && p.y >= region.top && p.y <= region.bottom;
-    };
-    if (inside(a) && inside(b))
+    if (isInMapRegion(a, region) && isInMapRegion(b, region))
         return true;
     const double dx = b.x - a.x, dy = b.y - a.y;
     // p * t <= q for t along the edge.

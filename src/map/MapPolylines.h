@@ -33,18 +33,26 @@ struct MapPolylines
 };
 
 // Adds `points` as a polyline of its own, leaving out points closer than
-// `minimumStep` to the last one kept (the last point always stays).
+// `minimumStep` to the one before, and then runs of points that all lie
+// within `tolerance` of the chord that leaves them out (the first and the
+// last point always stay).
 void addMapPolyline(const std::vector<MapCanvasPoint>& points, bool closed, double minimumStep,
-                    MapPolylines& into);
+                    MapPolylines& into, double tolerance = 0.0);
 
 // Adds the pieces of `points` that a dash pattern of `on`, `off` (both
 // above 0) covers, starting on at the first point and measured along every
 // point (a closed line runs on through its closing edge), each piece an open
-// polyline thinned by `minimumStep` between its exact ends. Only the pieces
-// within `region` are added, cut at its edges: a line reaching far off costs
-// no more than its part inside.
+// polyline thinned by `minimumStep` and `tolerance` (as addMapPolyline)
+// between its exact ends. Only the pieces within `region` are added, cut at
+// its edges: a line reaching far off costs no more than its part inside.
 void addMapDashes(const std::vector<MapCanvasPoint>& points, bool closed, double on, double off,
-                  double minimumStep, const MapRegion& region, MapPolylines& into);
+                  double minimumStep, const MapRegion& region, MapPolylines& into, double tolerance = 0.0);
+
+// Whether `p` lies in `region`, its edges included.
+inline bool isInMapRegion(const MapCanvasPoint& p, const MapRegion& region)
+{
+    return p.x >= region.left && p.x <= region.right && p.y >= region.top && p.y <= region.bottom;
+}
 
 // The part of the edge from `a` to `b` inside `region` as the range
 // [enter, leave] of 0..1 along it; false when it misses the region.

@@ -231,6 +231,42 @@ TEST(MapLayer, MovingFramesNoteTheirViewAndAskForNothingUntilTold)
     EXPECT_FALSE(layer.rendering());
 }
 
+// Zoomed in and out again: the picture shown before is shown again at
+// once, without the worker; a third view takes its image.
+TEST(MapLayer, AViewGoingBackShowsThePictureShownBeforeAtOnce)
+{
+    MapLayer layer(untranslated);
+    layer.show(smallMap(), "small.osm");
+    TestCanvas canvas(kW, kH), expected(kW, kH);
+    const ViewState out = viewOf(1.0, 0), in = viewOf(1.5, 0), turned = viewOf(1.5, 40);
+    frame(layer, canvas, out);
+    ASSERT_TRUE(takePicture(layer));
+    frame(layer, canvas, in);
+    ASSERT_TRUE(takePicture(layer));
+
+    ViewState outPanned = out;
+    outPanned.mPanX = 25;
+    for (const ViewState& view : {outPanned, in, out}) {
+        frame(layer, canvas, view);
+        EXPECT_TRUE(layer.atRest()) << "zoom " << view.mZoom;
+        EXPECT_FALSE(layer.pictureWanted());
+        EXPECT_FALSE(layer.rendering());
+        reference(expected, smallMap(), view);
+        EXPECT_LE(largestDifference(canvas, expected), 3) << "zoom " << view.mZoom;
+    }
+
+    // A view neither fits: its picture is drawn into the image of the one
+    // shown before, and only the one shown last stays for going back.
+    frame(layer, canvas, turned);
+    EXPECT_FALSE(layer.atRest());
+    ASSERT_TRUE(takePicture(layer));
+    frame(layer, canvas, out);
+    EXPECT_TRUE(layer.atRest());
+    frame(layer, canvas, in);
+    EXPECT_FALSE(layer.atRest());
+    EXPECT_TRUE(layer.pictureWanted());
+}
+
 TEST(MapLayer, PicturesOfAnotherMapOrCanvasAreDropped)
 {
     MapLayer layer(untranslated);

@@ -1,8 +1,9 @@
 // The map's own scan converter for its lines against cairo's stroke: the
 // coverage of lines at several angles and widths, translucent parts of one
-// stroke that overlap, the pieces of a dashed line, the clip at the image's
-// edge and far beyond it, and cairo kept where the context is no plain
-// translation onto an ARGB32 image.
+// stroke that overlap, the nodes a nearly straight line leaves out, the
+// pieces of a dashed line, the clip at the image's edge and far beyond it,
+// and cairo kept where the context is no plain translation onto an ARGB32
+// image.
 #include "MapGeometry.h"
 #include "MapLineRaster.h"
 #include "MapPolylines.h"
@@ -107,6 +108,88 @@ TEST(MapLineRaster, CoverageFollowsCairosStroke)
         EXPECT_LE(d.largest, 40) << c.name;
         EXPECT_LT(d.mean, 0.25) << c.name;
     }
+}
+
+TEST(MapLineRaster, EdgesOfLinesInAnyDirectionTakeThePixelsArea)
+{
+    // Long straight lines, no caps in view: along the edges each pixel takes
+    // the share of its square within the line, as cairo's scan conversion
+    // measures it, whatever the direction. Cairo samples a pixel's area in
+    // fifteen rows, finely across them: lines nearer the vertical show the
+    // area best.
+    for (const double degrees : {0.0, 10.0, 22.0, 30.0, 45.0, 58.0, 71.0, 90.0})
+        for (const double width : {0.8, 1.3, 2.2, 3.6}) {
+            const double angle = degrees * M_PI / 180, dx = std::cos(angle) * 200, dy = std::sin(angle) * 200;
+            const MapPolylines polylines = polylinesOf({{{50.3 - dx, 30.2 - dy}, {50.3 + dx, 30.2 + dy}}});
+            TestCanvas byCairo(100, 60), byRaster(100, 60);
+            byCairo.fill(kPaper);
+            byRaster.fill(kPaper);
+            strokeWithCairo(byCairo.cr(), polylines, 1.0, width);
+            strokeWithRaster(byRaster.cr(), polylines, 1.0, width);
+            const CanvasApart d = canvasApart(byCairo, byRaster);
+            EXPECT_LE(d.largest, degrees >= 45 ? 6 : 16) << degrees << " degrees, " << width << " wide";
+            EXPECT_LT(d.mean, degrees > 0 ? 0.145 : 0.18) << degrees << " degrees, " << width << " wide";
+        }
+}
+
+TEST(MapLineRaster, NearlyStraightRunsOfNodesBecomeOneChord)
+{
+    struct Case
+    {
+        const char* name;
+        Points points;
+        double tolerance;
+        Points kept;
+    };
+    const Points wobbly = {{0, 0}, {1, 0.04}, {2, -0.04}, {3, 0.05}, {4, 0}};
+    const Case cases[] = {
+        {"a wobble within the tolerance", wobbly, 0.1, {{0, 0}, {4, 0}}},
+        {"no tolerance", wobbly, 0.0, wobbly},
+        {"a bow deeper than the tolerance", {{0, 0}, {1, 0.09}, {2, 0.12}, {3, 0.09}, {4, 0}}, 0.1,
+         {{0, 0}, {3, 0.09}, {4, 0}}},
+        {"a corner", {{0, 0}, {3, 0}, {3, 3}}, 0.1, {{0, 0}, {3, 0}, {3, 3}}},
+        {"going back along itself", {{0, 0}, {5, 0}, {2, 0}}, 0.1, {{0, 0}, {5, 0}, {2, 0}}},
+    };
+    for (const Case& c : cases) {
+        MapPolylines polylines;
+        addMapPolyline(c.points, false, 0.0, polylines, c.tolerance);
+        ASSERT_EQ(polylines.lines.size(), 1u) << c.name;
+        ASSERT_EQ(polylines.points.size(), c.kept.size()) << c.name;
+        for (size_t i = 0; i < c.kept.size(); ++i) {
+            EXPECT_EQ(polylines.points[i].x, c.kept[i].x) << c.name << ", point " << i;
+            EXPECT_EQ(polylines.points[i].y, c.kept[i].y) << c.name << ", point " << i;
+        }
+    }
+
+    // A road crowded with nodes that meanders a little: far fewer nodes stay,
+    // every node left out lies within the tolerance of the line drawn, and
+    // the drawing differs from the exact one by a few shades along its edges.
+    Points road;
+    for (int i = 0; i <= 120; ++i)
+        road.push_back({5 + i * 0.75, 30 + 6 * std::sin(i * 0.03) + 0.04 * std::sin(i * 1.7)});
+    MapPolylines thinned, exact;
+    addMapPolyline(road, false, 0.0, thinned, 0.15);
+    addMapPolyline(road, false, 0.0, exact);
+    EXPECT_LT(thinned.points.size() * 4, road.size());
+    for (const MapCanvasPoint& p : road) {
+        double nearest = HUGE_VAL;
+        for (size_t i = 0; i + 1 < thinned.points.size(); ++i) {
+            const MapCanvasPoint a = thinned.points[i], b = thinned.points[i + 1];
+            const double t = std::clamp(((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) /
+                                            ((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)),
+                                        0.0, 1.0);
+            nearest = std::min(nearest, std::hypot(p.x - a.x - t * (b.x - a.x), p.y - a.y - t * (b.y - a.y)));
+        }
+        EXPECT_LE(nearest, 0.15) << p.x << ", " << p.y;
+    }
+    TestCanvas byThinned(100, 60), byExact(100, 60);
+    byThinned.fill(kPaper);
+    byExact.fill(kPaper);
+    strokeWithRaster(byThinned.cr(), thinned, 0.82, 1.5);
+    strokeWithRaster(byExact.cr(), exact, 0.82, 1.5);
+    const CanvasApart d = canvasApart(byThinned, byExact);
+    EXPECT_LE(d.largest, 40);
+    EXPECT_LT(d.mean, 0.25);
 }
 
 TEST(MapLineRaster, TranslucentPartsOfOneStrokeDoNotDarkenWhereTheyOverlap)

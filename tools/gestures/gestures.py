@@ -7,7 +7,10 @@ Liechtenstein extract into a scratch directory, starts the viewer on each
 (1100 x 720), waits until it is idle and then sends, through XTEST, one
 gesture at a time: a zoom key (keypad + and -), a wheel step over the track
 view, a click on a rotate button, a right-button pan, a cursor step (Page Up)
-and an angle typed into the Z field and applied with Enter. For every gesture
+and an angle typed into the Z field and applied with Enter. Each gesture
+undoes the one before, so a view it goes back to may have been drawn just
+before; the zoom key is timed once more onto views never drawn (a rotate
+button click before each, not counted). For every gesture
 it reports the process CPU (all threads, from /proc/PID/task/*/schedstat),
 the main thread's share, and the time from the input until the process is
 quiet again; minimum and median over the repeats. The 1,000,000-point track
@@ -260,6 +263,7 @@ def rovanta_gestures(inp):
 
 
     return [("zoom key", zoom_key, None, undoing(flip, "zoom", zoom_key)),
+            ("zoom key, new view", zoom_key, rotate, undoing(flip, "zoom", zoom_key)),
             ("wheel step", wheel, None, undoing(flip, "wheel", wheel)),
             ("rotate button", rotate, None, None), ("right-button pan", pan, None, None),
             ("cursor step", cursor_step, None, None), ("angle entered", angle, angle_setup, None)]
@@ -322,9 +326,9 @@ def summary(values):
 
 def report(title, results, memory):
     print("\n%s   (resident %.0f MB, peak %.0f MB)" % (title, memory[0], memory[1]))
-    print("  %-18s %15s %15s %15s" % ("gesture", "cpu ms min/med", "main ms min/med", "quiet ms min/med"))
+    print("  %-20s %15s %15s %15s" % ("gesture", "cpu ms min/med", "main ms min/med", "quiet ms min/med"))
     for name, samples in results.items():
-        print("  %-18s %15s %15s %15s" % (name, summary([s[0] for s in samples]), summary([s[1] for s in samples]),
+        print("  %-20s %15s %15s %15s" % (name, summary([s[0] for s in samples]), summary([s[1] for s in samples]),
                                           summary([s[2] for s in samples])))
     sys.stdout.flush()
 
