@@ -3,18 +3,22 @@
 // extract and for a file four times its size (2 x 2 shifted copies with new
 // ids, written to /tmp), the worker's picture (new, turned, turned into the
 // image of the picture before) and its geometry at full and at
-// pixel detail with the pixel difference between the two, and the frame that
-// only paints the cached image.
+// pixel detail with the pixel difference between the two, the fills of its
+// areas through the map's own scan converter and through cairo, and the frame
+// that only paints the cached image.
+#include "MapAreaRaster.h"
 #include "MapCache.h"
 #include "MapRenderWorker.h"
 #include "MapGeometry.h"
 #include "MapLabels.h"
+#include "MapPolylines.h"
 #include "MapView.h"
 #include "OsmMapReader.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -346,6 +350,106 @@ void BM_MapGeometryPixelDetailCairoLines(benchmark::State& state)
 BENCHMARK(BM_MapGeometryFullDetail)->Arg(100)->Arg(125)->Arg(150)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapGeometryPixelDetail)->Arg(100)->Arg(125)->Arg(150)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapGeometryPixelDetailCairoLines)->Arg(100)->Arg(125)->Arg(150)->Unit(benchmark::kMillisecond);
+
+// The fills of the worker's picture as its geometry pass makes them: each
+// area's outline thinned as at pixel detail, areas less than a pixel across
+// as boxes, boxes of one class that follow each other in one fill.
+struct AreaFill
+{
+    OsmRgba colour;
+    MapPolylines shape;
+    std::vector<MapRegion> boxes; // when not empty, the fill is these instead
+};
+
+std::vector<AreaFill> pictureFills(const std::vector<OsmWay>& ways, const MapView& map)
+{
+    std::vector<AreaFill> fills;
+    const OsmWay* lastBox = nullptr;
+    std::vector<MapCanvasPoint> points;
+    for (const OsmWay* way : mapDrawingOrder(ways)) {
+        if (!isMapWayDrawn(*way, map.zoom))
+            continue;
+        if (!isOsmAreaFeature(way->feature)) {
+            lastBox = nullptr;
+            continue;
+        }
+        points.clear();
+        MapRegion box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+        for (const OsmPoint& p : way->points) {
+            MapCanvasPoint c;
+            map.project(p.latitude, p.longitude, c.x, c.y);
+            points.push_back(c);
+            box = {std::min(box.left, c.x), std::min(box.top, c.y), std::max(box.right, c.x), std::max(box.bottom, c.y)};
+        }
+        const bool dot = box.right - box.left < kPixelMapDetail.dotBelow && box.bottom - box.top < kPixelMapDetail.dotBelow;
+        if (!dot) {
+            fills.push_back({osmAreaFill(way->feature), {}, {}});
+            addMapPolyline(points, true, kPixelMapDetail.areaStep, fills.back().shape);
+            lastBox = nullptr;
+            continue;
+        }
+        if (!lastBox || lastBox->feature != way->feature || lastBox->boundary != way->boundary)
+            fills.push_back({osmAreaFill(way->feature), {}, {}});
+        fills.back().boxes.push_back(box);
+        lastBox = way;
+    }
+    return fills;
+}
+
+// The picture's fills alone into its image (not cleared between runs: the
+// blending costs the same), through the scan converter or through cairo's
+// fast antialiasing as the pixel detail would fill them with cairo.
+void fills(benchmark::State& state, bool scanned)
+{
+    const TrackView view = trackViewOf(state.range(0) / 100.0);
+    const std::vector<AreaFill> all = pictureFills(loadedMap(kExtract), groundMapView(view.key.view, view.projection));
+    cairo_surface_t* image = MapCache::render(view.key, [](cairo_t*) {});
+    cairo_t* cr = cairo_create(image);
+    cairo_translate(cr, view.key.view.mWidth, view.key.view.mHeight);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
+    size_t boxes = 0;
+    for (const AreaFill& f : all)
+        boxes += f.boxes.size();
+    for (auto _ : state) {
+        MapAreaRaster raster(cr);
+        for (const AreaFill& f : all) {
+            if (scanned && f.boxes.empty()) {
+                raster.fill(f.shape, f.colour, f.colour.a);
+            } else if (scanned) {
+                raster.fillBoxes(f.boxes, f.colour, f.colour.a);
+            } else {
+                cairo_new_path(cr);
+                for (const MapRegion& b : f.boxes)
+                    cairo_rectangle(cr, b.left, b.top, b.right - b.left, b.bottom - b.top);
+                for (const MapPolylines::Line& line : f.shape.lines) {
+                    cairo_move_to(cr, f.shape.points[line.begin].x, f.shape.points[line.begin].y);
+                    for (size_t i = line.begin + 1; i < line.end; ++i)
+                        cairo_line_to(cr, f.shape.points[i].x, f.shape.points[i].y);
+                    cairo_close_path(cr);
+                }
+                cairo_set_source_rgba(cr, f.colour.r, f.colour.g, f.colour.b, f.colour.a);
+                cairo_fill(cr);
+            }
+        }
+        cairo_surface_flush(image);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(image);
+    state.counters["fills"] = double(all.size());
+    state.counters["boxes"] = double(boxes);
+}
+
+void BM_MapFillsScanned(benchmark::State& state)
+{
+    fills(state, true);
+}
+
+void BM_MapFillsCairo(benchmark::State& state)
+{
+    fills(state, false);
+}
+BENCHMARK(BM_MapFillsScanned)->Arg(100)->Arg(125)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapFillsCairo)->Arg(100)->Arg(125)->Arg(400)->Unit(benchmark::kMillisecond);
 
 void BM_MapCacheRebuildExtract(benchmark::State& state)
 {

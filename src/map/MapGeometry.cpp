@@ -1,5 +1,6 @@
 #include "MapGeometry.h"
 
+#include "MapAreaRaster.h"
 #include "MapLineRaster.h"
 
 #include <algorithm>
@@ -73,22 +74,33 @@ void appendPath(cairo_t* cr, const MapPolylines& polylines)
     }
 }
 
-// Fills the current path and outlines it: a solid outline through the scan
-// converter where there is one (`outline` holds the path's polylines), else
-// with cairo.
-void drawArea(cairo_t* cr, MapLineRaster* raster, const MapPolylines& outline, const OsmWay& way,
-              double strokeScale)
+// Fills an area and outlines it. Where the map's own scan converters draw
+// (`raster` and `fills`, both null where cairo draws) the fill goes through
+// them, and so does the outline unless it is dashed; cairo takes `outline`,
+// the area's polylines, as its path. `boxes`, when given, are the same shape
+// as boxes.
+void drawArea(cairo_t* cr, MapLineRaster* raster, MapAreaRaster* fills, const MapPolylines& outline,
+              const std::vector<MapRegion>* boxes, const OsmWay& way, double strokeScale)
 {
     const OsmRgba fill = osmAreaFill(way.feature);
-    setSource(cr, fill, fill.a);
     const OsmOutlineStyle style = osmAreaOutline(way.feature, way.boundary);
     const double width = style.baseWidth * strokeScale;
-    if (raster && !style.dashed) {
-        cairo_fill(cr);
-        raster->stroke(outline, style.colour, style.colour.a, width);
-        return;
+    if (fills) {
+        if (boxes)
+            fills->fillBoxes(*boxes, fill, fill.a);
+        else
+            fills->fill(outline, fill, fill.a);
+        if (!style.dashed) {
+            raster->stroke(outline, style.colour, style.colour.a, width);
+            return;
+        }
     }
-    cairo_fill_preserve(cr);
+    cairo_new_path(cr);
+    appendPath(cr, outline);
+    if (!fills) {
+        setSource(cr, fill, fill.a);
+        cairo_fill_preserve(cr);
+    }
     setDash(cr, style.dashed);
     setSource(cr, style.colour, style.colour.a);
     cairo_set_line_width(cr, width);
@@ -207,7 +219,8 @@ private:
 class DotRun
 {
 public:
-    DotRun(cairo_t* cr, MapLineRaster* raster, double strokeScale) : mCr(cr), mRaster(raster), mStrokeScale(strokeScale)
+    DotRun(cairo_t* cr, MapLineRaster* raster, MapAreaRaster* fills, double strokeScale)
+        : mCr(cr), mRaster(raster), mFills(fills), mStrokeScale(strokeScale)
     {
     }
 
@@ -215,30 +228,31 @@ public:
     {
         if (mStyle && (mStyle->feature != way.feature || mStyle->boundary != way.boundary))
             flush();
-        if (!mStyle) {
-            cairo_new_path(mCr);
+        if (!mStyle)
             mStyle = &way;
-        }
-        cairo_rectangle(mCr, box.left, box.top, box.right - box.left, box.bottom - box.top);
-        if (mRaster)
-            addMapPolyline({{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}},
-                           true, 0.0, mBoxes);
+        addMapPolyline({{box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}},
+                       true, 0.0, mBoxes);
+        if (mFills)
+            mBoxAreas.push_back({box.left, box.top, box.right, box.bottom});
     }
 
     void flush()
     {
         if (mStyle)
-            drawArea(mCr, mRaster, mBoxes, *mStyle, mStrokeScale);
+            drawArea(mCr, mRaster, mFills, mBoxes, &mBoxAreas, *mStyle, mStrokeScale);
         mBoxes.clear();
+        mBoxAreas.clear();
         mStyle = nullptr;
     }
 
 private:
     cairo_t* mCr;
-    MapLineRaster* mRaster; // null where cairo strokes the outlines
+    MapLineRaster* mRaster; // null where cairo draws the areas
+    MapAreaRaster* mFills;  // null where cairo draws the areas
     double mStrokeScale;
-    const OsmWay* mStyle = nullptr; // first area of the run, null when none is pending
-    MapPolylines mBoxes;            // the run's boxes, for the scan converter
+    const OsmWay* mStyle = nullptr;   // first area of the run, null when none is pending
+    MapPolylines mBoxes;              // the run's boxes as outlines
+    std::vector<MapRegion> mBoxAreas; // and as boxes, for the scan converter
 };
 
 } // namespace
@@ -276,9 +290,10 @@ void drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView
     CanvasBox box;
     MapLineRaster raster(cr);
     MapLineRaster* scanner = detail.scannedLines && raster.isUsable() ? &raster : nullptr;
-    // Both runs build on the current path: one is flushed before the other adds.
+    MapAreaRaster areaRaster(cr);
+    MapAreaRaster* fills = scanner ? &areaRaster : nullptr;
     LineRun lines(cr, scanner, strokeScale, mapCacheRegion(view));
-    DotRun dots(cr, scanner, strokeScale);
+    DotRun dots(cr, scanner, fills, strokeScale);
     cairo_save(cr);
     // Every stroke of the map, lines and outlines, has round caps and joins.
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -303,11 +318,9 @@ void drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView
             continue;
         }
         dots.flush();
-        cairo_new_path(cr);
         outline.clear();
         addMapPolyline(points, way->area, detail.areaStep, outline);
-        appendPath(cr, outline);
-        drawArea(cr, scanner, outline, *way, strokeScale);
+        drawArea(cr, scanner, fills, outline, nullptr, *way, strokeScale);
     }
     lines.flush();
     dots.flush();

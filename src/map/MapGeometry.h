@@ -28,9 +28,10 @@ bool isMapWayDrawn(const OsmWay& way, double zoom);
 // `dotBelow` pixels across each way, which is drawn as its box instead; it
 // takes cairo's fast antialiasing (coarser shades along the edges), which
 // halves the cost of the strokes; and with `scannedLines` it draws the lines
-// (their dashes and bridge casings too) and the solid outlines of areas
-// through the map's own scan converter (MapLineRaster) wherever the context
-// is a plain translation onto an ARGB32 image, cairo elsewhere. Each changes
+// (their dashes and bridge casings too), the fills of areas and their solid
+// outlines through the map's own scan converters (MapLineRaster,
+// MapAreaRaster) wherever the context is a plain translation onto an ARGB32
+// image, cairo elsewhere. Each changes
 // a pixel by a fraction of a shade on average (bench_map_render measures
 // it). Dashed lines keep every node (their dashes follow the path's length).
 struct MapDetail

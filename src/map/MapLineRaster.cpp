@@ -72,11 +72,6 @@ struct HalfPlane
     }
 };
 
-uint8_t channel(double value)
-{
-    return uint8_t(std::lround(std::clamp(value, 0.0, 1.0) * 255));
-}
-
 } // namespace
 
 struct MapLineRaster::Pen
@@ -86,59 +81,13 @@ struct MapLineRaster::Pen
     MapRegion near; // beyond it nothing reaches the clip
     uint32_t stroke; // the stroke's stamp in the mask
     CoverageMask* mask;
-    // The source at full opacity as two pairs of channels: red and blue,
-    // alpha and green, eight bits each in 16-bit lanes.
-    uint32_t redBlue, alphaGreen;
+    Source source;
     // Raising a pixel's coverage in this stroke from m to c blends the source
     // over it at a share of (c - m) * share[m] / 256: with alpha a that is
     // a(c - m) / (1 - a m), which leaves the pixel at source * a c + what was
     // under it * (1 - a c), as one cairo stroke at coverage c would.
     const float* share;
 };
-
-MapLineRaster::MapLineRaster(cairo_t* cr)
-{
-    cairo_surface_t* target = cairo_get_group_target(cr);
-    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS || cairo_surface_status(target) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
-        return;
-    cairo_matrix_t matrix;
-    cairo_get_matrix(cr, &matrix);
-    double scaleX, scaleY, deviceX, deviceY;
-    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
-    cairo_surface_get_device_offset(target, &deviceX, &deviceY);
-    if (matrix.xx != 1 || matrix.yy != 1 || matrix.xy != 0 || matrix.yx != 0 || scaleX != 1 || scaleY != 1)
-        return;
-    mOffsetX = matrix.x0 + deviceX;
-    mOffsetY = matrix.y0 + deviceY;
-    if (!std::isfinite(mOffsetX) || !std::isfinite(mOffsetY))
-        return;
-    mRight = mWidth = cairo_image_surface_get_width(target);
-    mBottom = mHeight = cairo_image_surface_get_height(target);
-    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
-    const bool plain = clip->status == CAIRO_STATUS_SUCCESS && clip->num_rectangles <= 1;
-    if (plain && clip->num_rectangles == 0)
-        mRight = mBottom = 0;
-    if (plain && clip->num_rectangles == 1) {
-        const cairo_rectangle_t& r = clip->rectangles[0];
-        const double left = r.x + mOffsetX, top = r.y + mOffsetY;
-        const double right = left + r.width, bottom = top + r.height;
-        mUsable = left == std::floor(left) && top == std::floor(top) && right == std::floor(right) &&
-                  bottom == std::floor(bottom);
-        if (mUsable) {
-            mLeft = int(std::clamp(left, 0.0, double(mRight)));
-            mTop = int(std::clamp(top, 0.0, double(mBottom)));
-            mRight = int(std::clamp(right, double(mLeft), double(mRight)));
-            mBottom = int(std::clamp(bottom, double(mTop), double(mBottom)));
-        }
-    } else {
-        mUsable = plain;
-    }
-    cairo_rectangle_list_destroy(clip);
-    mSurface = target;
-    mStride = cairo_image_surface_get_stride(target);
-}
 
 void MapLineRaster::stroke(const MapPolylines& polylines, const OsmRgba& colour, double alpha, double width)
 {
@@ -151,8 +100,7 @@ void MapLineRaster::stroke(const MapPolylines& polylines, const OsmRgba& colour,
     pen.near = {mLeft - pen.reach - 1, mTop - pen.reach - 1, mRight + pen.reach + 1, mBottom + pen.reach + 1};
     pen.mask = &threadMask();
     pen.stroke = pen.mask->nextStroke(mWidth, mHeight);
-    pen.redBlue = uint32_t(channel(colour.r)) << 16 | channel(colour.b);
-    pen.alphaGreen = 255u << 16 | channel(colour.g);
+    pen.source = sourceOf(colour);
     pen.share = shareFor(std::min(alpha, 1.0));
 
     cairo_surface_flush(mSurface);
@@ -327,15 +275,7 @@ inline void MapLineRaster::cover(const Pen& pen, uint8_t& cell, unsigned char* a
     const uint32_t applied = cell;
     const uint32_t raised = std::max(coverage, applied);
     cell = uint8_t(raised);
-    const uint32_t share = uint32_t(std::min(256.0f, float(raised - applied) * pen.share[applied] + 0.5f));
-    uint32_t pixel;
-    std::memcpy(&pixel, at, 4);
-    const uint32_t keep = 256 - share;
-    const uint32_t redBlue = ((pen.redBlue * share + (pixel & 0xff00ffu) * keep + 0x800080u) >> 8) & 0xff00ffu;
-    const uint32_t alphaGreen =
-        ((pen.alphaGreen * share + ((pixel >> 8) & 0xff00ffu) * keep + 0x800080u) >> 8) & 0xff00ffu;
-    pixel = redBlue | alphaGreen << 8;
-    std::memcpy(at, &pixel, 4);
+    blend(pen.source, uint32_t(std::min(256.0f, float(raised - applied) * pen.share[applied] + 0.5f)), at);
 }
 
 template <typename CoverageAt>

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "MapPolylines.h"
+#include "MapRasterTarget.h"
 #include "OsmFeature.h"
 
 #include <cairo.h>
@@ -15,16 +16,12 @@
 #include <utility>
 #include <vector>
 
-// Draws into the target of a context that reaches an ARGB32 image surface
-// through a plain translation, with the OVER operator and at most one
-// whole-pixel clip rectangle. Elsewhere (other surfaces, scaled or rotated
-// contexts) it is not usable and the caller strokes with cairo.
-class MapLineRaster
+// Draws where a MapRasterTarget is usable; elsewhere the caller strokes with
+// cairo.
+class MapLineRaster : public MapRasterTarget
 {
 public:
-    explicit MapLineRaster(cairo_t* cr);
-
-    bool isUsable() const { return mUsable; }
+    explicit MapLineRaster(cairo_t* cr) : MapRasterTarget(cr) {}
 
     // Strokes all `polylines` at `width` as one shape, as cairo strokes one
     // path: where they overlap or join, a pixel takes the largest coverage
@@ -51,14 +48,6 @@ private:
     static void cover(const Pen& pen, uint8_t& cell, unsigned char* pixel, uint32_t coverage);
     const float* shareFor(double alpha);
 
-    bool mUsable = false;
-    cairo_surface_t* mSurface = nullptr;
-    unsigned char* mData = nullptr; // the image's pixels, valid while a stroke runs
-    int mWidth = 0, mHeight = 0, mStride = 0;
-    // The translation from canvas to image pixels.
-    double mOffsetX = 0, mOffsetY = 0;
-    // The pixels that may change: left, top inclusive; right, bottom exclusive.
-    int mLeft = 0, mTop = 0, mRight = 0, mBottom = 0;
     // The blending shares of each alpha drawn so far (see Pen).
     std::vector<std::pair<double, std::array<float, 256>>> mShares;
     std::vector<MapCanvasPoint> mPoints; // the polyline in image pixels, repeats left out

@@ -61,29 +61,6 @@ void strokeWithRaster(cairo_t* cr, const MapPolylines& polylines, double alpha, 
     raster.stroke(polylines, kRoad, alpha, width);
 }
 
-// How far two images lie apart per stored byte (premultiplied, 0..255).
-struct Apart
-{
-    int largest = 0;
-    double mean = 0;
-};
-
-Apart apart(const TestCanvas& a, const TestCanvas& b)
-{
-    Apart d;
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const testsupport::Rgb8 p = a.pixel(x, y), q = b.pixel(x, y);
-            for (const int channel : {p.r - q.r, p.g - q.g, p.b - q.b}) {
-                d.largest = std::max(d.largest, std::abs(channel));
-                sum += std::abs(channel);
-            }
-        }
-    d.mean = sum / (3.0 * a.width() * a.height());
-    return d;
-}
-
 // Whether the pixel is inked: it differs from the paper by more than a shade.
 bool inked(const TestCanvas& canvas, int x, int y)
 {
@@ -124,7 +101,7 @@ TEST(MapLineRaster, CoverageFollowsCairosStroke)
         byRaster.fill(kPaper);
         strokeWithCairo(byCairo.cr(), polylines, c.alpha, c.width);
         strokeWithRaster(byRaster.cr(), polylines, c.alpha, c.width);
-        const Apart d = apart(byCairo, byRaster);
+        const CanvasApart d = canvasApart(byCairo, byRaster);
         // Cairo samples its coverage, the scan converter takes it across the
         // line: shades along the edges differ a little, no more.
         EXPECT_LE(d.largest, 40) << c.name;
@@ -206,14 +183,7 @@ TEST(MapLineRaster, DashPiecesLieWhereThePatternPutsThem)
 
 TEST(MapLineRaster, StaysWithinTheImageAndItsClip)
 {
-    // The image's rows with guard bytes before and after: a write outside
-    // the image changes them.
-    constexpr int kWidth = 40, kHeight = 30, kGuard = 256;
-    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, kWidth);
-    std::vector<unsigned char> memory(size_t(stride) * kHeight + 2 * kGuard, 0x5a);
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(memory.data() + kGuard, CAIRO_FORMAT_ARGB32, kWidth, kHeight, stride);
-    cairo_t* cr = cairo_create(surface);
+    GuardedImage image(40, 30);
     const std::vector<Points> lines = {
         {{-5, -5}, {45, 35}},                     // corner to corner, ends off the image
         {{-1e15, 0.2}, {1e15, 0.2}},              // along the top edge, far off both ways
@@ -223,20 +193,14 @@ TEST(MapLineRaster, StaysWithinTheImageAndItsClip)
         {{-3, 10}, {-3, 20}},                     // just off the left edge: its edge shows
     };
     {
-        MapLineRaster raster(cr);
+        MapLineRaster raster(image.cr());
         ASSERT_TRUE(raster.isUsable());
         raster.stroke(polylinesOf(lines), kRoad, 0.82, 8.0);
     }
-    cairo_surface_flush(surface);
-    for (int i = 0; i < kGuard; ++i) {
-        EXPECT_EQ(memory[size_t(i)], 0x5a) << "before the image, byte " << i;
-        EXPECT_EQ(memory[memory.size() - 1 - size_t(i)], 0x5a) << "after the image, byte " << i;
-    }
+    EXPECT_TRUE(image.guardsKept());
     // The lines reach every edge of the image.
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{20, 0}, std::pair{39, 15}, std::pair{20, 29}, std::pair{0, 15}})
-        EXPECT_NE(memory[kGuard + size_t(y) * size_t(stride) + 4 * size_t(x)], 0x5a) << x << ", " << y;
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
+        EXPECT_NE(image.firstByte(x, y), GuardedImage::kGuardByte) << x << ", " << y;
 
     // A whole-pixel clip: what lies outside it stays as it was, the lines
     // reach its edges, and within it they match cairo's stroke.
@@ -265,7 +229,7 @@ TEST(MapLineRaster, StaysWithinTheImageAndItsClip)
     }
     strokeWithRaster(diagonal.cr(), polylinesOf({{{0, 0}, {60, 40}}}), 0.82, 3.0);
     strokeWithCairo(diagonalByCairo.cr(), polylinesOf({{{0, 0}, {60, 40}}}), 0.82, 3.0);
-    EXPECT_LT(apart(diagonal, diagonalByCairo).mean, 0.25);
+    EXPECT_LT(canvasApart(diagonal, diagonalByCairo).mean, 0.25);
 }
 
 TEST(MapLineRaster, FarOffEndsDrawAsTheirPartInside)
@@ -286,7 +250,7 @@ TEST(MapLineRaster, FarOffEndsDrawAsTheirPartInside)
         byNear.fill(kPaper);
         strokeWithRaster(byFar.cr(), polylinesOf({c.far}), 0.82, 2.5);
         strokeWithRaster(byNear.cr(), polylinesOf({c.near}), 0.82, 2.5);
-        const Apart d = apart(byFar, byNear);
+        const CanvasApart d = canvasApart(byFar, byNear);
         EXPECT_LE(d.largest, 3) << c.name;
         const double y = c.near[0].y + (50.5 - c.near[0].x) * (c.near[1].y - c.near[0].y) / (c.near[1].x - c.near[0].x);
         EXPECT_TRUE(inked(byFar, 50, int(y))) << c.name;
@@ -364,11 +328,11 @@ TEST(MapLineRaster, CairoStrokesWhereTheContextIsNoPlainTranslationOntoAnImage)
         if (c.usable) {
             // The areas' fast edges differ a little; each line differs by a
             // few shades along its edges at most.
-            const Apart d = apart(scanned, finest);
+            const CanvasApart d = canvasApart(scanned, finest);
             EXPECT_LT(d.mean, 1.0) << c.name;
             EXPECT_LE(d.largest, 32) << c.name;
         } else {
-            EXPECT_EQ(apart(scanned, stroked).largest, 0) << c.name;
+            EXPECT_EQ(canvasApart(scanned, stroked).largest, 0) << c.name;
         }
     }
 
@@ -391,7 +355,7 @@ TEST(MapLineRaster, CairoStrokesWhereTheContextIsNoPlainTranslationOntoAnImage)
         cairo_paint(canvas->cr());
         cairo_surface_destroy(recorded);
     }
-    EXPECT_EQ(apart(replayed, stroked).largest, 0);
+    EXPECT_EQ(canvasApart(replayed, stroked).largest, 0);
     EXPECT_TRUE(replayed.anyOtherThan(kPaper, 0, 0, 100, 60));
     cairo_surface_destroy(alphaOnly);
     cairo_surface_destroy(recording);

@@ -6,10 +6,13 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
+#include <vector>
 
 struct Rgb
 {
@@ -98,6 +101,80 @@ public:
     }
 
 private:
+    cairo_surface_t* mSurface;
+    cairo_t* mCr;
+};
+
+// How far two canvases of one size lie apart per stored colour byte
+// (premultiplied, 0..255).
+struct CanvasApart
+{
+    int largest = 0;
+    double mean = 0;
+};
+
+inline CanvasApart canvasApart(const TestCanvas& a, const TestCanvas& b)
+{
+    CanvasApart d;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const testsupport::Rgb8 p = a.pixel(x, y), q = b.pixel(x, y);
+            for (const int channel : {p.r - q.r, p.g - q.g, p.b - q.b}) {
+                d.largest = std::max(d.largest, std::abs(channel));
+                sum += std::abs(channel);
+            }
+        }
+    d.mean = sum / (3.0 * a.width() * a.height());
+    return d;
+}
+
+// An ARGB32 image whose rows have guard bytes before and after them: a write
+// outside the image changes them. Its pixels start out as those bytes.
+class GuardedImage
+{
+public:
+    static constexpr unsigned char kGuardByte = 0x5a;
+
+    GuardedImage(int width, int height)
+        : mStride(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width)),
+          mMemory(size_t(mStride) * size_t(height) + 2 * kGuard, kGuardByte),
+          mSurface(cairo_image_surface_create_for_data(mMemory.data() + kGuard, CAIRO_FORMAT_ARGB32, width, height,
+                                                       mStride)),
+          mCr(cairo_create(mSurface))
+    {
+    }
+    GuardedImage(const GuardedImage&) = delete;
+    GuardedImage& operator=(const GuardedImage&) = delete;
+    ~GuardedImage()
+    {
+        cairo_destroy(mCr);
+        cairo_surface_destroy(mSurface);
+    }
+
+    cairo_t* cr() const { return mCr; }
+
+    // Whether every guard byte is as it was.
+    bool guardsKept() const
+    {
+        cairo_surface_flush(mSurface);
+        for (size_t i = 0; i < kGuard; ++i)
+            if (mMemory[i] != kGuardByte || mMemory[mMemory.size() - 1 - i] != kGuardByte)
+                return false;
+        return true;
+    }
+
+    // The first stored byte of pixel (x, y).
+    unsigned char firstByte(int x, int y) const
+    {
+        cairo_surface_flush(mSurface);
+        return mMemory[kGuard + size_t(y) * size_t(mStride) + 4 * size_t(x)];
+    }
+
+private:
+    static constexpr size_t kGuard = 256;
+    int mStride;
+    std::vector<unsigned char> mMemory;
     cairo_surface_t* mSurface;
     cairo_t* mCr;
 };
