@@ -133,6 +133,9 @@ public:
     GuiWindow* mModalWindow = nullptr;
     IEditable* mTextFocus = nullptr;
     int mTargetFps = 60;
+    // Events are taken for at most this long before a pass draws its frame,
+    // so a flood that never ends still leaves time to draw.
+    Uint32 mEventSliceMs = 5;
     bool mRenderOnDemand = false;
     int mStartWidth = 0;
     int mStartHeight = 0;

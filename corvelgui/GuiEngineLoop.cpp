@@ -14,8 +14,6 @@
 #include <algorithm>
 
 namespace {
-// Events are taken for at most this long before a frame is drawn.
-const Uint32 kEventSliceMs = 5;
 // Idle waits end after this long even without an event or a timer, so a
 // wake-up that nobody announced is late by at most this much.
 const int kLongestWaitMs = 1000;
@@ -123,7 +121,7 @@ void GuiEngine::takePendingEvents(Uint32 passStart)
         if (ev.type == SDL_DROPFILE || ev.type == SDL_DROPTEXT)
             SDL_free(ev.drop.file);
         // A flood that never ends still leaves time to draw.
-        if (SDL_GetTicks() - passStart >= kEventSliceMs)
+        if (SDL_GetTicks() - passStart >= mEventSliceMs)
             break;
     }
 }

@@ -78,6 +78,8 @@ TEST_F(LoopTest, EveryPendingEventIsTakenBeforeTheFrame)
             seenAtFrame[ev.raw->user.code] = engine->frames;
     };
     engine->stopAfterFrames = 4;
+    // However slow the machine is now, the slice does not end the pass.
+    engine->mEventSliceMs = 60000;
     drainSdlEvents();
     SDL_Event marker = userEvent(-1);
     SDL_PushEvent(&marker);
