@@ -1,7 +1,8 @@
 #pragma once
 // GuiCairoPanel: a drawing panel. Its owner draws with cairo (mCairo) into a pixel
 // buffer of the panel's size; render() uploads the buffer into a streaming texture
-// (unless the buffer is the texture's own memory) and shows it. Uploads can be limited to a frame rate or to changed content.
+// (unless the buffer is the texture's own memory) and shows it. Uploads can be
+// limited to a frame rate or to changed content.
 #include "GuiObject.h"
 
 #include <cairo.h>

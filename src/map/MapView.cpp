@@ -9,9 +9,6 @@ MapView groundMapView(const ViewState& view, const ViewProjection& projection)
     map.height = view.mHeight;
     map.zoom = view.mZoom;
     // One projection for all nodes: its trigonometry is worked out once.
-    map.project = [projection](double latitude, double longitude, double& x, double& y) {
-        projection.projectGround(latitude, longitude, x, y);
-    };
     map.ground = projection;
     return map;
 }

@@ -16,11 +16,11 @@ struct MapView
     int width = 0;  // canvas width W
     int height = 0; // canvas height H
     double zoom = 1.0;
-    MapProjection project;
     // The track view's ground plane, when the map is drawn for one: every
-    // node goes through its few multiplications inline, not through a call
-    // of `project` (which does the same) per node.
+    // node goes through its few multiplications inline. Without it, nodes
+    // go through `project`.
     std::optional<ViewProjection> ground;
+    MapProjection project;
 
     // Where a map position lands on the canvas.
     void toCanvas(double latitude, double longitude, double& x, double& y) const
