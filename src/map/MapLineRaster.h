@@ -4,16 +4,15 @@
 // more on each of them than the few pixels it covers.
 #pragma once
 
+#include "MapLineMask.h"
 #include "MapPolylines.h"
 #include "MapRasterTarget.h"
 #include "OsmFeature.h"
 
 #include <cairo.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 // Draws where a MapRasterTarget is usable; elsewhere the caller strokes with
@@ -38,14 +37,11 @@ private:
     // `before` and `after` past its ends.
     void band(const Pen& pen, MapCanvasPoint a, MapCanvasPoint b, MapCanvasPoint u, double before,
               double after) const;
-    // Raises the pixels first..last of row y to the coverage `next()` gives
-    // each in turn.
-    template <typename Next>
-    void span(const Pen& pen, int y, int first, int last, Next next) const;
-    const uint32_t* shareFor(double alpha);
+    // Blends the stroke's colour over the pixels it reached.
+    void paint(const Pen& pen) const;
+    // Fetches the rows of the tile's pixels that have coverage.
+    void fetchRows(const MapLineMask::Tile& tile, const uint8_t* cells) const;
 
-    // The blending shares of each alpha drawn so far (see Pen).
-    std::vector<std::pair<double, std::array<uint32_t, 256>>> mShares;
     std::vector<MapCanvasPoint> mPoints; // the polyline in image pixels, repeats left out
     std::vector<MapCanvasPoint> mDirections; // of its edges, of length 1
 };
