@@ -27,7 +27,18 @@ class MapLineCoverage
 public:
     // The coverage of a line of direction (`x`, `y`), of length 1, and of
     // half the width `half`.
-    MapLineCoverage(double x, double y, double half);
+    MapLineCoverage(double x, double y, double half)
+    {
+        const double a = std::max(std::fabs(x), std::fabs(y)), b = std::min(std::fabs(x), std::fabs(y));
+        mHalf = float(half);
+        mRise = float(255 / a);
+        mCornerAt = float(a / 2);
+        mCornerHalf = float(b / 2);
+        // Below kNoCorner the corners change no shade, and dividing by b
+        // would cost precision.
+        mBend = b < kNoCorner ? 0.0f : float(255 / (2 * a * b));
+        mReach = half + (a + b) / 2;
+    }
 
     // Beyond this distance from any line of half the width `half` a pixel
     // centre gets nothing.
@@ -84,6 +95,8 @@ private:
         const float corner = std::max(mCornerHalf - std::fabs(u - mCornerAt), 0.0f);
         return std::min(u * mRise, 255 * 0.5f) - corner * corner * mBend;
     }
+
+    static constexpr double kNoCorner = 1e-4;
 
     float mHalf;       // half the width
     float mRise;       // 255 / a

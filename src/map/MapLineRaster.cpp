@@ -13,12 +13,6 @@ namespace {
 // centres as its own too, so none falls between them.
 constexpr double kSeam = 1e-6;
 
-// How many tiles ahead the blending fetches pixels.
-constexpr size_t kAhead = 4;
-
-// How many rows of a band are found at a time.
-constexpr int kRows = 16;
-
 // Below this a direction's component bounds no pixels of a row: the rows
 // alone bound the band there, and dividing by it would cost precision.
 constexpr double kFlat = 1e-6;
@@ -49,7 +43,8 @@ struct Slab
     {
         if (std::fabs(alongX) < kFlat)
             return {0, 0, HUGE_VAL};
-        return {-alongY / alongX, x0 + centre / alongX, half / std::fabs(alongX)};
+        const double inverse = 1 / alongX;
+        return {-alongY * inverse, x0 + centre * inverse, half * std::fabs(inverse)};
     }
 };
 
@@ -80,8 +75,7 @@ struct Run
     Run(const MapLineCoverage& coverage, int left, float alongByX, float acrossByX, float middle)
         : coverage(coverage), left(left), alongByX(alongByX), acrossByX(acrossByX), middle(middle)
 #if defined(__SSE2__)
-          ,
-          shares(coverage), stepAlong(_mm_setr_ps(0, alongByX, 2 * alongByX, 3 * alongByX)),
+        , shares(coverage), stepAlong(_mm_setr_ps(0, alongByX, 2 * alongByX, 3 * alongByX)),
           stepAcross(_mm_setr_ps(0, acrossByX, 2 * acrossByX, 3 * acrossByX)), fourAlong(_mm_set1_ps(4 * alongByX)),
           fourAcross(_mm_set1_ps(4 * acrossByX)), half(_mm_set1_ps(middle))
 #endif
@@ -190,16 +184,6 @@ void MapLineRaster::stroke(const MapPolylines& polylines, const OsmRgba& colour,
     cairo_surface_mark_dirty(mSurface);
 }
 
-void MapLineRaster::fetchRows(const MapLineMask::Tile& tile, const uint8_t* cells) const
-{
-    for (int y = int(tile.y) * 8, end = y + 8; y < end; ++y, cells += 8) {
-        uint64_t eight;
-        std::memcpy(&eight, cells, 8);
-        if (eight != 0)
-            __builtin_prefetch(mData + size_t(y) * size_t(mStride) + 32 * size_t(tile.x), 1);
-    }
-}
-
 // Each pixel a stroke reached blends once, at the largest coverage it got.
 void MapLineRaster::paint(const Pen& pen) const
 {
@@ -208,10 +192,6 @@ void MapLineRaster::paint(const Pen& pen) const
     const uint32_t share = pen.share;
     const size_t count = mask.touched.size();
     for (size_t t = 0; t < count; ++t) {
-        // The image's pixels miss the cache: fetch the rows of a tile a few
-        // ahead.
-        if (t + kAhead < count)
-            fetchRows(mask.touched[t + kAhead], mask.cells.data() + 64 * (t + kAhead));
         const MapLineMask::Tile& tile = mask.touched[t];
         const uint8_t* cells = mask.cells.data() + 64 * t;
         const int left = int(tile.x) * 8;
@@ -341,31 +321,17 @@ void MapLineRaster::band(const Pen& pen, MapCanvasPoint a, MapCanvasPoint b, Map
     float rowAlong = float(ux * dx + uy * dy), rowAcross = float(ux * dy - uy * dx);
     const float alongByY = float(uy), acrossByY = float(ux);
     MapLineMask& mask = *pen.mask;
-    // The rows' pixels found first, a few rows at a time, then raised: one
-    // loop doing both would keep too much at hand.
-    struct Span
-    {
-        int y, first, last;
-        float along, across;
-    };
-    Span spans[kRows];
-    for (int y = top; y <= bottom;) {
-        int count = 0;
-        for (const int end = std::min(bottom, y + kRows - 1); y <= end; ++y, alongStart += along.slope,
-                       alongEnd += along.slope, acrossStart += across.slope, acrossEnd += across.slope,
-                       rowAlong += alongByY, rowAcross += acrossByY) {
-            const double from = larger(boxStart, larger(alongStart, acrossStart)),
-                         to = smaller(boxEnd, smaller(alongEnd, acrossEnd));
-            if (!(from <= to))
-                continue;
-            // Both lie in the clip, at 0 or above: conversion rounds down.
-            int first = int(from);
-            first += first < from;
-            const int last = int(to);
-            spans[count] = {y, first, last, rowAlong, rowAcross};
-            count += first <= last;
-        }
-        for (int i = 0; i < count; ++i)
-            run.raise(mask, spans[i].y, spans[i].first, spans[i].last, spans[i].along, spans[i].across);
+    for (int y = top; y <= bottom; ++y, alongStart += along.slope, alongEnd += along.slope,
+             acrossStart += across.slope, acrossEnd += across.slope, rowAlong += alongByY, rowAcross += acrossByY) {
+        const double from = larger(boxStart, larger(alongStart, acrossStart)),
+                     to = smaller(boxEnd, smaller(alongEnd, acrossEnd));
+        if (!(from <= to))
+            continue;
+        // Both lie in the clip, at 0 or above: conversion rounds down.
+        int first = int(from);
+        first += first < from;
+        const int last = int(to);
+        if (first <= last)
+            run.raise(mask, y, first, last, rowAlong, rowAcross);
     }
 }

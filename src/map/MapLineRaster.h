@@ -4,7 +4,6 @@
 // more on each of them than the few pixels it covers.
 #pragma once
 
-#include "MapLineMask.h"
 #include "MapPolylines.h"
 #include "MapRasterTarget.h"
 #include "OsmFeature.h"
@@ -39,8 +38,6 @@ private:
               double after) const;
     // Blends the stroke's colour over the pixels it reached.
     void paint(const Pen& pen) const;
-    // Fetches the rows of the tile's pixels that have coverage.
-    void fetchRows(const MapLineMask::Tile& tile, const uint8_t* cells) const;
 
     std::vector<MapCanvasPoint> mPoints; // the polyline in image pixels, repeats left out
     std::vector<MapCanvasPoint> mDirections; // of its edges, of length 1
