@@ -310,15 +310,17 @@ PixelDifference difference(cairo_surface_t* a, cairo_surface_t* b)
     return d;
 }
 
-// The geometry of the worker's picture at full and at pixel detail; the pixel
-// detail's counters say how far its image lies from the full one.
+// The geometry of the worker's picture at full and at pixel detail, from the
+// drawing list the worker keeps; the pixel detail's counters say how far its
+// image lies from the full one.
 void geometry(benchmark::State& state, const MapDetail& detail)
 {
     const std::vector<OsmWay>& ways = loadedMap(kExtract);
+    const MapDrawingList list(ways);
     const TrackView view = trackViewOf(state.range(0) / 100.0);
     const MapView map = groundMapView(view.key.view, view.projection);
     const auto image = [&](const MapDetail& d) {
-        return MapCache::render(view.key, [&](cairo_t* cr) { drawMapGeometry(cr, ways, map, d); });
+        return MapCache::render(view.key, [&](cairo_t* cr) { drawMapGeometry(cr, ways, map, d, nullptr, &list); });
     };
     for (auto _ : state)
         cairo_surface_destroy(image(detail));
