@@ -17,6 +17,10 @@ constexpr double kSeam = 1e-6;
 // alone bound the band there, and dividing by it would cost precision.
 constexpr double kFlat = 1e-6;
 
+// Edges shorter than this (most of a map's, about a pixel long) scan the
+// box about them whole.
+constexpr double kShort = 2;
+
 // The pixels in low..high - 1 whose centres lie in from..to.
 inline bool centres(double from, double to, int low, int high, int& first, int& last)
 {
@@ -66,24 +70,30 @@ struct Run
     int left;                  // the pixel of each row the distances are counted from
     float alongByX, acrossByX; // the steps from a pixel to the next of its row
     float middle;              // how far along the edge its middle lies
+    float alongFrom, alongTo;  // how far along the edge the band reaches
 #if defined(__SSE2__)
     // The same for four pixels at a time.
     MapLineCoverage::Four shares;
-    __m128 stepAlong, stepAcross, fourAlong, fourAcross, half;
+    __m128 stepAlong, stepAcross, fourAlong, fourAcross, half, from, to;
 #endif
 
-    Run(const MapLineCoverage& coverage, int left, float alongByX, float acrossByX, float middle)
-        : coverage(coverage), left(left), alongByX(alongByX), acrossByX(acrossByX), middle(middle)
+    Run(const MapLineCoverage& coverage, int left, float alongByX, float acrossByX, float middle, float alongFrom,
+        float alongTo)
+        : coverage(coverage), left(left), alongByX(alongByX), acrossByX(acrossByX), middle(middle),
+          alongFrom(alongFrom), alongTo(alongTo)
 #if defined(__SSE2__)
         , shares(coverage), stepAlong(_mm_setr_ps(0, alongByX, 2 * alongByX, 3 * alongByX)),
           stepAcross(_mm_setr_ps(0, acrossByX, 2 * acrossByX, 3 * acrossByX)), fourAlong(_mm_set1_ps(4 * alongByX)),
-          fourAcross(_mm_set1_ps(4 * acrossByX)), half(_mm_set1_ps(middle))
+          fourAcross(_mm_set1_ps(4 * acrossByX)), half(_mm_set1_ps(middle)), from(_mm_set1_ps(alongFrom)),
+          to(_mm_set1_ps(alongTo))
 #endif
     {
     }
 
     // Raises the cells of pixels first..last (first <= last) of row y, pixel
-    // `left` of it lying `along` the edge and `across` it.
+    // `left` of it lying `along` the edge and `across` it; where `bounded`,
+    // only of those lying within the band's reach along the edge.
+    template <bool bounded>
     void raise(MapLineMask& mask, int y, int first, int last, float along, float across) const
     {
         const size_t rowStart = size_t(y >> 3) * mask.tilesAcross, inTile = size_t(y & 7) * 8;
@@ -104,7 +114,9 @@ struct Run
             const __m128 past = _mm_max_ps(
                 _mm_sub_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), _mm_sub_ps(t, half)), half), _mm_setzero_ps());
             const __m128 d2 = _mm_add_ps(_mm_mul_ps(c, c), _mm_mul_ps(past, past));
-            const __m128i value = _mm_and_si128(shares.at(d2), keep);
+            __m128i value = _mm_and_si128(shares.at(d2), keep);
+            if (bounded)
+                value = _mm_and_si128(value, _mm_castps_si128(_mm_and_ps(_mm_cmpge_ps(t, from), _mm_cmple_ps(t, to))));
             const __m128i words = _mm_packs_epi32(value, value);
             uint8_t* const at = cells + (x & 4);
             uint32_t applied;
@@ -125,10 +137,11 @@ struct Run
         for (int x = first; x <= last;) {
             uint8_t* const cells = mask.tile(rowStart, uint32_t(x >> 3), tileY) + inTile;
             for (const int end = std::min(last, x | 7); x <= end; ++x) {
-                const float k = float(x - left);
+                const float k = float(x - left), t = along + k * alongByX;
+                if (bounded && !(t >= alongFrom && t <= alongTo))
+                    continue;
                 uint8_t& cell = cells[x & 7];
-                cell = uint8_t(
-                    std::max(coverage.at(distance2(along + k * alongByX, across + k * acrossByX, middle)), uint32_t(cell)));
+                cell = uint8_t(std::max(coverage.at(distance2(t, across + k * acrossByX, middle)), uint32_t(cell)));
             }
         }
 #endif
@@ -300,27 +313,38 @@ void MapLineRaster::band(const Pen& pen, MapCanvasPoint a, MapCanvasPoint b, Map
                  std::min(std::max(a.y, b.y) + reach, a.y + endsBottom + reach * std::fabs(ux)), mTop, mBottom, top,
                  bottom))
         return;
+    const double boxStart = std::max(std::min(a.x, b.x) - reach - 0.5, double(mLeft)),
+                 boxEnd = std::min(std::max(a.x, b.x) + reach - 0.5, double(mRight - 1));
+    if (!(boxStart <= boxEnd))
+        return;
+    const int left = int(boxStart);
+    const double dy = top + 0.5 - a.y, dx = left + 0.5 - a.x;
+    const Run run(coverage, left, float(ux), float(-uy), float(length / 2), float(alongFrom), float(alongTo));
+    // Where pixel `left` of the row lies along the edge and across it.
+    float rowAlong = float(ux * dx + uy * dy), rowAcross = float(ux * dy - uy * dx);
+    const float alongByY = float(uy), acrossByY = float(ux);
+    MapLineMask& mask = *pen.mask;
+    if (length < kShort) {
+        // The slabs would cut little off the box about a short edge: every
+        // row takes the whole box, and each pixel is checked for how far
+        // along the edge it lies (across it, coverage ends at the reach).
+        int first = int(boxStart);
+        first += first < boxStart;
+        const int last = int(boxEnd);
+        if (first <= last)
+            for (int y = top; y <= bottom; ++y, rowAlong += alongByY, rowAcross += acrossByY)
+                run.raise<true>(mask, y, first, last, rowAlong, rowAcross);
+        return;
+    }
     const Slab along = Slab::across(ux, uy, a.x, (alongFrom + alongTo) / 2, (alongTo - alongFrom) / 2);
     const Slab across = Slab::across(-uy, ux, a.x, 0, reach);
     // Each row's first and last pixel whose centres lie in the box about the
     // edge, in the clip and in both slabs, stepped from row to row: the
     // centre of pixel i lies at i + 0.5.
-    const double boxStart = std::max(std::min(a.x, b.x) - reach - 0.5, double(mLeft)),
-                 boxEnd = std::min(std::max(a.x, b.x) + reach - 0.5, double(mRight - 1));
-    if (!(boxStart <= boxEnd))
-        return;
-    const double dy = top + 0.5 - a.y;
     double alongStart = along.middle - along.half - 0.5 + along.slope * dy,
            alongEnd = along.middle + along.half - 0.5 + along.slope * dy,
            acrossStart = across.middle - across.half - 0.5 + across.slope * dy,
            acrossEnd = across.middle + across.half - 0.5 + across.slope * dy;
-    const int left = int(boxStart);
-    const double dx = left + 0.5 - a.x;
-    const Run run(coverage, left, float(ux), float(-uy), float(length / 2));
-    // Where pixel `left` of the row lies along the edge and across it.
-    float rowAlong = float(ux * dx + uy * dy), rowAcross = float(ux * dy - uy * dx);
-    const float alongByY = float(uy), acrossByY = float(ux);
-    MapLineMask& mask = *pen.mask;
     for (int y = top; y <= bottom; ++y, alongStart += along.slope, alongEnd += along.slope,
              acrossStart += across.slope, acrossEnd += across.slope, rowAlong += alongByY, rowAcross += acrossByY) {
         const double from = larger(boxStart, larger(alongStart, acrossStart)),
@@ -332,6 +356,6 @@ void MapLineRaster::band(const Pen& pen, MapCanvasPoint a, MapCanvasPoint b, Map
         first += first < from;
         const int last = int(to);
         if (first <= last)
-            run.raise(mask, y, first, last, rowAlong, rowAcross);
+            run.raise<false>(mask, y, first, last, rowAlong, rowAcross);
     }
 }
