@@ -17,9 +17,9 @@ constexpr double kSeam = 1e-6;
 // alone bound the band there, and dividing by it would cost precision.
 constexpr double kFlat = 1e-6;
 
-// Edges shorter than this (most of a map's, about a pixel long) scan the
+// Edges shorter than this (most of a map's, about a pixel or two long) scan the
 // box about them whole.
-constexpr double kShort = 2;
+constexpr double kShort = 4;
 
 // The pixels in low..high - 1 whose centres lie in from..to.
 inline bool centres(double from, double to, int low, int high, int& first, int& last)
