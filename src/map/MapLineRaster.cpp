@@ -208,13 +208,21 @@ void MapLineRaster::paint(const Pen& pen) const
         const MapLineMask::Tile& tile = mask.touched[t];
         const uint8_t* cells = mask.cells.data() + 64 * t;
         const int left = int(tile.x) * 8;
+        // Only pixels in the clip got coverage: a tile across the clip's side
+        // blends the pixels of four that lie in it one by one.
+        const bool inside = left >= mLeft && left + 8 <= mRight;
         for (int y = int(tile.y) * 8, end = y + 8; y < end; ++y, cells += 8) {
             uint64_t eight;
             std::memcpy(&eight, cells, 8);
             if (eight == 0)
                 continue;
-            // Only pixels in the clip got coverage.
             unsigned char* const row = mData + size_t(y) * size_t(mStride) + 4 * size_t(left);
+            if (inside) {
+                // A pixel of no coverage keeps its value through the blend.
+                blendFour(source, uint32_t(eight), share, row);
+                blendFour(source, uint32_t(eight >> 32), share, row + 16);
+                continue;
+            }
             for (int i = 0; i < 8; i += 4) {
                 uint32_t four;
                 std::memcpy(&four, cells + i, 4);
