@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,7 +92,7 @@ private:
         void clear();
     };
 
-    bool paintMoved(cairo_t* cr, const ViewProjection& projection) const;
+    bool paintMoved(cairo_t* cr, const ViewProjection& projection);
     void dropPicture();
 
     MapTextTranslation mTranslate;
@@ -112,6 +113,8 @@ private:
     std::size_t mWantedViews = 0;
     bool mLegendShown = true;
     MapLegendPicture mLegend;
+    // The turned picture as the canvas of a moving view sees it.
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> mMoved{nullptr, cairo_surface_destroy};
     GeoBox mExtent;
     bool mHasExtent = false;
     MapRenderWorker mWorker; // last member: ended before what it renders for
