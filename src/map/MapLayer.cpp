@@ -140,6 +140,27 @@ bool MapLayer::adoptRendered()
     return true;
 }
 
+bool MapLayer::paintFetched(cairo_t* cr, cairo_surface_t* image, const cairo_matrix_t& toPicture)
+{
+    // Painted at whole pixels of the device as fetched.
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    if (matrix.xx != 1 || matrix.yy != 1 || matrix.xy != 0 || matrix.yx != 0 ||
+        matrix.x0 != std::floor(matrix.x0) || matrix.y0 != std::floor(matrix.y0))
+        return false;
+    const int width = mKey.view.mWidth, height = mKey.view.mHeight;
+    if (!mMoved || cairo_image_surface_get_width(mMoved.get()) != width ||
+        cairo_image_surface_get_height(mMoved.get()) != height)
+        mMoved.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (!fetchMovedPicture(image, toPicture, mMoved.get()))
+        return false;
+    cairo_save(cr);
+    cairo_set_source_surface(cr, mMoved.get(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    return true;
+}
+
 bool MapLayer::paintMoved(cairo_t* cr, const ViewProjection& projection)
 {
     cairo_surface_t* image = mShown.cache.surface();
@@ -169,26 +190,8 @@ bool MapLayer::paintMoved(cairo_t* cr, const ViewProjection& projection)
     // (a third of a frame less than smoothing); the picture at rest is exact.
     // Turned, the picture is fetched here and painted as it lands; cairo's
     // own fetch is as fast only for a picture that is not turned.
-    bool painted = false;
-    if (toPicture.xy != 0 || toPicture.yx != 0) {
-        const int width = mKey.view.mWidth, height = mKey.view.mHeight;
-        if (!mMoved || cairo_image_surface_get_width(mMoved.get()) != width ||
-            cairo_image_surface_get_height(mMoved.get()) != height)
-            mMoved.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-        cairo_matrix_t matrix;
-        cairo_get_matrix(cr, &matrix);
-        // Painted at whole pixels of the device as fetched.
-        painted = matrix.xx == 1 && matrix.yy == 1 && matrix.xy == 0 && matrix.yx == 0 &&
-                  matrix.x0 == std::floor(matrix.x0) && matrix.y0 == std::floor(matrix.y0) &&
-                  fetchMovedPicture(image, toPicture, mMoved.get());
-        if (painted) {
-            cairo_save(cr);
-            cairo_set_source_surface(cr, mMoved.get(), 0, 0);
-            cairo_paint(cr);
-            cairo_restore(cr);
-        }
-    }
-    if (!painted) {
+    const bool turned = toPicture.xy != 0 || toPicture.yx != 0;
+    if (!turned || !paintFetched(cr, image, toPicture)) {
         cairo_save(cr);
         cairo_transform(cr, &moved);
         cairo_set_source_surface(cr, image, -pictureKey.view.mWidth, -pictureKey.view.mHeight);

@@ -93,6 +93,9 @@ private:
     };
 
     bool paintMoved(cairo_t* cr, const ViewProjection& projection);
+    // Paints `image` through `toPicture` (this canvas to its pixels) fetched
+    // into mMoved; false, with nothing painted, where that cannot be done.
+    bool paintFetched(cairo_t* cr, cairo_surface_t* image, const cairo_matrix_t& toPicture);
     void dropPicture();
 
     MapTextTranslation mTranslate;

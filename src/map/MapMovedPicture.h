@@ -1,8 +1,9 @@
 // The last map picture as a moved, turned or scaled view sees it, fetched
 // with nearest pixels into an image of the canvas's size, which the frame
-// then paints: cairo fetches a turned picture pixel by pixel through its
-// general transformed path, twice what this fetch costs, and its plain paint
-// of the fetched image blends four pixels at a time.
+// then paints: cairo fetches a turned picture through its general
+// transformed path, with a check of the picture's bounds at every pixel;
+// this fetch and cairo's plain paint of what it fetched (four pixels blended
+// at a time) cost about a third less.
 #pragma once
 
 #include <cairo.h>
