@@ -222,16 +222,16 @@ TrackView trackViewOf(double zoom)
 
 // What the map's worker does for a view of a new zoom: the geometry image
 // and the names, each drawn into an image of its own, the ways in the
-// drawing order the worker keeps for them.
+// drawing list the worker keeps for them.
 void BM_MapPictureExtract(benchmark::State& state)
 {
     const std::vector<OsmWay>& ways = loadedMap(kExtract);
-    const std::vector<const OsmWay*> order = mapDrawingOrder(ways);
+    const MapDrawingList list(ways);
     const TrackView view = trackViewOf(state.range(0) / 100.0);
     size_t labels = 0;
     for (auto _ : state) {
         MapLabelImages names;
-        labels = renderMapPicture(view.key, view.projection, ways, names, nullptr, nullptr, &order)->labels.size();
+        labels = renderMapPicture(view.key, view.projection, ways, names, nullptr, nullptr, &list)->labels.size();
     }
     state.counters["labels"] = double(labels);
 }
@@ -242,7 +242,7 @@ BENCHMARK(BM_MapPictureExtract)->Arg(100)->Arg(125)->Arg(150)->Arg(400)->Unit(be
 void BM_MapPictureTurned(benchmark::State& state)
 {
     const std::vector<OsmWay>& ways = loadedMap(kExtract);
-    const std::vector<const OsmWay*> order = mapDrawingOrder(ways);
+    const MapDrawingList list(ways);
     TrackView view = trackViewOf(state.range(0) / 100.0);
     MapLabelImages names;
     size_t labels = 0;
@@ -250,7 +250,7 @@ void BM_MapPictureTurned(benchmark::State& state)
     for (auto _ : state) {
         view.key.view.mAngleZ = (5 * ++step) % 360;
         view.projection = ViewProjection(view.key.view, trackBox(), 0.0);
-        labels = renderMapPicture(view.key, view.projection, ways, names, nullptr, nullptr, &order)->labels.size();
+        labels = renderMapPicture(view.key, view.projection, ways, names, nullptr, nullptr, &list)->labels.size();
     }
     state.counters["labels"] = double(labels);
 }
@@ -261,7 +261,7 @@ BENCHMARK(BM_MapPictureTurned)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond
 void BM_MapPictureTurnedReused(benchmark::State& state)
 {
     const std::vector<OsmWay>& ways = loadedMap(kExtract);
-    const std::vector<const OsmWay*> order = mapDrawingOrder(ways);
+    const MapDrawingList list(ways);
     TrackView view = trackViewOf(state.range(0) / 100.0);
     MapLabelImages names;
     cairo_surface_t* spare = nullptr;
@@ -270,7 +270,7 @@ void BM_MapPictureTurnedReused(benchmark::State& state)
         view.key.view.mAngleZ = (5 * ++step) % 360;
         view.projection = ViewProjection(view.key.view, trackBox(), 0.0);
         std::unique_ptr<MapPicture> picture =
-            renderMapPicture(view.key, view.projection, ways, names, spare, nullptr, &order);
+            renderMapPicture(view.key, view.projection, ways, names, spare, nullptr, &list);
         spare = std::exchange(picture->image, nullptr);
     }
     if (spare)
@@ -310,15 +310,17 @@ PixelDifference difference(cairo_surface_t* a, cairo_surface_t* b)
     return d;
 }
 
-// The geometry of the worker's picture at full and at pixel detail; the pixel
-// detail's counters say how far its image lies from the full one.
+// The geometry of the worker's picture at full and at pixel detail, from the
+// drawing list the worker keeps; the pixel detail's counters say how far its
+// image lies from the full one.
 void geometry(benchmark::State& state, const MapDetail& detail)
 {
     const std::vector<OsmWay>& ways = loadedMap(kExtract);
+    const MapDrawingList list(ways);
     const TrackView view = trackViewOf(state.range(0) / 100.0);
     const MapView map = groundMapView(view.key.view, view.projection);
     const auto image = [&](const MapDetail& d) {
-        return MapCache::render(view.key, [&](cairo_t* cr) { drawMapGeometry(cr, ways, map, d); });
+        return MapCache::render(view.key, [&](cairo_t* cr) { drawMapGeometry(cr, ways, map, d, nullptr, &list); });
     };
     for (auto _ : state)
         cairo_surface_destroy(image(detail));

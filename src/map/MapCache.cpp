@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 bool operator==(const MapCacheKey& a, const MapCacheKey& b)
 {
@@ -79,41 +80,70 @@ void MapCache::adopt(const MapCacheKey& key, cairo_surface_t* surface)
 
 namespace {
 
-// The part of an image that may hold pixels, in image pixels [left, right)
-// by [top, bottom); kept with the image as its user data.
+// The part of an image that may hold pixels, in image pixels: rows `top` to
+// `bottom` (excluded) in bands of `band` rows, each band's columns [left,
+// right); kept with the image as its user data.
 struct DrawnPart
 {
-    int left, top, right, bottom;
+    struct Columns
+    {
+        int left, right;
+    };
+    int top, bottom, band;
+    std::vector<Columns> bands;
 };
 
 const cairo_user_data_key_t kDrawnPart{};
 
-void setDrawnPart(cairo_surface_t* image, const DrawnPart& part)
+void setDrawnPart(cairo_surface_t* image, DrawnPart part)
 {
-    auto* kept = new DrawnPart(part);
+    auto* kept = new DrawnPart(std::move(part));
     if (cairo_surface_set_user_data(image, &kDrawnPart, kept, [](void* p) { delete static_cast<DrawnPart*>(p); }) !=
         CAIRO_STATUS_SUCCESS)
         delete kept;
+}
+
+// The whole image, or the one box [left, right) by [top, bottom).
+DrawnPart drawnBox(int left, int top, int right, int bottom)
+{
+    if (left >= right || top >= bottom)
+        return DrawnPart{0, 0, 1, {}};
+    return DrawnPart{top, bottom, bottom - top, {{left, right}}};
 }
 
 // Clears what the last drawing may have left: the part it noted, else all.
 void clearDrawn(cairo_surface_t* image, int width, int height)
 {
     const auto* noted = static_cast<const DrawnPart*>(cairo_surface_get_user_data(image, &kDrawnPart));
-    const DrawnPart part = noted ? *noted : DrawnPart{0, 0, width, height};
-    if (part.left >= part.right || part.top >= part.bottom)
-        return;
+    const DrawnPart all = drawnBox(0, 0, width, height);
+    const DrawnPart& part = noted ? *noted : all;
     unsigned char* data = cairo_image_surface_get_data(image);
     const size_t stride = size_t(cairo_image_surface_get_stride(image));
     cairo_surface_flush(image);
-    if (part.left == 0 && part.right == width) {
-        std::memset(data + stride * size_t(part.top), 0, stride * size_t(part.bottom - part.top));
-    } else {
-        for (int y = part.top; y < part.bottom; ++y)
-            std::memset(data + stride * size_t(y) + 4 * size_t(part.left), 0, 4 * size_t(part.right - part.left));
+    for (size_t i = 0; i < part.bands.size(); ++i) {
+        const DrawnPart::Columns& c = part.bands[i];
+        const int top = part.top + int(i) * part.band, bottom = std::min(top + part.band, part.bottom);
+        if (c.left >= c.right || top >= bottom)
+            continue;
+        if (c.left == 0 && c.right == width) {
+            std::memset(data + stride * size_t(top), 0, stride * size_t(bottom - top));
+            continue;
+        }
+        for (int y = top; y < bottom; ++y)
+            std::memset(data + stride * size_t(y) + 4 * size_t(c.left), 0, 4 * size_t(c.right - c.left));
     }
     cairo_surface_mark_dirty(image);
 }
+
+// Canvas coordinates to image pixels, a pixel more on every side.
+int imagePixel(double at, double offset, int size, double outward)
+{
+    return int(std::clamp(std::floor(at + offset) + outward, 0.0, double(size)));
+}
+
+} // namespace
+
+namespace {
 
 bool fits(cairo_surface_t* image, int width, int height)
 {
@@ -140,7 +170,7 @@ cairo_surface_t* MapCache::render(const MapCacheKey& key, const Render& render, 
             return surface;
     }
     // Whatever `render` draws may lie anywhere, unless noted otherwise.
-    setDrawnPart(surface, DrawnPart{0, 0, width, height});
+    setDrawnPart(surface, drawnBox(0, 0, width, height));
     cairo_t* context = cairo_create(surface);
     cairo_translate(context, key.view.mWidth, key.view.mHeight);
     render(context);
@@ -153,13 +183,31 @@ void MapCache::noteDrawn(cairo_surface_t* image, const MapCacheKey& key, const M
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS)
         return;
     const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
-    // Canvas coordinates to image pixels, a pixel more on every side.
-    const auto pixel = [](double at, double offset, int size, double outward) {
-        return int(std::clamp(std::floor(at + offset) + outward, 0.0, double(size)));
-    };
-    DrawnPart part{pixel(drawn.left, key.view.mWidth, width, -1), pixel(drawn.top, key.view.mHeight, height, -1),
-                   pixel(drawn.right, key.view.mWidth, width, 2), pixel(drawn.bottom, key.view.mHeight, height, 2)};
-    if (!(drawn.left <= drawn.right && drawn.top <= drawn.bottom))
-        part = DrawnPart{0, 0, 0, 0};
-    setDrawnPart(image, part);
+    if (!(drawn.left <= drawn.right && drawn.top <= drawn.bottom)) {
+        setDrawnPart(image, drawnBox(0, 0, 0, 0));
+        return;
+    }
+    setDrawnPart(image, drawnBox(imagePixel(drawn.left, key.view.mWidth, width, -1),
+                                 imagePixel(drawn.top, key.view.mHeight, height, -1),
+                                 imagePixel(drawn.right, key.view.mWidth, width, 2),
+                                 imagePixel(drawn.bottom, key.view.mHeight, height, 2)));
+}
+
+void MapCache::noteDrawn(cairo_surface_t* image, const MapCacheKey& key, const MapDrawnRows& drawn)
+{
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS)
+        return;
+    const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
+    // The bands' rows start on the region's top, which lands on a whole row.
+    const int top = imagePixel(drawn.region().top, key.view.mHeight, height, 0);
+    DrawnPart part{top, height, MapDrawnRows::kBand, {}};
+    part.bands.reserve(drawn.bands().size());
+    for (const MapDrawnRows::Band& band : drawn.bands()) {
+        if (!(band.left <= band.right))
+            part.bands.push_back({0, 0});
+        else
+            part.bands.push_back({imagePixel(band.left, key.view.mWidth, width, -1),
+                                  imagePixel(band.right, key.view.mWidth, width, 2)});
+    }
+    setDrawnPart(image, std::move(part));
 }

@@ -2,6 +2,7 @@
 // pans a little and rendered again on any other change of its key.
 #pragma once
 
+#include "MapDrawnRows.h"
 #include "MapView.h"
 #include "TrackKey.h"
 #include "ViewProjection.h"
@@ -57,6 +58,8 @@ public:
     // coordinates of `key`'s view): drawn into again, the image is cleared
     // only there, not all nine canvas sizes of it.
     static void noteDrawn(cairo_surface_t* image, const MapCacheKey& key, const MapRegion& drawn);
+    // The same, band by band of rows: cleared only within each band's columns.
+    static void noteDrawn(cairo_surface_t* image, const MapCacheKey& key, const MapDrawnRows& drawn);
     // Takes over an image made by render() for `key`, in place of the old one.
     void adopt(const MapCacheKey& key, cairo_surface_t* surface);
     // Paints the image into `cr` at the offset of `key`'s pan since rendering.

@@ -1,11 +1,13 @@
 #include "MapGeometry.h"
 
 #include "MapAreaRaster.h"
+#include "MapDrawnRows.h"
 #include "MapLineRaster.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 const MapDetail kFullMapDetail{0.0, 0.0, false, false};
 const MapDetail kPixelMapDetail{0.5, 1.0, true, true};
@@ -35,28 +37,98 @@ void setDash(cairo_t* cr, bool dashed)
     cairo_set_dash(cr, kDash, dashed ? 2 : 0, 0.0);
 }
 
+// Whether the box of `entry`'s nodes, widened by the stroke, may reach the
+// region, told from its corners alone: the ground plane maps a position on
+// the map to the canvas by a linear function, so every node lands within
+// their box (widened by a pixel against rounding).
+bool mayReach(const MapDrawingList::Entry& entry, const MapView& view, double strokeWidth, const MapRegion& region)
+{
+    if (!view.ground)
+        return true;
+    const OsmBox& b = entry.box;
+    const double inf = std::numeric_limits<double>::infinity();
+    CanvasBox box{inf, inf, -inf, -inf};
+    for (const OsmPoint& corner : {OsmPoint{b.south, b.west}, OsmPoint{b.south, b.east}, OsmPoint{b.north, b.west},
+                                   OsmPoint{b.north, b.east}}) {
+        double x, y;
+        view.ground->projectGround(corner.latitude, corner.longitude, x, y);
+        if (!(std::isfinite(x) && std::isfinite(y)))
+            return true;
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+    }
+    const double reach = strokeWidth + 1;
+    return box.right + reach >= region.left && box.left - reach <= region.right && box.bottom + reach >= region.top &&
+           box.top - reach <= region.bottom;
+}
+
+// Notes in `rows` where a way's strokes and fill reach, `reach` beyond its
+// nodes: a way over few bands by its box, a longer one by the boxes of runs
+// of its edges (a fill lies between the edges that cross its rows, so it is
+// covered too), and a closed one by its closing edge as well.
+void noteRows(const std::vector<CanvasPoint>& points, bool closed, const CanvasBox& box, double reach,
+              MapDrawnRows& rows)
+{
+    constexpr size_t kRun = 32;
+    if (box.bottom - box.top < 2 * MapDrawnRows::kBand || points.size() <= kRun) {
+        rows.add(box.left - reach, box.top - reach, box.right + reach, box.bottom + reach);
+        return;
+    }
+    const auto addRun = [&](size_t from, size_t to) { // points from..to, both included
+        double left = points[from].x, right = left, top = points[from].y, bottom = top;
+        for (size_t i = from + 1; i <= to; ++i) {
+            left = std::min(left, points[i].x);
+            right = std::max(right, points[i].x);
+            top = std::min(top, points[i].y);
+            bottom = std::max(bottom, points[i].y);
+        }
+        rows.add(left - reach, top - reach, right + reach, bottom + reach);
+    };
+    for (size_t from = 0; from + 1 < points.size(); from += kRun)
+        addRun(from, std::min(from + kRun, points.size() - 1));
+    if (closed) {
+        const CanvasPoint &first = points.front(), &last = points.back();
+        rows.add(std::min(first.x, last.x) - reach, std::min(first.y, last.y) - reach,
+                 std::max(first.x, last.x) + reach, std::max(first.y, last.y) + reach);
+    }
+}
+
 // Projects the way into `points` and `box`; false when the box, widened by
 // the stroke, misses the region. Far-off coordinates (a one-point track makes
 // the scale huge) would wrap in cairo's fixed-point numbers and draw spurious
 // lines. A way to be drawn widens `reached` by its box and stroke, and the
-// pixel its edges' shades reach beyond.
-bool projectInto(const OsmWay& way, const MapView& view, double strokeWidth,
-                 std::vector<CanvasPoint>& points, CanvasBox& box, MapRegion& reached)
+// pixel its edges' shades reach beyond, and is noted in `rows` when given.
+bool projectInto(const MapDrawingList& list, const MapDrawingList::Entry& entry, const MapView& view,
+                 double strokeWidth, const MapRegion& region, std::vector<CanvasPoint>& points, CanvasBox& box,
+                 MapRegion& reached, MapDrawnRows* rows)
 {
-    points.clear();
-    points.reserve(way.points.size());
-    const double inf = std::numeric_limits<double>::infinity();
-    box = CanvasBox{inf, inf, -inf, -inf};
-    for (const OsmPoint& p : way.points) {
-        CanvasPoint c;
-        view.toCanvas(p.latitude, p.longitude, c.x, c.y);
-        points.push_back(c);
-        box.left = std::min(box.left, c.x);
-        box.right = std::max(box.right, c.x);
-        box.top = std::min(box.top, c.y);
-        box.bottom = std::max(box.bottom, c.y);
+    if (!mayReach(entry, view, strokeWidth, region))
+        return false;
+    const OsmPoint* nodes = list.nodes().data() + entry.begin;
+    const size_t count = entry.end - entry.begin;
+    points.resize(count);
+    double left = std::numeric_limits<double>::infinity(), top = left, right = -left, bottom = -left;
+    const auto add = [&](size_t i, double x, double y) {
+        points[i] = {x, y};
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    };
+    if (view.ground) {
+        const ViewProjection& ground = *view.ground;
+        for (size_t i = 0; i < count; ++i) {
+            double x, y;
+            ground.projectGround(nodes[i].latitude, nodes[i].longitude, x, y);
+            add(i, x, y);
+        }
+    } else {
+        for (size_t i = 0; i < count; ++i) {
+            double x, y;
+            view.project(nodes[i].latitude, nodes[i].longitude, x, y);
+            add(i, x, y);
+        }
     }
-    const MapRegion region = mapCacheRegion(view);
+    box = CanvasBox{left, top, right, bottom};
     const bool finite = std::isfinite(box.left) && std::isfinite(box.right) && std::isfinite(box.top) &&
                         std::isfinite(box.bottom);
     if (!(finite && box.right + strokeWidth >= region.left && box.left - strokeWidth <= region.right &&
@@ -67,6 +139,8 @@ bool projectInto(const OsmWay& way, const MapView& view, double strokeWidth,
     reached.top = std::min(reached.top, box.top - reach);
     reached.right = std::max(reached.right, box.right + reach);
     reached.bottom = std::max(reached.bottom, box.bottom + reach);
+    if (rows)
+        noteRows(points, entry.way->area, box, reach, *rows);
     return true;
 }
 
@@ -137,12 +211,10 @@ bool sameLineStyle(const OsmWay& a, const OsmWay& b)
     return a.feature == b.feature && a.bridge == b.bridge && a.tunnel == b.tunnel;
 }
 
-// The widest stroke a way of this class gets, bridge casing included.
-double strokeReach(const OsmWay& way, double strokeScale)
+// The widest stroke a way gets, bridge casing included.
+double strokeReach(const MapDrawingList::Entry& entry, double strokeScale)
 {
-    if (isOsmAreaFeature(way.feature))
-        return osmAreaOutline(way.feature, way.boundary).baseWidth * strokeScale;
-    return osmLineStyle(way.feature).baseWidth * strokeScale + (way.bridge ? 2 : 0);
+    return entry.baseWidth * strokeScale + (entry.casing ? 2 : 0);
 }
 
 // At a small zoom a way's nodes crowd into a few pixels, and every node of a
@@ -165,19 +237,20 @@ public:
     {
     }
 
-    void add(const OsmWay& way, const std::vector<CanvasPoint>& points)
+    void add(const MapDrawingList::Entry& entry, const std::vector<CanvasPoint>& points)
     {
+        const OsmWay& way = *entry.way;
         if (mStyle && !sameLineStyle(*mStyle, way))
             flush();
         if (!mStyle)
             mStyle = &way;
-        const bool dashed = isDashed(way);
+        const bool dashed = entry.dashed;
         if (!mRaster) {
             addMapPolyline(points, way.area, dashed ? 0.0 : kLineStep, mLines, dashed ? 0.0 : kLineTolerance);
             return;
         }
         // Dashes and bridge casings reach no farther than the widest stroke.
-        const double reach = strokeReach(way, mStrokeScale) + 1;
+        const double reach = strokeReach(entry, mStrokeScale) + 1;
         if (dashed)
             addMapDashes(points, way.area, kOsmDashOn, kOsmDashOff, kLineStep,
                          {mRegion.left - reach, mRegion.top - reach, mRegion.right + reach, mRegion.bottom + reach},
@@ -282,26 +355,60 @@ std::vector<const OsmWay*> mapDrawingOrder(const std::vector<OsmWay>& ways)
     return order;
 }
 
+namespace {
+
+// Enough points, and an area class only as a closed way.
+bool isDrawnAtSomeZoom(const OsmWay& way)
+{
+    return way.points.size() >= 2 && (way.area || !isOsmAreaFeature(way.feature));
+}
+
+} // namespace
+
 bool isMapWayDrawn(const OsmWay& way, double zoom)
 {
-    if (way.points.size() < 2)
-        return false;
-    if (isOsmAreaFeature(way.feature) && !way.area)
-        return false;
-    return !(minimumOsmGeometryZoom(way.feature) > zoom);
+    return isDrawnAtSomeZoom(way) && !(minimumOsmGeometryZoom(way.feature) > zoom);
+}
+
+MapDrawingList::MapDrawingList(const std::vector<OsmWay>& ways) : mWays(&ways)
+{
+    size_t nodes = 0;
+    for (const OsmWay& way : ways)
+        nodes += way.points.size();
+    mNodes.reserve(nodes);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const OsmWay* way : mapDrawingOrder(ways)) {
+        if (!isDrawnAtSomeZoom(*way))
+            continue;
+        const bool area = isOsmAreaFeature(way->feature);
+        Entry entry{way,
+                    uint32_t(mNodes.size()),
+                    uint32_t(mNodes.size() + way->points.size()),
+                    OsmBox{inf, inf, -inf, -inf},
+                    minimumOsmGeometryZoom(way->feature),
+                    area ? osmAreaOutline(way->feature, way->boundary).baseWidth : osmLineStyle(way->feature).baseWidth,
+                    area,
+                    !area && isDashed(*way),
+                    !area && way->bridge};
+        for (const OsmPoint& p : way->points) {
+            mNodes.push_back(p);
+            entry.box = {std::min(entry.box.south, p.latitude), std::min(entry.box.west, p.longitude),
+                         std::max(entry.box.north, p.latitude), std::max(entry.box.east, p.longitude)};
+        }
+        mEntries.push_back(entry);
+    }
 }
 
 MapRegion drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view, const MapDetail& detail,
-                          const std::atomic<bool>* stop, const std::vector<const OsmWay*>* order)
+                          const std::atomic<bool>* stop, const MapDrawingList* list, MapDrawnRows* rows)
 {
     const double inf = std::numeric_limits<double>::infinity();
     MapRegion reached{inf, inf, -inf, -inf};
-    std::vector<const OsmWay*> sorted;
-    if (!order) {
-        sorted = mapDrawingOrder(ways);
-        order = &sorted;
-    }
+    std::optional<MapDrawingList> made;
+    if (!list || list->ways() != &ways)
+        list = &made.emplace(ways);
     const double strokeScale = osmStrokeScale(view.zoom);
+    const MapRegion region = mapCacheRegion(view);
     std::vector<CanvasPoint> points;
     MapPolylines outline;
     CanvasBox box;
@@ -309,7 +416,7 @@ MapRegion drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const Ma
     MapLineRaster* scanner = detail.scannedLines && raster.isUsable() ? &raster : nullptr;
     MapAreaRaster areaRaster(cr);
     MapAreaRaster* fills = scanner ? &areaRaster : nullptr;
-    LineRun lines(cr, scanner, strokeScale, mapCacheRegion(view));
+    LineRun lines(cr, scanner, strokeScale, region);
     DotRun dots(cr, scanner, fills, strokeScale);
     cairo_save(cr);
     // Every stroke of the map, lines and outlines, has round caps and joins.
@@ -317,27 +424,28 @@ MapRegion drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const Ma
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     if (detail.fastEdges)
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_FAST);
-    for (const OsmWay* way : *order) {
+    for (const MapDrawingList::Entry& entry : list->entries()) {
         if (stop && stop->load(std::memory_order_relaxed))
             break;
-        if (!isMapWayDrawn(*way, view.zoom))
+        if (entry.minimumZoom > view.zoom)
             continue;
-        if (!projectInto(*way, view, strokeReach(*way, strokeScale), points, box, reached))
+        if (!projectInto(*list, entry, view, strokeReach(entry, strokeScale), region, points, box, reached, rows))
             continue;
-        if (!isOsmAreaFeature(way->feature)) {
+        const OsmWay& way = *entry.way;
+        if (!entry.area) {
             dots.flush();
-            lines.add(*way, points);
+            lines.add(entry, points);
             continue;
         }
         lines.flush();
         if (box.right - box.left < detail.dotBelow && box.bottom - box.top < detail.dotBelow) {
-            dots.add(*way, box);
+            dots.add(way, box);
             continue;
         }
         dots.flush();
         outline.clear();
-        addMapPolyline(points, way->area, detail.areaStep, outline);
-        drawArea(cr, scanner, fills, outline, nullptr, *way, strokeScale);
+        addMapPolyline(points, way.area, detail.areaStep, outline);
+        drawArea(cr, scanner, fills, outline, nullptr, way, strokeScale);
     }
     lines.flush();
     dots.flush();

@@ -8,12 +8,50 @@
 
 #include <cairo.h>
 
+class MapDrawnRows;
+
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 // Pointers to the ways, stably sorted by layer key (layer * 3, -1 for a
 // tunnel, +1 for a bridge), then render order; equal ways keep file order.
 std::vector<const OsmWay*> mapDrawingOrder(const std::vector<OsmWay>& ways);
+
+// The ways as every picture of them takes them, worked out once per set of
+// ways: in their drawing order, those no zoom draws (isMapWayDrawn false at
+// every zoom) left out, each with its box of nodes, the zoom from which it is
+// drawn and its style's width, so that a picture leaves out a way whose box
+// lies outside it without looking at its nodes or its class, and the nodes
+// of them all in one array in that order, which a picture reads straight
+// through instead of from thousands of places.
+class MapDrawingList
+{
+public:
+    struct Entry
+    {
+        const OsmWay* way;
+        uint32_t begin, end; // its nodes in nodes()
+        OsmBox box;
+        double minimumZoom; // minimumOsmGeometryZoom of its class
+        double baseWidth;   // of its line, or of its outline as an area
+        bool area;          // of an area class
+        bool dashed;        // a line drawn in dashes
+        bool casing;        // a line with a bridge's casing under it
+    };
+
+    explicit MapDrawingList(const std::vector<OsmWay>& ways);
+
+    const std::vector<Entry>& entries() const { return mEntries; }
+    const std::vector<OsmPoint>& nodes() const { return mNodes; }
+    // The set of ways this list was made for.
+    const std::vector<OsmWay>* ways() const { return mWays; }
+
+private:
+    const std::vector<OsmWay>* mWays;
+    std::vector<Entry> mEntries;
+    std::vector<OsmPoint> mNodes;
+};
 
 // Whether a way of this class is drawn at all at this zoom (enough points,
 // an area class only as a closed way, the class's geometry zoom reached).
@@ -44,10 +82,11 @@ struct MapDetail
 extern const MapDetail kFullMapDetail;
 extern const MapDetail kPixelMapDetail;
 
-// Draws the ways in their drawing order (`order`, mapDrawingOrder of the
-// ways kept by the caller, or sorted here); once `stop` is set, the ways
+// Draws the ways in their drawing order (`list`, made for these ways and
+// kept by the caller, or made here); once `stop` is set, the ways
 // still to come are left out (a picture no longer wanted). Returns the
-// canvas region that holds every pixel drawn (left above right when none).
+// canvas region that holds every pixel drawn (left above right when none),
+// and notes in `rows`, when given, where each way drew.
 MapRegion drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view,
                           const MapDetail& detail = kPixelMapDetail, const std::atomic<bool>* stop = nullptr,
-                          const std::vector<const OsmWay*>* order = nullptr);
+                          const MapDrawingList* list = nullptr, MapDrawnRows* rows = nullptr);

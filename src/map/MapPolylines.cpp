@@ -65,16 +65,22 @@ private:
     bool straight(const MapCanvasPoint& a, const MapCanvasPoint& b) const
     {
         const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+        // Beside the chord the distance squared times length2 is compared,
+        // which spares a division for every point of the run.
+        const double beside = mTolerance2 * length2;
         for (int i = 0; i < mCount; ++i) {
             const double wx = mRun[i].x - a.x, wy = mRun[i].y - a.y, t = wx * dx + wy * dy;
-            double distance2;
-            if (t <= 0)
-                distance2 = wx * wx + wy * wy;
-            else if (t >= length2)
-                distance2 = (mRun[i].x - b.x) * (mRun[i].x - b.x) + (mRun[i].y - b.y) * (mRun[i].y - b.y);
-            else
-                distance2 = (wx * dy - wy * dx) * (wx * dy - wy * dx) / length2;
-            if (!(distance2 <= mTolerance2))
+            bool near;
+            if (t <= 0) {
+                near = wx * wx + wy * wy <= mTolerance2;
+            } else if (t >= length2) {
+                const double vx = mRun[i].x - b.x, vy = mRun[i].y - b.y;
+                near = vx * vx + vy * vy <= mTolerance2;
+            } else {
+                const double cross = wx * dy - wy * dx;
+                near = cross * cross <= beside;
+            }
+            if (!near)
                 return false;
         }
         return true;
@@ -113,7 +119,7 @@ void addMapDashes(const std::vector<MapCanvasPoint>& points, bool closed, double
     const size_t edges = closed ? points.size() : points.size() - 1;
     for (size_t i = 0; i < edges; ++i) {
         const MapCanvasPoint& p = points[i];
-        const MapCanvasPoint& q = points[(i + 1) % points.size()];
+        const MapCanvasPoint& q = points[i + 1 < points.size() ? i + 1 : 0];
         const double length = std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
         if (!(length > 0))
             continue;
@@ -132,9 +138,13 @@ void addMapDashes(const std::vector<MapCanvasPoint>& points, bool closed, double
         const double span =
             whole ? length
                   : std::sqrt((inTo.x - inFrom.x) * (inTo.x - inFrom.x) + (inTo.y - inFrom.y) * (inTo.y - inFrom.y));
-        const double ux = (q.x - p.x) / length, uy = (q.y - p.y) / length;
+        // Most edges at a small zoom lie within one dash or gap: the
+        // direction is worked out only for an edge where one changes.
         const auto at = [&](double distance) {
-            return distance >= span ? inTo : MapCanvasPoint{inFrom.x + distance * ux, inFrom.y + distance * uy};
+            if (distance >= span)
+                return inTo;
+            const double ux = (q.x - p.x) / length, uy = (q.y - p.y) / length;
+            return MapCanvasPoint{inFrom.x + distance * ux, inFrom.y + distance * uy};
         };
         if (enter > 0) {
             if (open)

@@ -1,7 +1,5 @@
 #include "MapRenderWorker.h"
 
-#include "MapGeometry.h"
-
 #include <utility>
 
 MapPicture::MapPicture(const MapCacheKey& k, const ViewProjection& p) : key(k), projection(p)
@@ -17,13 +15,13 @@ MapPicture::~MapPicture()
 std::unique_ptr<MapPicture> renderMapPicture(const MapCacheKey& key, const ViewProjection& projection,
                                              const std::vector<OsmWay>& ways, MapLabelImages& names,
                                              cairo_surface_t* reuse, const std::atomic<bool>* abandon,
-                                             const std::vector<const OsmWay*>* order)
+                                             const MapDrawingList* list)
 {
     auto picture = std::make_unique<MapPicture>(key, projection);
     const MapView view = groundMapView(key.view, projection);
-    MapRegion drawn{};
+    MapDrawnRows drawn(mapCacheRegion(view));
     picture->image = MapCache::render(
-        key, [&](cairo_t* cr) { drawn = drawMapGeometry(cr, ways, view, kPixelMapDetail, abandon, order); }, reuse);
+        key, [&](cairo_t* cr) { drawMapGeometry(cr, ways, view, kPixelMapDetail, abandon, list, &drawn); }, reuse);
     MapCache::noteDrawn(picture->image, key, drawn);
     picture->abandoned = abandon && abandon->load(std::memory_order_relaxed);
     if (!picture->abandoned)
@@ -104,12 +102,12 @@ void MapRenderWorker::run()
         mRendering = true;
         cairo_surface_t* reuse = std::exchange(mSpare, nullptr);
         lock.unlock();
-        if (mOrderedWays.lock() != job.ways) {
-            mOrder = mapDrawingOrder(*job.ways);
-            mOrderedWays = job.ways;
+        if (mListedWays.lock() != job.ways || !mList) {
+            mList.emplace(*job.ways);
+            mListedWays = job.ways;
         }
         std::unique_ptr<MapPicture> picture =
-            renderMapPicture(job.key, job.projection, *job.ways, mNames, reuse, &mNewer, &mOrder);
+            renderMapPicture(job.key, job.projection, *job.ways, mNames, reuse, &mNewer, &*mList);
         lock.lock();
         mRendering = false;
         if (picture->abandoned) {

@@ -8,10 +8,11 @@
 // The worker draws into image surfaces of its own and reads the ways through
 // a shared pointer, so nothing it touches changes under it; the images of
 // pictures no longer shown come back to it to be drawn into again. The ways'
-// drawing order is sorted once for each set of ways.
+// drawing list is made once for each set of ways.
 #pragma once
 
 #include "MapCache.h"
+#include "MapGeometry.h"
 #include "MapLabelSprites.h"
 #include "OsmMap.h"
 #include "ViewProjection.h"
@@ -47,13 +48,13 @@ struct MapPicture
 
 // The picture of `ways` for the key's view, in the calling thread, its
 // names' images from `names`, drawn into `reuse` (MapCache::render), the
-// ways taken in `order` (their mapDrawingOrder, sorted here without one).
+// ways taken from `list` (their MapDrawingList, made here without one).
 // Once `abandon` is set the rest of the picture is left out.
 std::unique_ptr<MapPicture> renderMapPicture(const MapCacheKey& key, const ViewProjection& projection,
                                              const std::vector<OsmWay>& ways, MapLabelImages& names,
                                              cairo_surface_t* reuse = nullptr,
                                              const std::atomic<bool>* abandon = nullptr,
-                                             const std::vector<const OsmWay*>* order = nullptr);
+                                             const MapDrawingList* list = nullptr);
 
 class MapRenderWorker
 {
@@ -100,9 +101,9 @@ private:
     std::unique_ptr<MapPicture> mFinished;
     std::function<void()> mNotice;
     MapLabelImages mNames; // the thread's own
-    // The drawing order of the ways drawn last, sorted once per set of ways
+    // The drawing list of the ways drawn last, made once per set of ways
     // (the thread's own; the ways are not kept alive for it).
-    std::weak_ptr<const std::vector<OsmWay>> mOrderedWays;
-    std::vector<const OsmWay*> mOrder;
+    std::weak_ptr<const std::vector<OsmWay>> mListedWays;
+    std::optional<MapDrawingList> mList;
     std::thread mThread; // started with the first request
 };

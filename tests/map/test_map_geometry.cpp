@@ -1,7 +1,9 @@
 // The geometry pass: class colours where the geometry lies, the drawing
 // order, the zoom thresholds, ways far outside the image left out, and the
-// pixel detail of the map's pictures against the full one.
+// pixel detail of the map's pictures against the full one, and the rows a
+// picture notes as drawn.
 #include "MapCache.h"
+#include "MapDrawnRows.h"
 #include "MapGeometry.h"
 #include "cairo_pixels.h"
 #include "map_fixtures.h"
@@ -270,4 +272,56 @@ TEST(MapGeometry, AStopSetBeforehandLeavesEveryWayOut)
     drawMapGeometry(canvas.cr(), ways, view, kPixelMapDetail, &stop);
     EXPECT_PRED2(near, canvas.at(80, 20), kBackground) << canvas.at(80, 20);
     EXPECT_PRED2(near, canvas.at(40, 65), kBackground) << canvas.at(40, 65);
+}
+
+// A picture notes the rows it drew in band by band; drawn into again, its
+// image is cleared only there, so whatever a way drew must lie within them:
+// long lines across many bands, a fill between its edges, and the closing
+// edge of an area whose first node is not its last.
+TEST(MapGeometry, APictureDrawnIntoAgainIsClearedOfAllItDrew)
+{
+    std::vector<OsmWay> ways;
+    // Two knots of nodes, the edge between them from the 32nd node to the 33rd.
+    OsmWay knots = mapWay(OsmFeature::LocalRoad, {{-100, -140}});
+    for (int i = 1; i < 64; ++i)
+        knots.points.push_back({i < 32 ? -100 + (i % 2) * 3.0 : 220 - (i % 2) * 3.0, -140 + (i % 3) * 0.5});
+    ways.push_back(knots);
+    OsmWay round = mapWay(OsmFeature::Forest, {{60, 170}});
+    for (int i = 1; i < 120; ++i)
+        round.points.push_back({60 + 90 * std::sin(i * M_PI / 60), 80 + 90 * std::cos(i * M_PI / 60)});
+    round.points.push_back(round.points.front());
+    round.area = true;
+    ways.push_back(round);
+    OsmWay arc = mapWay(OsmFeature::Grass, {{-90, 300}});
+    for (int i = 1; i <= 600; ++i)
+        arc.points.push_back({60 - 150 * std::cos(i * M_PI / 600), 300 - 260 * std::sin(i * M_PI / 600)});
+    arc.area = true; // its first node left out of the file: the fill closes it along x = 300
+    ways.push_back(arc);
+
+    const MapView view = identityView(160, 120, 1.5);
+    MapCacheKey key;
+    key.view.mWidth = view.width;
+    key.view.mHeight = view.height;
+    key.view.mZoom = view.zoom;
+    key.revision = 0;
+    MapDrawnRows rows(mapCacheRegion(view));
+    cairo_surface_t* image =
+        MapCache::render(key, [&](cairo_t* cr) { drawMapGeometry(cr, ways, view, kPixelMapDetail, nullptr, nullptr, &rows); });
+    MapCache::noteDrawn(image, key, rows);
+    double alpha = 0;
+    TestCanvas::colourOf(image, 160 + 280, 120 + 60, &alpha);
+    EXPECT_GT(alpha, 0.0) << "the arc's fill reaches its closing edge";
+    TestCanvas::colourOf(image, 160 - 140, 120 + 60, &alpha);
+    EXPECT_GT(alpha, 0.0) << "the edge between the knots is drawn";
+
+    image = MapCache::render(key, [](cairo_t*) {}, image);
+    cairo_surface_flush(image);
+    int left = 0;
+    for (int y = 0; y < 3 * view.height; ++y)
+        for (int x = 0; x < 3 * view.width; ++x) {
+            TestCanvas::colourOf(image, x, y, &alpha);
+            left += alpha > 0;
+        }
+    EXPECT_EQ(left, 0);
+    cairo_surface_destroy(image);
 }
