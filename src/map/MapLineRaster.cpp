@@ -115,7 +115,7 @@ struct Run
                 _mm_sub_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), _mm_sub_ps(t, half)), half), _mm_setzero_ps());
             const __m128 d2 = _mm_add_ps(_mm_mul_ps(c, c), _mm_mul_ps(past, past));
             __m128i value = _mm_and_si128(shares.at(d2), keep);
-            if (bounded)
+            if constexpr (bounded)
                 value = _mm_and_si128(value, _mm_castps_si128(_mm_and_ps(_mm_cmpge_ps(t, from), _mm_cmple_ps(t, to))));
             const __m128i words = _mm_packs_epi32(value, value);
             uint8_t* const at = cells + (x & 4);
