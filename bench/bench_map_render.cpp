@@ -384,7 +384,7 @@ std::vector<AreaFill> pictureFills(const std::vector<OsmWay>& ways, const MapVie
         MapRegion box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
         for (const OsmPoint& p : way->points) {
             MapCanvasPoint c;
-            map.project(p.latitude, p.longitude, c.x, c.y);
+            map.toCanvas(p.latitude, p.longitude, c.x, c.y);
             points.push_back(c);
             box = {std::min(box.left, c.x), std::min(box.top, c.y), std::max(box.right, c.x), std::max(box.bottom, c.y)};
         }
