@@ -256,6 +256,24 @@ void BM_MapPictureTurned(benchmark::State& state)
 }
 BENCHMARK(BM_MapPictureTurned)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
+// The names alone of the turned picture: placed again, their images found
+// among those the pictures before kept.
+void BM_MapLabelSpritesTurned(benchmark::State& state)
+{
+    const std::vector<OsmWay>& ways = loadedMap(kExtract);
+    TrackView view = trackViewOf(state.range(0) / 100.0);
+    MapLabelImages names;
+    size_t labels = 0;
+    int step = 0;
+    for (auto _ : state) {
+        view.key.view.mAngleZ = (5 * ++step) % 360;
+        view.projection = ViewProjection(view.key.view, trackBox(), 0.0);
+        labels = makeMapLabelSprites(ways, groundMapView(view.key.view, view.projection), names).size();
+    }
+    state.counters["labels"] = double(labels);
+}
+BENCHMARK(BM_MapLabelSpritesTurned)->Arg(100)->Arg(125)->Unit(benchmark::kMillisecond);
+
 // The turned picture as the worker makes it: drawn into the image of the
 // picture before, handed back once a newer one is shown.
 void BM_MapPictureTurnedReused(benchmark::State& state)
