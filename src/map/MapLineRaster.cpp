@@ -1,45 +1,13 @@
 #include "MapLineRaster.h"
 
 #include "MapLineCoverage.h"
+#include "MapLineMask.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace {
-
-// The coverage each pixel got so far in the current stroke, in tiles of 8 x
-// 8 pixels (a tile is one cache line, and a line's pixels lie close in both
-// directions). A tile holds coverage of the stroke named by its stamp; one of
-// an older stroke is cleared when the stroke first reaches it, so no stroke
-// clears the mask. Each drawing thread keeps its own between pictures: a new
-// one for every picture would fault in its pages again.
-struct CoverageMask
-{
-    std::vector<uint8_t> coverage;
-    std::vector<uint32_t> stamps;
-    size_t tilesAcross = 0;
-    uint32_t stroke = 0;
-
-    // Ready for a stroke over an image of `width` x `height`.
-    uint32_t nextStroke(int width, int height)
-    {
-        const size_t across = (size_t(width) + 7) / 8, down = (size_t(height) + 7) / 8;
-        if (across != tilesAcross || stamps.size() < across * down || ++stroke == 0) {
-            tilesAcross = across;
-            stamps.assign(std::max(stamps.size(), across * down), 0);
-            coverage.resize(stamps.size() * 64);
-            stroke = 1;
-        }
-        return stroke;
-    }
-};
-
-CoverageMask& threadMask()
-{
-    thread_local CoverageMask mask;
-    return mask;
-}
 
 // Pieces of a stroke meet on lines through pixel centres: each takes those
 // centres as its own too, so none falls between them.
@@ -75,9 +43,108 @@ struct Slab
     {
         if (std::fabs(alongX) < kFlat)
             return {0, 0, HUGE_VAL};
-        return {-alongY / alongX, x0 + centre / alongX, half / std::fabs(alongX)};
+        const double inverse = 1 / alongX;
+        return {-alongY * inverse, x0 + centre * inverse, half * std::fabs(inverse)};
     }
 };
+
+// A pixel lying `t` along an edge from its start and `c` across it, the
+// edge's middle lying `middle` along it: the square of its distance to the
+// edge, whose ends are round.
+inline float distance2(float t, float c, float middle)
+{
+    // How far the pixel lies past the nearer end, 0 beside the edge.
+    const float past = std::max(std::fabs(t - middle) - middle, 0.0f);
+    return c * c + past * past;
+}
+
+// The pixels of a band's rows, each raised to the coverage of its distance
+// to the edge, from how far along the edge and across it its centre lies.
+struct Run
+{
+    MapLineCoverage coverage;
+    int left;                  // the pixel of each row the distances are counted from
+    float alongByX, acrossByX; // the steps from a pixel to the next of its row
+    float middle;              // how far along the edge its middle lies
+#if defined(__SSE2__)
+    // The same for four pixels at a time.
+    MapLineCoverage::Four shares;
+    __m128 stepAlong, stepAcross, fourAlong, fourAcross, half;
+#endif
+
+    Run(const MapLineCoverage& coverage, int left, float alongByX, float acrossByX, float middle)
+        : coverage(coverage), left(left), alongByX(alongByX), acrossByX(acrossByX), middle(middle)
+#if defined(__SSE2__)
+        , shares(coverage), stepAlong(_mm_setr_ps(0, alongByX, 2 * alongByX, 3 * alongByX)),
+          stepAcross(_mm_setr_ps(0, acrossByX, 2 * acrossByX, 3 * acrossByX)), fourAlong(_mm_set1_ps(4 * alongByX)),
+          fourAcross(_mm_set1_ps(4 * acrossByX)), half(_mm_set1_ps(middle))
+#endif
+    {
+    }
+
+    // Raises the cells of pixels first..last (first <= last) of row y, pixel
+    // `left` of it lying `along` the edge and `across` it.
+    void raise(MapLineMask& mask, int y, int first, int last, float along, float across) const
+    {
+        const size_t rowStart = size_t(y >> 3) * mask.tilesAcross, inTile = size_t(y & 7) * 8;
+        const uint32_t tileY = uint32_t(y >> 3);
+#if defined(__SSE2__)
+        // Four pixels at a time whose cells lie in one tile: those of them
+        // outside the row keep their cells.
+        int x = first & ~3;
+        const float start = float(x - left);
+        __m128 t = _mm_add_ps(_mm_set1_ps(along + start * alongByX), stepAlong);
+        __m128 c = _mm_add_ps(_mm_set1_ps(across + start * acrossByX), stepAcross);
+        __m128i keep = _mm_cmpgt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(first - x - 1));
+        uint8_t* cells = mask.tile(rowStart, uint32_t(x >> 3), tileY) + inTile;
+        for (;;) {
+            const bool end = x + 3 >= last;
+            if (end)
+                keep = _mm_and_si128(keep, _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(last - x + 1)));
+            const __m128 past = _mm_max_ps(
+                _mm_sub_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), _mm_sub_ps(t, half)), half), _mm_setzero_ps());
+            const __m128 d2 = _mm_add_ps(_mm_mul_ps(c, c), _mm_mul_ps(past, past));
+            const __m128i value = _mm_and_si128(shares.at(d2), keep);
+            const __m128i words = _mm_packs_epi32(value, value);
+            uint8_t* const at = cells + (x & 4);
+            uint32_t applied;
+            std::memcpy(&applied, at, 4);
+            const uint32_t raised =
+                uint32_t(_mm_cvtsi128_si32(_mm_max_epu8(_mm_cvtsi32_si128(int(applied)), _mm_packus_epi16(words, words))));
+            std::memcpy(at, &raised, 4);
+            if (end)
+                break;
+            x += 4;
+            keep = _mm_set1_epi32(-1);
+            t = _mm_add_ps(t, fourAlong);
+            c = _mm_add_ps(c, fourAcross);
+            if ((x & 4) == 0)
+                cells = mask.tile(rowStart, uint32_t(x >> 3), tileY) + inTile;
+        }
+#else
+        for (int x = first; x <= last;) {
+            uint8_t* const cells = mask.tile(rowStart, uint32_t(x >> 3), tileY) + inTile;
+            for (const int end = std::min(last, x | 7); x <= end; ++x) {
+                const float k = float(x - left);
+                uint8_t& cell = cells[x & 7];
+                cell = uint8_t(
+                    std::max(coverage.at(distance2(along + k * alongByX, across + k * acrossByX, middle)), uint32_t(cell)));
+            }
+        }
+#endif
+    }
+};
+
+// The larger and the smaller of two numbers, neither of them NaN.
+inline double larger(double a, double b)
+{
+    return a > b ? a : b;
+}
+
+inline double smaller(double a, double b)
+{
+    return a < b ? a : b;
+}
 
 } // namespace
 
@@ -86,14 +153,13 @@ struct MapLineRaster::Pen
     double half;  // half the width
     double reach; // a pixel centre this far off gets nothing, whatever the line's direction
     MapRegion near; // beyond it nothing reaches the clip
-    uint32_t stroke; // the stroke's stamp in the mask
-    CoverageMask* mask;
+    MapLineMask* mask;
     Source source;
-    // Raising a pixel's coverage in this stroke from m to c blends the source
-    // over it at a share of (c - m) * share[m] / 2^24 (of 256): with alpha a
-    // that is a(c - m) / (1 - a m), which leaves the pixel at source * a c +
-    // what was under it * (1 - a c), as one cairo stroke at coverage c would.
-    const uint32_t* share;
+    // A pixel of coverage c blends the source over it at a share of (c *
+    // share + 2^15) / 2^16 (of 256), 2^24 / 255 alpha: that leaves it at
+    // source * alpha c + what was under it * (1 - alpha c), as one cairo
+    // stroke at coverage c would.
+    uint32_t share;
 };
 
 void MapLineRaster::stroke(const MapPolylines& polylines, const OsmRgba& colour, double alpha, double width)
@@ -105,32 +171,52 @@ void MapLineRaster::stroke(const MapPolylines& polylines, const OsmRgba& colour,
     pen.reach = MapLineCoverage::widestReach(pen.half);
     // Cut ends lie a pixel beyond the reach of the clip: their caps show nowhere.
     pen.near = {mLeft - pen.reach - 1, mTop - pen.reach - 1, mRight + pen.reach + 1, mBottom + pen.reach + 1};
-    pen.mask = &threadMask();
-    pen.stroke = pen.mask->nextStroke(mWidth, mHeight);
+    pen.mask = &MapLineMask::ofThisThread();
+    pen.mask->nextStroke(mWidth, mHeight);
     pen.source = sourceOf(colour);
-    pen.share = shareFor(std::min(alpha, 1.0));
+    pen.share = uint32_t(std::lround(65536.0 * 256 / 255 * std::min(alpha, 1.0)));
 
-    cairo_surface_flush(mSurface);
-    mData = cairo_image_surface_get_data(mSurface);
     for (const MapPolylines::Line& line : polylines.lines)
         polyline(pen, polylines.points.data() + line.begin, line.end - line.begin, line.closed);
+    cairo_surface_flush(mSurface);
+    mData = cairo_image_surface_get_data(mSurface);
+    paint(pen);
     cairo_surface_mark_dirty(mSurface);
 }
 
-const uint32_t* MapLineRaster::shareFor(double alpha)
+// Each pixel a stroke reached blends once, at the largest coverage it got.
+void MapLineRaster::paint(const Pen& pen) const
 {
-    for (const auto& [a, share] : mShares)
-        if (a == alpha)
-            return share.data();
-    mShares.emplace_back(alpha, std::array<uint32_t, 256>());
-    std::array<uint32_t, 256>& share = mShares.back().second;
-    // At most 2^24 (c - m) / (255 - m) + 1/2, so the share is at most 256 and
-    // the product stays within 32 bits. The cap only holds for m = 255,
-    // where c - m is 0.
-    for (int m = 0; m < 256; ++m)
-        share[size_t(m)] = uint32_t(std::lround(
-            std::min(65536.0 * 256 / 255 * alpha / std::max(1e-6, 1 - alpha * m / 255.0), 65536.0 * 256)));
-    return share.data();
+    const MapLineMask& mask = *pen.mask;
+    const Source source = pen.source;
+    const uint32_t share = pen.share;
+    const size_t count = mask.touched.size();
+    for (size_t t = 0; t < count; ++t) {
+        const MapLineMask::Tile& tile = mask.touched[t];
+        const uint8_t* cells = mask.cells.data() + 64 * t;
+        const int left = int(tile.x) * 8;
+        for (int y = int(tile.y) * 8, end = y + 8; y < end; ++y, cells += 8) {
+            uint64_t eight;
+            std::memcpy(&eight, cells, 8);
+            if (eight == 0)
+                continue;
+            // Only pixels in the clip got coverage.
+            unsigned char* const row = mData + size_t(y) * size_t(mStride) + 4 * size_t(left);
+            for (int i = 0; i < 8; i += 4) {
+                uint32_t four;
+                std::memcpy(&four, cells + i, 4);
+                if (four == 0)
+                    continue;
+                if (left + i >= mLeft && left + i + 4 <= mRight) {
+                    blendFour(source, four, share, row + 4 * i);
+                    continue;
+                }
+                for (int k = i; k < i + 4; ++k)
+                    if (cells[k] != 0)
+                        blend(source, shareOf(cells[k], share), row + 4 * k);
+            }
+        }
+    }
 }
 
 // A pixel gets the coverage of its distance to the line (for the line's
@@ -216,59 +302,36 @@ void MapLineRaster::band(const Pen& pen, MapCanvasPoint a, MapCanvasPoint b, Map
         return;
     const Slab along = Slab::across(ux, uy, a.x, (alongFrom + alongTo) / 2, (alongTo - alongFrom) / 2);
     const Slab across = Slab::across(-uy, ux, a.x, 0, reach);
-    const double boxLeft = std::min(a.x, b.x) - reach, boxRight = std::max(a.x, b.x) + reach;
-    const float middle = float(length / 2), stepAlong = float(ux), stepAcross = float(-uy);
-    for (int y = top; y <= bottom; ++y) {
-        const double dy = y + 0.5 - a.y;
-        const double alongMiddle = along.middle + along.slope * dy, acrossMiddle = across.middle + across.slope * dy;
-        const double left = std::max({boxLeft, alongMiddle - along.half, acrossMiddle - across.half});
-        const double right = std::min({boxRight, alongMiddle + along.half, acrossMiddle + across.half});
-        int first, last;
-        if (!centres(left, right, mLeft, mRight, first, last))
+    // Each row's first and last pixel whose centres lie in the box about the
+    // edge, in the clip and in both slabs, stepped from row to row: the
+    // centre of pixel i lies at i + 0.5.
+    const double boxStart = std::max(std::min(a.x, b.x) - reach - 0.5, double(mLeft)),
+                 boxEnd = std::min(std::max(a.x, b.x) + reach - 0.5, double(mRight - 1));
+    if (!(boxStart <= boxEnd))
+        return;
+    const double dy = top + 0.5 - a.y;
+    double alongStart = along.middle - along.half - 0.5 + along.slope * dy,
+           alongEnd = along.middle + along.half - 0.5 + along.slope * dy,
+           acrossStart = across.middle - across.half - 0.5 + across.slope * dy,
+           acrossEnd = across.middle + across.half - 0.5 + across.slope * dy;
+    const int left = int(boxStart);
+    const double dx = left + 0.5 - a.x;
+    const Run run(coverage, left, float(ux), float(-uy), float(length / 2));
+    // Where pixel `left` of the row lies along the edge and across it.
+    float rowAlong = float(ux * dx + uy * dy), rowAcross = float(ux * dy - uy * dx);
+    const float alongByY = float(uy), acrossByY = float(ux);
+    MapLineMask& mask = *pen.mask;
+    for (int y = top; y <= bottom; ++y, alongStart += along.slope, alongEnd += along.slope,
+             acrossStart += across.slope, acrossEnd += across.slope, rowAlong += alongByY, rowAcross += acrossByY) {
+        const double from = larger(boxStart, larger(alongStart, acrossStart)),
+                     to = smaller(boxEnd, smaller(alongEnd, acrossEnd));
+        if (!(from <= to))
             continue;
-        // The band's next rows lie about here: their pixels may be far off
-        // in the cache by now.
-        const int ahead = std::min(y + 2, bottom);
-        __builtin_prefetch(mData + size_t(ahead) * size_t(mStride) + 4 * size_t(first), 1);
-        const double dx = first + 0.5 - a.x;
-        float t = float(ux * dx + uy * dy), c = float(ux * dy - uy * dx);
-        span(pen, y, first, last, [&] {
-            // How far the pixel lies past the nearer end, 0 beside the edge.
-            const float beyond = std::fabs(t - middle) - middle, past = (beyond + std::fabs(beyond)) / 2;
-            const uint32_t value = coverage.at(c * c + past * past);
-            t += stepAlong;
-            c += stepAcross;
-            return value;
-        });
-    }
-}
-
-template <typename Next>
-void MapLineRaster::span(const Pen& pen, int y, int first, int last, Next next) const
-{
-    // Copies the pixels' stores cannot change.
-    const Source source = pen.source;
-    const uint32_t* const share = pen.share;
-    const uint32_t stroke = pen.stroke;
-    const size_t tileRow = size_t(y >> 3) * pen.mask->tilesAcross;
-    uint32_t* const stamps = pen.mask->stamps.data() + tileRow;
-    uint8_t* const tiles = pen.mask->coverage.data() + 64 * tileRow;
-    const size_t inTile = size_t(y & 7) * 8;
-    unsigned char* pixel = mData + size_t(y) * size_t(mStride) + 4 * size_t(first);
-    for (int x = first; x <= last;) {
-        const size_t tile = size_t(x >> 3);
-        uint8_t* const cells = tiles + 64 * tile;
-        if (stamps[tile] != stroke) {
-            stamps[tile] = stroke;
-            std::memset(cells, 0, 64);
-        }
-        for (const int end = std::min(last, x | 7); x <= end; ++x, pixel += 4) {
-            // Branch-free: a pixel whose coverage does not rise blends at
-            // share 0, which leaves it exactly as it was.
-            uint8_t& cell = cells[inTile + size_t(x & 7)];
-            const uint32_t applied = cell, raised = std::max(next(), applied);
-            cell = uint8_t(raised);
-            blend(source, ((raised - applied) * share[applied] + 32768) >> 16, pixel);
-        }
+        // Both lie in the clip, at 0 or above: conversion rounds down.
+        int first = int(from);
+        first += first < from;
+        const int last = int(to);
+        if (first <= last)
+            run.raise(mask, y, first, last, rowAlong, rowAcross);
     }
 }

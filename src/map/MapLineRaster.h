@@ -10,10 +10,8 @@
 
 #include <cairo.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 // Draws where a MapRasterTarget is usable; elsewhere the caller strokes with
@@ -38,14 +36,9 @@ private:
     // `before` and `after` past its ends.
     void band(const Pen& pen, MapCanvasPoint a, MapCanvasPoint b, MapCanvasPoint u, double before,
               double after) const;
-    // Raises the pixels first..last of row y to the coverage `next()` gives
-    // each in turn.
-    template <typename Next>
-    void span(const Pen& pen, int y, int first, int last, Next next) const;
-    const uint32_t* shareFor(double alpha);
+    // Blends the stroke's colour over the pixels it reached.
+    void paint(const Pen& pen) const;
 
-    // The blending shares of each alpha drawn so far (see Pen).
-    std::vector<std::pair<double, std::array<uint32_t, 256>>> mShares;
     std::vector<MapCanvasPoint> mPoints; // the polyline in image pixels, repeats left out
     std::vector<MapCanvasPoint> mDirections; // of its edges, of length 1
 };

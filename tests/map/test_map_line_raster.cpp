@@ -5,6 +5,7 @@
 // and cairo kept where the context is no plain translation onto an ARGB32
 // image.
 #include "MapGeometry.h"
+#include "MapLineCoverage.h"
 #include "MapLineRaster.h"
 #include "MapPolylines.h"
 #include "cairo_pixels.h"
@@ -61,6 +62,16 @@ void strokeWithRaster(cairo_t* cr, const MapPolylines& polylines, double alpha, 
     ASSERT_TRUE(raster.isUsable());
     raster.stroke(polylines, kRoad, alpha, width);
 }
+
+// The blending the scan converters share, reached from outside.
+struct Blending : MapRasterTarget
+{
+    using MapRasterTarget::blend;
+    using MapRasterTarget::blendFour;
+    using MapRasterTarget::shareOf;
+    using MapRasterTarget::Source;
+    using MapRasterTarget::sourceOf;
+};
 
 // Whether the pixel is inked: it differs from the paper by more than a shade.
 bool inked(const TestCanvas& canvas, int x, int y)
@@ -442,4 +453,46 @@ TEST(MapLineRaster, CairoStrokesWhereTheContextIsNoPlainTranslationOntoAnImage)
     EXPECT_TRUE(replayed.anyOtherThan(kPaper, 0, 0, 100, 60));
     cairo_surface_destroy(alphaOnly);
     cairo_surface_destroy(recording);
+}
+
+TEST(MapLineRaster, FourPixelsAtOnceTakeWhatEachTakesAlone)
+{
+    // The coverage of lines of several directions and widths, at distances
+    // across their edges and far off.
+    for (const double degrees : {0.0, 0.004, 7.0, 26.0, 45.0, 63.0, 90.0, 151.0})
+        for (const double half : {0.3, 0.5, 0.75, 1.2, 4.0}) {
+            const MapLineCoverage coverage(std::cos(degrees * M_PI / 180), std::sin(degrees * M_PI / 180), half);
+            for (float d = 0; d < half + 1.5f; d += 0.0173f) {
+                const float d2[4] = {d * d, (d + 0.005f) * (d + 0.005f), d * d * 0.5f, (d + 0.7f) * (d + 0.7f)};
+#if defined(__SSE2__)
+                const uint32_t four = uint32_t(_mm_cvtsi128_si32(
+                    _mm_packus_epi16(_mm_packs_epi32(MapLineCoverage::Four(coverage).at(_mm_loadu_ps(d2)),
+                                                     _mm_setzero_si128()),
+                                     _mm_setzero_si128())));
+                for (int i = 0; i < 4; ++i)
+                    ASSERT_EQ((four >> (8 * i)) & 0xff, coverage.at(d2[i])) << degrees << " degrees, half " << half
+                                                                             << ", distance^2 " << d2[i];
+#endif
+                for (const float e : d2)
+                    ASSERT_LE(coverage.at(e), 255u) << degrees << " degrees, half " << half;
+            }
+        }
+
+    // Blending four pixels in a row at their coverages, translucent and
+    // opaque, over pixels opaque and not.
+    const uint32_t pixels[] = {0xfff4f6f8u, 0x00000000u, 0x80402010u, 0xff0000ffu, 0x7f7f7f7fu, 0xffffffffu};
+    for (const double alpha : {1.0, 0.82, 0.5, 0.003})
+        for (const OsmRgba& colour : {kRoad, OsmRgba{1, 1, 1, 1}, OsmRgba{0, 0, 0, 1}}) {
+            const Blending::Source source = Blending::sourceOf(colour);
+            const uint32_t scale = uint32_t(std::lround(65536.0 * 256 / 255 * alpha));
+            for (const uint32_t coverages : {0x00000000u, 0xff80017fu, 0x01020304u, 0xffffffffu, 0x00ff00c0u}) {
+                unsigned char four[16], one[16];
+                std::memcpy(four, pixels, 16);
+                std::memcpy(one, pixels, 16);
+                Blending::blendFour(source, coverages, scale, four);
+                for (int i = 0; i < 4; ++i)
+                    Blending::blend(source, Blending::shareOf((coverages >> (8 * i)) & 0xff, scale), one + 4 * i);
+                EXPECT_EQ(std::memcmp(four, one, 16), 0) << alpha << ", " << std::hex << coverages;
+            }
+        }
 }
