@@ -86,8 +86,10 @@ void MapAreaRaster::fill(const MapPolylines& polygons, const OsmRgba& colour, do
     for (const MapPolylines::Line& line : polygons.lines) {
         const MapCanvasPoint* p = polygons.points.data() + line.begin;
         const size_t n = line.end - line.begin;
-        for (size_t i = 0; i < n; ++i)
-            addEdge(p[i], p[(i + 1) % n]);
+        for (size_t i = 0; i + 1 < n; ++i)
+            addEdge(p[i], p[i + 1]);
+        if (n > 0)
+            addEdge(p[n - 1], p[0]);
     }
     scanEdges();
     end();
