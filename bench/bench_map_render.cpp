@@ -237,9 +237,16 @@ void BM_MapPictureExtract(benchmark::State& state)
 }
 BENCHMARK(BM_MapPictureExtract)->Arg(100)->Arg(125)->Arg(150)->Arg(400)->Unit(benchmark::kMillisecond);
 
-// The worker's picture after a turn of the view by 5 degrees (a rotate
-// click): the names keep their images from the pictures before.
-void BM_MapPictureTurned(benchmark::State& state)
+// The view turned on by 5 degrees (a rotate click).
+void turnOn(TrackView& view, int& step)
+{
+    view.key.view.mAngleZ = (5 * ++step) % 360;
+    view.projection = ViewProjection(view.key.view, trackBox(), 0.0);
+}
+
+// The worker's picture after a turn of the view, or its names alone: the
+// names keep their images from the pictures before.
+void turnedPicture(benchmark::State& state, bool namesAlone)
 {
     const std::vector<OsmWay>& ways = loadedMap(kExtract);
     const MapDrawingList list(ways);
@@ -248,30 +255,24 @@ void BM_MapPictureTurned(benchmark::State& state)
     size_t labels = 0;
     int step = 0;
     for (auto _ : state) {
-        view.key.view.mAngleZ = (5 * ++step) % 360;
-        view.projection = ViewProjection(view.key.view, trackBox(), 0.0);
-        labels = renderMapPicture(view.key, view.projection, ways, names, nullptr, nullptr, &list)->labels.size();
+        turnOn(view, step);
+        labels = namesAlone
+                     ? makeMapLabelSprites(ways, groundMapView(view.key.view, view.projection), names).size()
+                     : renderMapPicture(view.key, view.projection, ways, names, nullptr, nullptr, &list)->labels.size();
     }
     state.counters["labels"] = double(labels);
 }
-BENCHMARK(BM_MapPictureTurned)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
-// The names alone of the turned picture: placed again, their images found
-// among those the pictures before kept.
+void BM_MapPictureTurned(benchmark::State& state)
+{
+    turnedPicture(state, false);
+}
+
 void BM_MapLabelSpritesTurned(benchmark::State& state)
 {
-    const std::vector<OsmWay>& ways = loadedMap(kExtract);
-    TrackView view = trackViewOf(state.range(0) / 100.0);
-    MapLabelImages names;
-    size_t labels = 0;
-    int step = 0;
-    for (auto _ : state) {
-        view.key.view.mAngleZ = (5 * ++step) % 360;
-        view.projection = ViewProjection(view.key.view, trackBox(), 0.0);
-        labels = makeMapLabelSprites(ways, groundMapView(view.key.view, view.projection), names).size();
-    }
-    state.counters["labels"] = double(labels);
+    turnedPicture(state, true);
 }
+BENCHMARK(BM_MapPictureTurned)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapLabelSpritesTurned)->Arg(100)->Arg(125)->Unit(benchmark::kMillisecond);
 
 // The turned picture as the worker makes it: drawn into the image of the
@@ -285,8 +286,7 @@ void BM_MapPictureTurnedReused(benchmark::State& state)
     cairo_surface_t* spare = nullptr;
     int step = 0;
     for (auto _ : state) {
-        view.key.view.mAngleZ = (5 * ++step) % 360;
-        view.projection = ViewProjection(view.key.view, trackBox(), 0.0);
+        turnOn(view, step);
         std::unique_ptr<MapPicture> picture =
             renderMapPicture(view.key, view.projection, ways, names, spare, nullptr, &list);
         spare = std::exchange(picture->image, nullptr);
