@@ -1,10 +1,14 @@
 // Frames of the track canvas with a 1,000,000-point track at the track-view
 // size of a 1100 x 720 window (520 x 522): a rotating drag (new angles every
 // frame), frames at 10x and 1000x zoom, a frame where only the cursor moves,
-// and the same with height lines and way-point dots on. The exact drawing is
-// measured once for comparison, and its pixel difference to the fast drawing
-// is reported as counters (largest channel difference, share of pixels).
+// and the same with height lines and way-point dots on, the lines stroked as
+// the program strokes them (the map's scan converter). The exact drawing,
+// all cairo, is measured once for comparison, and its pixel difference to
+// the fast drawing is reported as counters (largest channel difference,
+// share of pixels).
 #include "TrackCanvas.h"
+
+#include "MapTrackLines.h"
 
 #include "Track.h"
 #include "WayPoint.h"
@@ -25,6 +29,7 @@ namespace {
 const int kWidth = 520;
 const int kHeight = 522;
 const int kPoints = 1000000;
+const MapTrackLines kLines;
 
 // A long hike: about one metre per point with GPS noise, a heading that turns
 // slowly, and heights that rise and fall.
@@ -99,7 +104,7 @@ void BM_RotateDragFrame(benchmark::State& state)
     TrackScene scene = baseScene();
     withOptions(state, scene);
     scene.view.mAngleX = 30;
-    TrackCanvas canvas;
+    TrackCanvas canvas(&kLines);
     Surface s;
     int step = 0;
     for (auto _ : state) {
@@ -116,7 +121,7 @@ void BM_ZoomedFrame(benchmark::State& state)
 {
     TrackScene scene = baseScene();
     withOptions(state, scene);
-    TrackCanvas canvas;
+    TrackCanvas canvas(&kLines);
     Surface s;
     const double zoom = static_cast<double>(state.range(1));
     int step = 0;
@@ -139,7 +144,7 @@ void BM_CursorOnlyFrame(benchmark::State& state)
 {
     TrackScene scene = baseScene();
     withOptions(state, scene);
-    TrackCanvas canvas;
+    TrackCanvas canvas(&kLines);
     Surface s;
     canvas.draw(s.cr, scene);
     int step = 0;
@@ -183,7 +188,7 @@ void BM_FastAgainstExact(benchmark::State& state)
     double share = 0;
     for (auto _ : state) {
         drawTrackScene(exact.cr, scene, state.range(2) ? kEveryPointCulled : kExactDrawing);
-        drawTrackScene(fast.cr, scene, kFastDrawing);
+        drawTrackScene(fast.cr, scene, kFastDrawing, &kLines);
         cairo_surface_flush(exact.surface);
         cairo_surface_flush(fast.surface);
         const unsigned char* a = cairo_image_surface_get_data(exact.surface);

@@ -21,6 +21,7 @@
 #include "GraphView.h"
 #include "InfoRows.h"
 #include "MapLayer.h"
+#include "MapTrackLines.h"
 #include "OsmMapReader.h"
 #include "TrackCanvas.h"
 #include "TrackFigureCache.h"
@@ -337,7 +338,9 @@ private:
     // than mMapCutAbove, cut by the reader).
     std::optional<OsmBox> mMapArea;
     uint64_t mMapCutAbove = kOsmCutAbove;
-    TrackCanvas mTrackCanvas;
+    // The track canvas strokes its lines with the map's scan converter.
+    MapTrackLines mTrackLines;
+    TrackCanvas mTrackCanvas{&mTrackLines};
     mutable TrackFigureCache mFigures;
     GraphView mGraph;
 };

@@ -1,6 +1,7 @@
 #include "MapLayer.h"
 
 #include "MapGeometry.h"
+#include "MapMovedPicture.h"
 #include "MapView.h"
 #include "ViewProjection.h"
 
@@ -139,7 +140,28 @@ bool MapLayer::adoptRendered()
     return true;
 }
 
-bool MapLayer::paintMoved(cairo_t* cr, const ViewProjection& projection) const
+bool MapLayer::paintFetched(cairo_t* cr, cairo_surface_t* image, const cairo_matrix_t& toPicture)
+{
+    // Painted at whole pixels of the device as fetched.
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    if (matrix.xx != 1 || matrix.yy != 1 || matrix.xy != 0 || matrix.yx != 0 ||
+        matrix.x0 != std::floor(matrix.x0) || matrix.y0 != std::floor(matrix.y0))
+        return false;
+    const int width = mKey.view.mWidth, height = mKey.view.mHeight;
+    if (!mMoved || cairo_image_surface_get_width(mMoved.get()) != width ||
+        cairo_image_surface_get_height(mMoved.get()) != height)
+        mMoved.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (!fetchMovedPicture(image, toPicture, mMoved.get()))
+        return false;
+    cairo_save(cr);
+    cairo_set_source_surface(cr, mMoved.get(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    return true;
+}
+
+bool MapLayer::paintMoved(cairo_t* cr, const ViewProjection& projection)
 {
     cairo_surface_t* image = mShown.cache.surface();
     const MapCacheKey& pictureKey = mShown.cache.key();
@@ -157,17 +179,26 @@ bool MapLayer::paintMoved(cairo_t* cr, const ViewProjection& projection) const
     if (cairo_matrix_invert(&fromMatrix) != CAIRO_STATUS_SUCCESS)
         return false;
     cairo_matrix_multiply(&moved, &fromMatrix, &toMatrix);
-    cairo_matrix_t check = moved;
-    if (cairo_matrix_invert(&check) != CAIRO_STATUS_SUCCESS)
+    // Back from this view's canvas to the picture's pixels, which cover
+    // canvas coordinates -W..2W, -H..2H of its own view.
+    cairo_matrix_t toPicture = moved;
+    if (cairo_matrix_invert(&toPicture) != CAIRO_STATUS_SUCCESS)
         return false;
-    cairo_save(cr);
-    cairo_transform(cr, &moved);
-    cairo_set_source_surface(cr, image, -pictureKey.view.mWidth, -pictureKey.view.mHeight);
+    toPicture.x0 += pictureKey.view.mWidth;
+    toPicture.y0 += pictureKey.view.mHeight;
     // Nearest pixels: a moving view's frames take coarser edges for speed
     // (a third of a frame less than smoothing); the picture at rest is exact.
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    // Turned, the picture is fetched here and painted as it lands; cairo's
+    // own fetch is as fast only for a picture that is not turned.
+    const bool turned = toPicture.xy != 0 || toPicture.yx != 0;
+    if (!turned || !paintFetched(cr, image, toPicture)) {
+        cairo_save(cr);
+        cairo_transform(cr, &moved);
+        cairo_set_source_surface(cr, image, -pictureKey.view.mWidth, -pictureKey.view.mHeight);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_FAST);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
     const MapView map = groundMapView(mKey.view, projection);
     for (const MapLabelSprite& label : mShown.labels)
         label.paintAt(cr, map);

@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,7 +92,10 @@ private:
         void clear();
     };
 
-    bool paintMoved(cairo_t* cr, const ViewProjection& projection) const;
+    bool paintMoved(cairo_t* cr, const ViewProjection& projection);
+    // Paints `image` through `toPicture` (this canvas to its pixels) fetched
+    // into mMoved; false, with nothing painted, where that cannot be done.
+    bool paintFetched(cairo_t* cr, cairo_surface_t* image, const cairo_matrix_t& toPicture);
     void dropPicture();
 
     MapTextTranslation mTranslate;
@@ -112,6 +116,8 @@ private:
     std::size_t mWantedViews = 0;
     bool mLegendShown = true;
     MapLegendPicture mLegend;
+    // The turned picture as the canvas of a moving view sees it.
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> mMoved{nullptr, cairo_surface_destroy};
     GeoBox mExtent;
     bool mHasExtent = false;
     MapRenderWorker mWorker; // last member: ended before what it renders for

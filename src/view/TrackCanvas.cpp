@@ -9,6 +9,7 @@
 #include "DotStamps.h"
 #include "Track.h"
 #include "TrackBackground.h"
+#include "TrackLineScanner.h"
 #include "WayPoint.h"
 #include "WayPointLayer.h"
 
@@ -276,42 +277,46 @@ void keptRange(const Projected& pts, int begin, int end, size_t& first, size_t& 
 
 // [SECTION] layers
 
-// A polyline through the kept points [first, last), stroked every `chunk`
-// segments so no path grows with the track. Points closer than minStep to the
-// last drawn one are dropped, so are points that do not project to finite
-// positions; segments wholly outside the canvas lift the pen.
-void strokePolyline(cairo_t* cr, const Projected& pts, size_t first, size_t last, const Viewport& port, double minStep,
-                    int chunk)
+// The runs of a polyline through the kept points [first, last). Points closer
+// than minStep to the last drawn one are dropped, so are points that do not
+// project to finite positions; segments wholly outside the canvas lift the pen.
+void lineRuns(const Projected& pts, size_t first, size_t last, const Viewport& port, double minStep,
+              TrackPolylines& runs)
 {
-    if (first >= last)
-        return;
-    const double minSquared = minStep * minStep;
-    double prevX = pts.line[2 * first], prevY = pts.line[2 * first + 1];
-    bool penDown = false;
-    int segments = 0;
-    cairo_new_path(cr);
-    cairo_move_to(cr, prevX, prevY);
-    for (size_t k = first + 1; k < last; ++k) {
-        const double x = pts.line[2 * k], y = pts.line[2 * k + 1];
-        if (!finite(x, y) || (pts.joined[k] && squared(x - prevX, y - prevY) < minSquared))
-            continue;
-        if (!pts.joined[k] || port.outside(prevX, prevY, x, y)) {
-            penDown = false;
-        } else {
-            if (!penDown)
-                cairo_move_to(cr, prevX, prevY);
-            cairo_line_to(cr, x, y);
-            penDown = true;
-            if (++segments >= chunk) {
-                cairo_stroke(cr);
-                cairo_move_to(cr, x, y);
-                segments = 0;
+    runs.xy.clear();
+    runs.starts.clear();
+    if (first < last) {
+        const double minSquared = minStep * minStep;
+        double prevX = pts.line[2 * first], prevY = pts.line[2 * first + 1];
+        bool penDown = false;
+        for (size_t k = first + 1; k < last; ++k) {
+            const double x = pts.line[2 * k], y = pts.line[2 * k + 1];
+            if (!finite(x, y) || (pts.joined[k] && squared(x - prevX, y - prevY) < minSquared))
+                continue;
+            if (!pts.joined[k] || port.outside(prevX, prevY, x, y)) {
+                penDown = false;
+            } else {
+                if (!penDown) {
+                    runs.starts.push_back(runs.xy.size() / 2);
+                    runs.xy.insert(runs.xy.end(), {prevX, prevY});
+                }
+                runs.xy.insert(runs.xy.end(), {x, y});
+                penDown = true;
             }
+            prevX = x;
+            prevY = y;
         }
-        prevX = x;
-        prevY = y;
     }
-    cairo_stroke(cr);
+    runs.starts.push_back(runs.xy.size() / 2);
+}
+
+// The track line or the section through the kept points [first, last).
+void strokePolyline(cairo_t* cr, const Projected& pts, size_t first, size_t last, const Viewport& port, double minStep,
+                    const double colour[3], double width, int chunk, const TrackLineScanner* scanner)
+{
+    TrackPolylines runs;
+    lineRuns(pts, first, last, port, minStep, runs);
+    strokeTrackLines(cr, runs, colour, width, chunk, scanner);
 }
 
 void drawHeightLines(cairo_t* cr, const Projected& pts, const Viewport& port, double minStep)
@@ -428,9 +433,11 @@ ViewProjection projectionFor(const TrackScene& scene)
 }
 
 // Steps up to the A-B section: everything the cursor is drawn over; the
-// grid copied from `grid`, or drawn without one.
+// grid copied from `grid`, or drawn without one, the lines through `lines`
+// where it can draw.
 void drawBaseLayer(cairo_t* cr, const TrackScene& scene, const Coords& coords, const Projected& pts,
-                   const DrawPrecision& precision, const DotSources& dots, CanvasGrid* grid)
+                   const DrawPrecision& precision, const DotSources& dots, const TrackLineScanner* lines,
+                   CanvasGrid* grid)
 {
     const ViewState& view = scene.view;
     if (grid)
@@ -447,10 +454,9 @@ void drawBaseLayer(cairo_t* cr, const TrackScene& scene, const Coords& coords, c
     if (scene.showHeight)
         drawHeightLines(cr, pts, port, precision.minStep);
 
-    cairo_set_source_rgb(cr, 0.08, 0.38, 0.70);
-    cairo_set_line_width(cr, 2.5);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    strokePolyline(cr, pts, 0, pts.index.size(), port, precision.minStep, kChunkSegments);
+    const double trackColour[3] = {0.08, 0.38, 0.70};
+    strokePolyline(cr, pts, 0, pts.index.size(), port, precision.minStep, trackColour, 2.5, kChunkSegments,
+                   lines);
 
     const int a = scene.markA, b = scene.markB;
     if (scene.showDirect && a >= 0 && b >= 0 && a < count && b < count) {
@@ -471,10 +477,9 @@ void drawBaseLayer(cairo_t* cr, const TrackScene& scene, const Coords& coords, c
     if (a >= 0 && b >= 0) {
         size_t first, last;
         keptRange(pts, std::min(a, b), std::max(a, b), first, last);
-        cairo_set_source_rgb(cr, 0.82, 0.12, 0.10);
-        cairo_set_line_width(cr, 4.0);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        strokePolyline(cr, pts, first, last, port, precision.minStep, precision.cull ? kChunkSegments : INT_MAX);
+        const double sectionColour[3] = {0.82, 0.12, 0.10};
+        strokePolyline(cr, pts, first, last, port, precision.minStep, sectionColour, 4.0,
+                       precision.cull ? kChunkSegments : INT_MAX, lines);
         drawDots(cr, pts, first, last, port, precision.minStep, kSectionDot, dots.section);
     }
     // Named way points and their names lie over everything of the track.
@@ -532,7 +537,8 @@ bool sameOverlay(const TrackScene& a, const TrackScene& b)
 
 } // namespace
 
-void drawTrackScene(cairo_t* cr, const TrackScene& scene, const DrawPrecision& precision)
+void drawTrackScene(cairo_t* cr, const TrackScene& scene, const DrawPrecision& precision,
+                    const TrackLineScanner* lines)
 {
     Coords coords;
     Projected pts;
@@ -542,13 +548,13 @@ void drawTrackScene(cairo_t* cr, const TrackScene& scene, const DrawPrecision& p
     }
     DotStamps waypoint(kWaypointDot), section(kSectionDot);
     const DotSources dots = precision.stampDots ? DotSources{&waypoint, &section} : DotSources{nullptr, nullptr};
-    drawBaseLayer(cr, scene, coords, pts, precision, dots, nullptr);
+    drawBaseLayer(cr, scene, coords, pts, precision, dots, lines, nullptr);
     drawOverlay(cr, scene, coords);
 }
 
 // [SECTION] cache
 
-TrackCanvas::TrackCanvas() = default;
+TrackCanvas::TrackCanvas(const TrackLineScanner* lines) : mLines(lines) {}
 
 TrackCanvas::~TrackCanvas()
 {
@@ -591,7 +597,7 @@ bool TrackCanvas::draw(cairo_t* cr, const TrackScene& scene)
         mLastDraw = DrawCounts{true, pts.index.size()};
         cairo_t* base = cairo_create(mBase);
         drawBaseLayer(base, scene, mCoords, pts, kFastDrawing, DotSources{mWaypointStamps.get(), mSectionStamps.get()},
-                      &mGrid);
+                      mLines, &mGrid);
         cairo_destroy(base);
     }
     cairo_save(cr);

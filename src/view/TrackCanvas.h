@@ -20,6 +20,7 @@
 
 class DotStamps;
 class TrackBackground;
+class TrackLineScanner;
 class Track;
 class WayPoint;
 
@@ -64,13 +65,17 @@ struct DrawPrecision
 extern const DrawPrecision kExactDrawing;
 extern const DrawPrecision kFastDrawing;
 
-// Draws the whole scene into cr, which covers the canvas (view.width by view.height).
-void drawTrackScene(cairo_t* cr, const TrackScene& scene, const DrawPrecision& precision);
+// Draws the whole scene into cr, which covers the canvas (view.width by
+// view.height); the track line and the section through `lines` where it can
+// draw into cr.
+void drawTrackScene(cairo_t* cr, const TrackScene& scene, const DrawPrecision& precision,
+                    const TrackLineScanner* lines = nullptr);
 
 class TrackCanvas
 {
 public:
-    TrackCanvas();
+    // The track line and the section go through `lines` where it can draw.
+    explicit TrackCanvas(const TrackLineScanner* lines = nullptr);
     ~TrackCanvas();
     TrackCanvas(const TrackCanvas&) = delete;
     TrackCanvas& operator=(const TrackCanvas&) = delete;
@@ -133,6 +138,7 @@ public:
     };
 
 private:
+    const TrackLineScanner* mLines;
     Coords mCoords;
     bool mCoordsValid = false;
     TrackKey mCoordsKey;
