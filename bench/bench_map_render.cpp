@@ -237,9 +237,16 @@ void BM_MapPictureExtract(benchmark::State& state)
 }
 BENCHMARK(BM_MapPictureExtract)->Arg(100)->Arg(125)->Arg(150)->Arg(400)->Unit(benchmark::kMillisecond);
 
-// The worker's picture after a turn of the view by 5 degrees (a rotate
-// click): the names keep their images from the pictures before.
-void BM_MapPictureTurned(benchmark::State& state)
+// The view turned on by 5 degrees (a rotate click).
+void turnOn(TrackView& view, int& step)
+{
+    view.key.view.mAngleZ = (5 * ++step) % 360;
+    view.projection = ViewProjection(view.key.view, trackBox(), 0.0);
+}
+
+// The worker's picture after a turn of the view, or its names alone: the
+// names keep their images from the pictures before.
+void turnedPicture(benchmark::State& state, bool namesAlone)
 {
     const std::vector<OsmWay>& ways = loadedMap(kExtract);
     const MapDrawingList list(ways);
@@ -248,13 +255,25 @@ void BM_MapPictureTurned(benchmark::State& state)
     size_t labels = 0;
     int step = 0;
     for (auto _ : state) {
-        view.key.view.mAngleZ = (5 * ++step) % 360;
-        view.projection = ViewProjection(view.key.view, trackBox(), 0.0);
-        labels = renderMapPicture(view.key, view.projection, ways, names, nullptr, nullptr, &list)->labels.size();
+        turnOn(view, step);
+        labels = namesAlone
+                     ? makeMapLabelSprites(ways, groundMapView(view.key.view, view.projection), names).size()
+                     : renderMapPicture(view.key, view.projection, ways, names, nullptr, nullptr, &list)->labels.size();
     }
     state.counters["labels"] = double(labels);
 }
+
+void BM_MapPictureTurned(benchmark::State& state)
+{
+    turnedPicture(state, false);
+}
+
+void BM_MapLabelSpritesTurned(benchmark::State& state)
+{
+    turnedPicture(state, true);
+}
 BENCHMARK(BM_MapPictureTurned)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapLabelSpritesTurned)->Arg(100)->Arg(125)->Unit(benchmark::kMillisecond);
 
 // The turned picture as the worker makes it: drawn into the image of the
 // picture before, handed back once a newer one is shown.
@@ -267,8 +286,7 @@ void BM_MapPictureTurnedReused(benchmark::State& state)
     cairo_surface_t* spare = nullptr;
     int step = 0;
     for (auto _ : state) {
-        view.key.view.mAngleZ = (5 * ++step) % 360;
-        view.projection = ViewProjection(view.key.view, trackBox(), 0.0);
+        turnOn(view, step);
         std::unique_ptr<MapPicture> picture =
             renderMapPicture(view.key, view.projection, ways, names, spare, nullptr, &list);
         spare = std::exchange(picture->image, nullptr);
@@ -384,7 +402,7 @@ std::vector<AreaFill> pictureFills(const std::vector<OsmWay>& ways, const MapVie
         MapRegion box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
         for (const OsmPoint& p : way->points) {
             MapCanvasPoint c;
-            map.project(p.latitude, p.longitude, c.x, c.y);
+            map.toCanvas(p.latitude, p.longitude, c.x, c.y);
             points.push_back(c);
             box = {std::min(box.left, c.x), std::min(box.top, c.y), std::max(box.right, c.x), std::max(box.bottom, c.y)};
         }

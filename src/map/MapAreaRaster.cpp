@@ -86,8 +86,10 @@ void MapAreaRaster::fill(const MapPolylines& polygons, const OsmRgba& colour, do
     for (const MapPolylines::Line& line : polygons.lines) {
         const MapCanvasPoint* p = polygons.points.data() + line.begin;
         const size_t n = line.end - line.begin;
-        for (size_t i = 0; i < n; ++i)
-            addEdge(p[i], p[(i + 1) % n]);
+        for (size_t i = 0; i + 1 < n; ++i)
+            addEdge(p[i], p[i + 1]);
+        if (n > 0)
+            addEdge(p[n - 1], p[0]);
     }
     scanEdges();
     end();
@@ -143,7 +145,8 @@ void MapAreaRaster::fillBoxes(const std::vector<MapRegion>& boxes, const OsmRgba
 {
     if (!begin(colour, alpha))
         return;
-    mSpans.clear();
+    mBoxes.clear();
+    mOrder.clear();
     for (const MapRegion& box : boxes) {
         const double left = box.left + mOffsetX, right = box.right + mOffsetX;
         const double top = box.top + mOffsetY, bottom = box.bottom + mOffsetY;
@@ -153,17 +156,39 @@ void MapAreaRaster::fillBoxes(const std::vector<MapRegion>& boxes, const OsmRgba
         if (from >= to)
             continue;
         const auto [first, last] = sampleRows(std::min(top, bottom), std::max(top, bottom), mTop * kRows, mBottom * kRows);
-        for (int row = first; row < last; ++row)
-            mSpans.push_back({row, from, to});
+        if (first >= last)
+            continue;
+        mOrder.push_back(uint64_t(first) << 32 | mBoxes.size());
+        mBoxes.push_back({from, to, last});
     }
-    std::sort(mSpans.begin(), mSpans.end(),
-              [](const Span& a, const Span& b) { return a.row < b.row || (a.row == b.row && a.from < b.from); });
-    // Spans of one row that overlap or touch are one.
-    for (size_t i = 0; i < mSpans.size();) {
-        Span merged = mSpans[i];
-        for (++i; i < mSpans.size() && mSpans[i].row == merged.row && mSpans[i].from <= merged.to; ++i)
-            merged.to = std::max(merged.to, mSpans[i].to);
-        addSpan(merged.row, merged.from, merged.to);
+    // Swept row by row, the boxes across a row kept in order of their left
+    // edges: each box is sorted once, not once for every row it covers.
+    if (!std::is_sorted(mOrder.begin(), mOrder.end()))
+        std::sort(mOrder.begin(), mOrder.end());
+    mSpans.clear();
+    size_t next = 0;
+    int row = 0;
+    while (next < mOrder.size() || !mSpans.empty()) {
+        if (mSpans.empty())
+            row = int(mOrder[next] >> 32);
+        for (; next < mOrder.size() && int(mOrder[next] >> 32) <= row; ++next) {
+            const Span box = mBoxes[mOrder[next] & 0xffffffffu];
+            size_t j = mSpans.size();
+            mSpans.push_back(box);
+            for (; j > 0 && mSpans[j - 1].from > box.from; --j)
+                mSpans[j] = mSpans[j - 1];
+            mSpans[j] = box;
+        }
+        // Boxes of the row that overlap or touch are one span.
+        for (size_t i = 0; i < mSpans.size();) {
+            int from = mSpans[i].from, to = mSpans[i].to;
+            for (++i; i < mSpans.size() && mSpans[i].from <= to; ++i)
+                to = std::max(to, mSpans[i].to);
+            addSpan(row, from, to);
+        }
+        ++row;
+        mSpans.erase(std::remove_if(mSpans.begin(), mSpans.end(), [row](const Span& s) { return s.end <= row; }),
+                     mSpans.end());
     }
     end();
 }

@@ -40,10 +40,11 @@ private:
         int winding;
         int crossing; // x at the current row, clamped to the clip, in units
     };
-    // A row of samples' span inside the shape, in units.
+    // A box's span across its rows of samples, in units, and the row it
+    // ends before.
     struct Span
     {
-        int row, from, to;
+        int from, to, end;
     };
 
     bool begin(const OsmRgba& colour, double alpha);
@@ -63,7 +64,8 @@ private:
     std::vector<Edge> mEdges;
     std::vector<uint64_t> mOrder; // of the edges by first row: the row, then the index
     std::vector<Edge> mActive;    // the edges across the current row, by crossing
-    std::vector<Span> mSpans;
+    std::vector<Span> mBoxes;
+    std::vector<Span> mSpans; // the boxes across the current row, by their left edges
     // The pending pixel row's coverage where it changes: `mArea` for the pixel
     // alone, `mCarry` for every pixel after it (in units per row of samples),
     // and a bit for each pixel with either.

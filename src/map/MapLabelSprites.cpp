@@ -1,6 +1,8 @@
 #include "MapLabelSprites.h"
 
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 MapLabelSprite::MapLabelSprite(cairo_surface_t* surface, const MapPlacedLabel& label, double left, double top)
     : mSurface(cairo_surface_reference(surface)), mLatitude(label.latitude), mLongitude(label.longitude),
@@ -62,24 +64,34 @@ MapLabelImages::MapLabelImages()
 
 MapLabelImages::~MapLabelImages()
 {
-    for (auto& kept : mImages)
-        if (kept.second.image.surface)
-            cairo_surface_destroy(kept.second.image.surface);
+    for (auto& scale : mImages)
+        for (auto& kept : scale.second)
+            if (kept.second.image.surface)
+                cairo_surface_destroy(kept.second.image.surface);
     cairo_destroy(mMeasure);
     cairo_surface_destroy(mScratch);
 }
 
 MapLabelImages::Kept& MapLabelImages::kept(const std::string& text, double labelScale)
 {
-    const auto found = mImages.find({text, labelScale});
-    if (found != mImages.end()) {
+    auto& names = mImages[labelScale];
+    const auto found = names.find(text);
+    if (found != names.end()) {
         found->second.lastPicture = mPicture;
         return found->second;
     }
     Kept made{};
     cairo_text_extents(measuring(labelScale), text.c_str(), &made.ink);
     made.lastPicture = mPicture;
-    return mImages.emplace(std::make_pair(text, labelScale), made).first->second;
+    return names.emplace(text, made).first->second;
+}
+
+std::size_t MapLabelImages::size() const
+{
+    std::size_t count = 0;
+    for (const auto& scale : mImages)
+        count += scale.second.size();
+    return count;
 }
 
 const cairo_text_extents_t& MapLabelImages::ink(const std::string& text, double labelScale)
@@ -122,14 +134,18 @@ cairo_t* MapLabelImages::measuring(double labelScale)
 
 void MapLabelImages::endPicture()
 {
-    for (auto it = mImages.begin(); it != mImages.end();) {
-        if (mPicture - it->second.lastPicture >= kKeptPictures) {
-            if (it->second.image.surface)
-                cairo_surface_destroy(it->second.image.surface);
-            it = mImages.erase(it);
-        } else {
-            ++it;
+    for (auto scale = mImages.begin(); scale != mImages.end();) {
+        auto& names = scale->second;
+        for (auto it = names.begin(); it != names.end();) {
+            if (mPicture - it->second.lastPicture >= kKeptPictures) {
+                if (it->second.image.surface)
+                    cairo_surface_destroy(it->second.image.surface);
+                it = names.erase(it);
+            } else {
+                ++it;
+            }
         }
+        scale = names.empty() ? mImages.erase(scale) : std::next(scale);
     }
     ++mPicture;
 }

@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
-#include <utility>
+#include <unordered_map>
 #include <vector>
 
 class MapLabelSprite
@@ -75,7 +75,7 @@ public:
     void endPicture();
     // A context with the label font at `labelScale`, for measuring names.
     cairo_t* measuring(double labelScale);
-    std::size_t size() const { return mImages.size(); }
+    std::size_t size() const;
 
     static constexpr std::size_t kKeptPictures = 4;
 
@@ -88,7 +88,9 @@ private:
         std::size_t lastPicture;
     };
     Kept& kept(const std::string& text, double labelScale);
-    std::map<std::pair<std::string, double>, Kept> mImages;
+    // By label scale (a picture has one), then text: a name is found by a
+    // hash of its text alone, without a copy of it for the key.
+    std::map<double, std::unordered_map<std::string, Kept>> mImages;
     std::size_t mPicture = 0;
     cairo_surface_t* mScratch; // measures the text
     cairo_t* mMeasure;
