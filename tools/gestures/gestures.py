@@ -9,8 +9,11 @@ gesture at a time: a zoom key (keypad + and -), a wheel step over the track
 view, a click on a rotate button, a right-button pan, a cursor step (Page Up)
 and an angle typed into the Z field and applied with Enter. Each gesture
 undoes the one before, so a view it goes back to may have been drawn just
-before; the zoom key is timed once more onto views never drawn (a rotate
-button click before each, not counted). For every gesture
+before; the zoom keys are timed once more onto views never drawn, zooming in
+(100 % to 125 %) and back out apart (before each, not counted: a rotate
+button click and, from the second on, the other zoom key, so each lands on
+the same zoom at a new angle).
+For every gesture
 it reports the process CPU (all threads, from /proc/PID/task/*/schedstat),
 the main thread's share, and the time from the input until the process is
 quiet again; minimum and median over the repeats. The 1,000,000-point track
@@ -229,6 +232,23 @@ def rovanta_gestures(inp):
         inp.at(CANVAS_CENTRE)
         inp.key("KP_Add" if flip["zoom"] else "KP_Subtract")
 
+    def zoom_onto_new_view(key, other):
+        """The zoom key `key` from the zoom the row starts at onto a new angle: after the
+        first repeat `other` goes back to that zoom first, so every repeat lands on the same zoom."""
+        done = {"repeats": 0}
+
+        def setup():
+            rotate()
+            if done["repeats"]:
+                inp.at(CANVAS_CENTRE)
+                inp.key(other)
+
+        def gesture():
+            done["repeats"] += 1
+            inp.at(CANVAS_CENTRE)
+            inp.key(key)
+        return gesture, setup
+
     def wheel():
         flip["wheel"] ^= 1
         inp.at(CANVAS_CENTRE)
@@ -263,7 +283,8 @@ def rovanta_gestures(inp):
 
 
     return [("zoom key", zoom_key, None, undoing(flip, "zoom", zoom_key)),
-            ("zoom key, new view", zoom_key, rotate, undoing(flip, "zoom", zoom_key)),
+            ("zoom in, new view", *zoom_onto_new_view("KP_Add", "KP_Subtract"), None),
+            ("zoom out, new view", *zoom_onto_new_view("KP_Subtract", "KP_Add"), None),
             ("wheel step", wheel, None, undoing(flip, "wheel", wheel)),
             ("rotate button", rotate, None, None), ("right-button pan", pan, None, None),
             ("cursor step", cursor_step, None, None), ("angle entered", angle, angle_setup, None)]
