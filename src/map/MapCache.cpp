@@ -103,19 +103,17 @@ void setDrawnPart(cairo_surface_t* image, DrawnPart part)
         delete kept;
 }
 
-// The whole image, or the one box [left, right) by [top, bottom).
-DrawnPart drawnBox(int left, int top, int right, int bottom)
+// All of an image of `width` x `height` as one band.
+DrawnPart wholeImage(int width, int height)
 {
-    if (left >= right || top >= bottom)
-        return DrawnPart{0, 0, 1, {}};
-    return DrawnPart{top, bottom, bottom - top, {{left, right}}};
+    return DrawnPart{0, height, height, {{0, width}}};
 }
 
 // Clears what the last drawing may have left: the part it noted, else all.
 void clearDrawn(cairo_surface_t* image, int width, int height)
 {
     const auto* noted = static_cast<const DrawnPart*>(cairo_surface_get_user_data(image, &kDrawnPart));
-    const DrawnPart all = drawnBox(0, 0, width, height);
+    const DrawnPart all = wholeImage(width, height);
     const DrawnPart& part = noted ? *noted : all;
     unsigned char* data = cairo_image_surface_get_data(image);
     const size_t stride = size_t(cairo_image_surface_get_stride(image));
@@ -140,10 +138,6 @@ int imagePixel(double at, double offset, int size, double outward)
 {
     return int(std::clamp(std::floor(at + offset) + outward, 0.0, double(size)));
 }
-
-} // namespace
-
-namespace {
 
 bool fits(cairo_surface_t* image, int width, int height)
 {
@@ -170,27 +164,12 @@ cairo_surface_t* MapCache::render(const MapCacheKey& key, const Render& render, 
             return surface;
     }
     // Whatever `render` draws may lie anywhere, unless noted otherwise.
-    setDrawnPart(surface, drawnBox(0, 0, width, height));
+    setDrawnPart(surface, wholeImage(width, height));
     cairo_t* context = cairo_create(surface);
     cairo_translate(context, key.view.mWidth, key.view.mHeight);
     render(context);
     cairo_destroy(context);
     return surface;
-}
-
-void MapCache::noteDrawn(cairo_surface_t* image, const MapCacheKey& key, const MapRegion& drawn)
-{
-    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS)
-        return;
-    const int width = cairo_image_surface_get_width(image), height = cairo_image_surface_get_height(image);
-    if (!(drawn.left <= drawn.right && drawn.top <= drawn.bottom)) {
-        setDrawnPart(image, drawnBox(0, 0, 0, 0));
-        return;
-    }
-    setDrawnPart(image, drawnBox(imagePixel(drawn.left, key.view.mWidth, width, -1),
-                                 imagePixel(drawn.top, key.view.mHeight, height, -1),
-                                 imagePixel(drawn.right, key.view.mWidth, width, 2),
-                                 imagePixel(drawn.bottom, key.view.mHeight, height, 2)));
 }
 
 void MapCache::noteDrawn(cairo_surface_t* image, const MapCacheKey& key, const MapDrawnRows& drawn)

@@ -55,10 +55,9 @@ public:
     // fault in every page of it), else destroyed; the call takes it over.
     static cairo_surface_t* render(const MapCacheKey& key, const Render& render, cairo_surface_t* reuse = nullptr);
     // Notes that render() drew into `image` only within `drawn` (canvas
-    // coordinates of `key`'s view): drawn into again, the image is cleared
-    // only there, not all nine canvas sizes of it.
-    static void noteDrawn(cairo_surface_t* image, const MapCacheKey& key, const MapRegion& drawn);
-    // The same, band by band of rows: cleared only within each band's columns.
+    // coordinates of `key`'s view), band by band of rows: drawn into again,
+    // the image is cleared only within each band's columns, not all nine
+    // canvas sizes of it.
     static void noteDrawn(cairo_surface_t* image, const MapCacheKey& key, const MapDrawnRows& drawn);
     // Takes over an image made by render() for `key`, in place of the old one.
     void adopt(const MapCacheKey& key, cairo_surface_t* surface);

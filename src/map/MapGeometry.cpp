@@ -95,11 +95,11 @@ void noteRows(const std::vector<CanvasPoint>& points, bool closed, const CanvasB
 // Projects the way into `points` and `box`; false when the box, widened by
 // the stroke, misses the region. Far-off coordinates (a one-point track makes
 // the scale huge) would wrap in cairo's fixed-point numbers and draw spurious
-// lines. A way to be drawn widens `reached` by its box and stroke, and the
-// pixel its edges' shades reach beyond, and is noted in `rows` when given.
+// lines. A way to be drawn is noted in `rows`, when given, by its box and
+// stroke and the pixel its edges' shades reach beyond.
 bool projectInto(const MapDrawingList& list, const MapDrawingList::Entry& entry, const MapView& view,
                  double strokeWidth, const MapRegion& region, std::vector<CanvasPoint>& points, CanvasBox& box,
-                 MapRegion& reached, MapDrawnRows* rows)
+                 MapDrawnRows* rows)
 {
     if (!mayReach(entry, view, strokeWidth, region))
         return false;
@@ -134,13 +134,8 @@ bool projectInto(const MapDrawingList& list, const MapDrawingList::Entry& entry,
     if (!(finite && box.right + strokeWidth >= region.left && box.left - strokeWidth <= region.right &&
           box.bottom + strokeWidth >= region.top && box.top - strokeWidth <= region.bottom))
         return false;
-    const double reach = strokeWidth + 1;
-    reached.left = std::min(reached.left, box.left - reach);
-    reached.top = std::min(reached.top, box.top - reach);
-    reached.right = std::max(reached.right, box.right + reach);
-    reached.bottom = std::max(reached.bottom, box.bottom + reach);
     if (rows)
-        noteRows(points, entry.way->area, box, reach, *rows);
+        noteRows(points, entry.way->area, box, strokeWidth + 1, *rows);
     return true;
 }
 
@@ -399,11 +394,9 @@ MapDrawingList::MapDrawingList(const std::vector<OsmWay>& ways) : mWays(&ways)
     }
 }
 
-MapRegion drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view, const MapDetail& detail,
-                          const std::atomic<bool>* stop, const MapDrawingList* list, MapDrawnRows* rows)
+void drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view, const MapDetail& detail,
+                     const std::atomic<bool>* stop, const MapDrawingList* list, MapDrawnRows* rows)
 {
-    const double inf = std::numeric_limits<double>::infinity();
-    MapRegion reached{inf, inf, -inf, -inf};
     std::optional<MapDrawingList> made;
     if (!list || list->ways() != &ways)
         list = &made.emplace(ways);
@@ -429,7 +422,7 @@ MapRegion drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const Ma
             break;
         if (entry.minimumZoom > view.zoom)
             continue;
-        if (!projectInto(*list, entry, view, strokeReach(entry, strokeScale), region, points, box, reached, rows))
+        if (!projectInto(*list, entry, view, strokeReach(entry, strokeScale), region, points, box, rows))
             continue;
         const OsmWay& way = *entry.way;
         if (!entry.area) {
@@ -451,5 +444,4 @@ MapRegion drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const Ma
     dots.flush();
     cairo_restore(cr);
     cairo_new_path(cr);
-    return reached;
 }

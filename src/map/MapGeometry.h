@@ -84,9 +84,8 @@ extern const MapDetail kPixelMapDetail;
 
 // Draws the ways in their drawing order (`list`, made for these ways and
 // kept by the caller, or made here); once `stop` is set, the ways
-// still to come are left out (a picture no longer wanted). Returns the
-// canvas region that holds every pixel drawn (left above right when none),
-// and notes in `rows`, when given, where each way drew.
-MapRegion drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view,
-                          const MapDetail& detail = kPixelMapDetail, const std::atomic<bool>* stop = nullptr,
-                          const MapDrawingList* list = nullptr, MapDrawnRows* rows = nullptr);
+// still to come are left out (a picture no longer wanted). Notes in `rows`,
+// when given, where each way drew.
+void drawMapGeometry(cairo_t* cr, const std::vector<OsmWay>& ways, const MapView& view,
+                     const MapDetail& detail = kPixelMapDetail, const std::atomic<bool>* stop = nullptr,
+                     const MapDrawingList* list = nullptr, MapDrawnRows* rows = nullptr);

@@ -206,7 +206,9 @@ TEST_F(MapCacheTest, AnImageNotedDrawnInAPartIsClearedOnlyThere)
         };
     };
     cairo_surface_t* image = MapCache::render(mKey, square(-50, -40));
-    MapCache::noteDrawn(image, mKey, MapRegion{-50, -40, -40, -30});
+    MapDrawnRows drawn(MapRegion{-kW, -kH, 2 * kW, 2 * kH});
+    drawn.add(-50, -40, -40, -30);
+    MapCache::noteDrawn(image, mKey, drawn);
     const auto mark = [&](int x, int y) {
         cairo_surface_flush(image);
         const uint32_t blue = 0xff0000ff;
